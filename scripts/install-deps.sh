@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need.
+# Idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libqt6svg6
+  qt6-image-formats-plugins qt6-l10n-tools
+  fonts-dejavu-core xdg-utils breeze-icon-theme
+  zlib1g-dev libcurl4-openssl-dev libssl-dev openssl
+  libgmime-3.0-dev libgsf-1-dev
+  libbenchmark-dev
+  python3-pyftpdlib python3-openssl poppler-utils
+)
+# SQLCipher 4 lives in bookworm-backports only.
+BACKPORT_PACKAGES=(libsqlcipher-dev sqlcipher)
+
+missing=()
+for p in "${PACKAGES[@]}" "${BACKPORT_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+# bookworm's own libsqlcipher is 3.4; the backport carries 4.x.
+if dpkg-query -W -f='${Version}' libsqlcipher-dev 2>/dev/null | grep -q '^3\.'; then
+  missing+=(libsqlcipher-dev sqlcipher)
+fi
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Fehlende Pakete: ${missing[*]}" >&2
+  echo "Bitte als root ausführen (oder die Pakete selbst installieren)." >&2
+  exit 1
+fi
+
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+
+# Add <codename>-backports next to the machine's own Debian archive entry,
+# reusing whatever mirror the machine is already configured for.
+add_backports() {
+  local target=/etc/apt/sources.list.d/morvendo-backports.sources
+  if grep -rqs -- "${codename}-backports" /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null; then
+    return 0
+  fi
+  local uri="" keyring=""
+  # deb822 format
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    uri=$(awk -v cn="$codename" '
+      BEGIN { RS=""; FS="\n" }
+      {
+        u=""; s=""; c=""
+        for (i=1;i<=NF;i++) {
+          if ($i ~ /^URIs:/)   { sub(/^URIs:[ \t]*/,"",$i); u=$i }
+          if ($i ~ /^Suites:/) { sub(/^Suites:[ \t]*/,"",$i); s=" " $i " " }
+        }
+        if (u != "" && index(s, " " cn " ") > 0 && u !~ /security/) { split(u,a," "); print a[1]; exit }
+      }' "$f")
+    if [ -n "$uri" ]; then
+      keyring=$(awk -v u="$uri" 'BEGIN{RS="";FS="\n"} index($0,u)>0 { for(i=1;i<=NF;i++) if ($i ~ /^Signed-By:/) { sub(/^Signed-By:[ \t]*/,"",$i); print $i; exit } }' "$f")
+      break
+    fi
+  done
+  # one-line format
+  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
+    uri=$(awk -v cn="$codename" '$1=="deb" && $0 !~ /security/ { for(i=2;i<=NF;i++) if ($i==cn) { u=$(i-1); print u; exit } }' /etc/apt/sources.list | sed 's/^\[.*\]$//')
+  fi
+  if [ -z "$uri" ]; then
+    echo "Kein Debian-Archiv in den apt-Quellen gefunden; ${codename}-backports kann nicht hinzugefügt werden." >&2
+    exit 1
+  fi
+  {
+    echo "Types: deb"
+    echo "URIs: $uri"
+    echo "Suites: ${codename}-backports"
+    echo "Components: main"
+    [ -n "$keyring" ] && echo "Signed-By: $keyring"
+  } > "$target"
+}
+
+add_backports
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${PACKAGES[@]}"
+apt-get install -y -q --no-install-recommends -t "${codename}-backports" "${BACKPORT_PACKAGES[@]}"

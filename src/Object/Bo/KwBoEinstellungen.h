@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The settings of one database, stored as key-value rows.
+class TKwBoEinstellungen
+{
+public:
+    static constexpr qint64 kDefaultAnhangMaxFileSize = 2000000;
+    static constexpr qint64 kDefaultAnhangMaxDbSize = 500000000;
+    // A stored size limit at or below this is ignored when loading.
+    static constexpr qint64 kMinStoredSize = 5000;
+
+    qint32 GetLoggerLevel() const { return m_iLoggerLevel; }
+    void SetLoggerLevel(qint32 i) { m_iLoggerLevel = i; }
+    QString GetFirmaName() const { return m_sFirmaName; }
+    void SetFirmaName(const QString& s) { m_sFirmaName = s; }
+    QString GetFirmaEMail() const { return m_sFirmaEMail; }
+    void SetFirmaEMail(const QString& s) { m_sFirmaEMail = s; }
+    QString GetFirmaAnsprechpartnerVorname() const { return m_sFirmaAnsprechpartnerVorname; }
+    void SetFirmaAnsprechpartnerVorname(const QString& s) { m_sFirmaAnsprechpartnerVorname = s; }
+    QString GetFirmaAnsprechpartnerName() const { return m_sFirmaAnsprechpartnerName; }
+    void SetFirmaAnsprechpartnerName(const QString& s) { m_sFirmaAnsprechpartnerName = s; }
+    qint64 GetAnhangMaxFileSize() const { return m_iAnhangMaxFileSize; }
+    void SetAnhangMaxFileSize(qint64 i) { m_iAnhangMaxFileSize = i; }
+    qint64 GetAnhangMaxDbSize() const { return m_iAnhangMaxDbSize; }
+    void SetAnhangMaxDbSize(qint64 i) { m_iAnhangMaxDbSize = i; }
+    qint32 GetAnhangDbNummer() const { return m_iAnhangDbNummer; }
+    void SetAnhangDbNummer(qint32 i) { m_iAnhangDbNummer = i; }
+    void SetAnhangDbNummerPlusEins() { ++m_iAnhangDbNummer; }
+
+    // The rows to store, in the order of storing.
+    QList<QPair<QString, QString>> GetStorageValues() const;
+    // Takes one stored row. Unknown keys are ignored; the two size limits
+    // only count when above kMinStoredSize. A value that is not a number
+    // raises EOwnException naming key and value, and changes nothing.
+    void SetStorageValue(const QString& sKey, const QString& sValue);
+
+    void Clone(TKwBoEinstellungen* obZiel) const { *obZiel = *this; }
+
+private:
+    qint32 m_iLoggerLevel = 1;
+    QString m_sFirmaName;
+    QString m_sFirmaEMail;
+    QString m_sFirmaAnsprechpartnerVorname;
+    QString m_sFirmaAnsprechpartnerName;
+    qint64 m_iAnhangMaxFileSize = kDefaultAnhangMaxFileSize;
+    qint64 m_iAnhangMaxDbSize = kDefaultAnhangMaxDbSize;
+    qint32 m_iAnhangDbNummer = 1;
+};

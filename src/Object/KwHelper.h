@@ -1,0 +1,63 @@
+#pragma once
+
+#include "OwnDateTime.h"
+#include "OwnIntList.h"
+
+#include <QList>
+#include <QString>
+
+class TKwBoNotizBasic;
+class TKwBoPerson;
+class TKwBoEinstellungen;
+
+// Where things live on disk, id-to-text conversions and date ranges. Every
+// folder returned ends with a delimiter and lies relative to the program
+// folder unless the configuration file says otherwise.
+class TKwHelper
+{
+public:
+    TKwHelper() = delete;
+
+    static QString GetApplName();
+    static QString GetApplPfad();
+    static QString GetConfigPfad();
+    static QString GetConfigFileName();
+    // From the configuration file (section "Pfad", key "DB"); not created here.
+    static QString GetDBPfad();
+    static QString GetDBFileName();
+    // Created (with parents) when missing.
+    static QString GetApplTempPfad();
+    static QString GetEnvironmentPfad(const QString& sVariable);
+    static QString GetLogPfad();
+    static QString GetUpdatePfad();
+    static QString GetSupportPfad();
+    static QString GetSupportExePfadName();
+    static QString GetDatabaseAnhangBasicName();
+    static QString GetDatabaseAnhangNameSpez(int iNummer, bool fMitExtension);
+    static QString GetDatabaseAnhangNameAktuell(bool fMitExtension);
+
+    // SHA-256 of the UTF-8 bytes, 64 lower-case hex digits.
+    static QString GetHashSHA256(const QString& sText);
+    // The stored form of a password: digest of the password followed by the salt.
+    static QString GetPasswortHash(const QString& sPasswort);
+
+    static QString GetNotizTypTitel(qint32 iTypID);
+    static QString GetNotizTypTitelKurz(qint32 iTypID);
+    static QString GetVorlageTitel(const TKwBoNotizBasic* obNotiz);
+    static QString GetBeziehungTypAsString(qint32 iBeziehungTyp);
+    static QList<qint32> GetFunktionAllMitarbeiter();
+
+    // Function ids as two-digit numbers, concatenated: [1, 11] -> "0111".
+    static QString GetFunktionListAsDbStr(const TOwnIntList& arFunktionen);
+    // The reverse; a pair that is not a number raises EOwnException and
+    // leaves the list unchanged. A trailing single character is ignored.
+    static void GetFunktionListFromDbStr(const QString& sDbStr, TOwnIntList& arFunktionen);
+
+    // Date range by id (1-10); other ids leave both dates unchanged.
+    static void ConvertDatumIdsToVonBis(int iDatumId, TDateTime& dtVon, TDateTime& dtBis);
+
+    // Logger level from the settings: 1 off, 2 error, 3 info, 4 debug.
+    static void SetLoggerConfig(const TKwBoEinstellungen& obEinstellungen);
+
+    static void LoadProfilBildAvatar(TKwBoPerson* obPerson);
+};

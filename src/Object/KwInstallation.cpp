@@ -1,0 +1,56 @@
+#include "KwInstallation.h"
+
+#include "KwHelper.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+TKwInstallation* g_instance = nullptr;
+}
+
+TKwInstallation& TKwInstallation::GetInstance()
+{
+    if (!g_instance)
+        g_instance = new TKwInstallation();
+    return *g_instance;
+}
+
+void TKwInstallation::Reload()
+{
+    GetInstance().Read();
+}
+
+TKwInstallation::TKwInstallation()
+{
+    Read();
+}
+
+void TKwInstallation::Read()
+{
+    const QString configFile = TKwHelper::GetConfigFileName();
+    const bool exists = QFileInfo::exists(configFile);
+    QSettings settings(configFile, QSettings::IniFormat);
+    auto value = [&](const char* key, const QString& sDefault) {
+        if (!exists)
+            return sDefault;
+        const QVariant v = settings.value(QStringLiteral("Installation/") + QLatin1String(key));
+        return v.isValid() ? v.toString() : sDefault;
+    };
+    m_sDatenbankPasswort = value("DatenbankPasswort", QStringLiteral("Kx9rtBnEu3w"));
+    m_sResetPasswort = value("ResetPasswort", QStringLiteral("kelbrinu74"));
+    m_sFtpHost = value("FtpHost", QString());
+    m_sFtpUser = value("FtpUser", QString());
+    m_sFtpPasswort = value("FtpPasswort", QStringLiteral("63%hRt9p"));
+    m_sKundenKey = value("KundenKey", QString());
+    m_sPasswortSalt = value("PasswortSalt", QStringLiteral("mvd58tq3"));
+    m_sHerstellerURL = value("HerstellerURL", QStringLiteral("https://www.morvendo.ch"));
+    m_sUpdateURL = value("UpdateURL", QStringLiteral("https://www.morvendo.ch/download/"));
+    m_sUpdateSignaturKey = value("UpdateSignaturKey", QString());
+    m_sSupportEMail = value("SupportEMail", QStringLiteral("support@morvendo.ch"));
+}
+
+QString TKwInstallation::Masked(const QString& sSecret)
+{
+    return sSecret.isEmpty() ? QString() : QStringLiteral("********");
+}

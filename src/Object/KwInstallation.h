@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// Settings of the installation that must not live in the database: the
+// database password, the homepage's FTP account, the password salt, the
+// maker's addresses. Read from section "Installation" of the configuration
+// file, each with a default. The secrets are never logged, shown or put into
+// error texts; Masked() is the only form in which they may be displayed.
+class TKwInstallation
+{
+public:
+    static TKwInstallation& GetInstance();
+    // Reads the configuration file again (after the program folder changed).
+    static void Reload();
+
+    QString GetDatenbankPasswort() const { return m_sDatenbankPasswort; }
+    QString GetResetPasswort() const { return m_sResetPasswort; }
+    QString GetFtpHost() const { return m_sFtpHost; }
+    QString GetFtpUser() const { return m_sFtpUser; }
+    QString GetFtpPasswort() const { return m_sFtpPasswort; }
+    QString GetKundenKey() const { return m_sKundenKey; }
+    QString GetPasswortSalt() const { return m_sPasswortSalt; }
+    QString GetHerstellerURL() const { return m_sHerstellerURL; }
+    QString GetUpdateURL() const { return m_sUpdateURL; }
+    QString GetUpdateSignaturKey() const { return m_sUpdateSignaturKey; }
+    QString GetSupportEMail() const { return m_sSupportEMail; }
+
+    static QString Masked(const QString& sSecret);
+
+private:
+    TKwInstallation();
+    void Read();
+
+    QString m_sDatenbankPasswort;
+    QString m_sResetPasswort;
+    QString m_sFtpHost;
+    QString m_sFtpUser;
+    QString m_sFtpPasswort;
+    QString m_sKundenKey;
+    QString m_sPasswortSalt;
+    QString m_sHerstellerURL;
+    QString m_sUpdateURL;
+    QString m_sUpdateSignaturKey;
+    QString m_sSupportEMail;
+};

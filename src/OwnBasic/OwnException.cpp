@@ -1,0 +1,75 @@
+#include "OwnException.h"
+
+#include "OwnResource.h"
+
+namespace {
+QString ApplyArgs(QString sFormat, const QStringList& arArgs)
+{
+    for (const QString& sArg : arArgs)
+        sFormat = sFormat.arg(sArg);
+    return sFormat;
+}
+} // namespace
+
+EOwnException::EOwnException(const QString& sMessage)
+{
+    SetMessage(sMessage);
+}
+
+EOwnException::EOwnException(std::exception_ptr obCause) : m_obCause(obCause)
+{
+    SetMessage(MessageOf(obCause));
+}
+
+EOwnException::EOwnException(const QString& sMessage, std::exception_ptr obCause) : m_obCause(obCause)
+{
+    SetMessage(sMessage);
+}
+
+EOwnException::EOwnException(const QString& sFormat, const QStringList& arArgs, std::exception_ptr obCause)
+    : m_obCause(obCause)
+{
+    SetMessage(ApplyArgs(sFormat, arArgs));
+}
+
+EOwnException::EOwnException(int iResourceId, std::exception_ptr obCause) : m_obCause(obCause)
+{
+    SetMessage(LoadResourceText(iResourceId));
+}
+
+EOwnException::EOwnException(int iResourceId, const QStringList& arArgs, std::exception_ptr obCause)
+    : m_obCause(obCause)
+{
+    SetMessage(ApplyArgs(LoadResourceText(iResourceId), arArgs));
+}
+
+const char* EOwnException::what() const noexcept
+{
+    return m_sUtf8.constData();
+}
+
+void EOwnException::SetMessage(const QString& sMessage)
+{
+    m_sMessage = sMessage;
+    m_sUtf8 = sMessage.toUtf8();
+}
+
+QString EOwnException::MessageOf(std::exception_ptr obError)
+{
+    if (!obError)
+        return QString();
+    try {
+        std::rethrow_exception(obError);
+    } catch (const EOwnException& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler");
+    }
+}
+
+EOwnListError::EOwnListError(qsizetype iIndex)
+    : EOwnException(QStringLiteral("Listenindex außerhalb des gültigen Bereichs (%1)").arg(iIndex))
+{
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+// The program's own exception. It may carry the exception that caused it;
+// the cause stays alive as long as this exception does.
+class EOwnException : public std::exception
+{
+public:
+    explicit EOwnException(const QString& sMessage);
+    explicit EOwnException(std::exception_ptr obCause);
+    EOwnException(const QString& sMessage, std::exception_ptr obCause);
+    // Message from a %1-style format with its arguments.
+    EOwnException(const QString& sFormat, const QStringList& arArgs, std::exception_ptr obCause = nullptr);
+    // Message from the string table.
+    explicit EOwnException(int iResourceId, std::exception_ptr obCause = nullptr);
+    EOwnException(int iResourceId, const QStringList& arArgs, std::exception_ptr obCause = nullptr);
+
+    const char* what() const noexcept override;
+    QString Message() const { return m_sMessage; }
+    std::exception_ptr GetCause() const { return m_obCause; }
+
+    // The message of any exception, for the places that show errors.
+    static QString MessageOf(std::exception_ptr obError);
+
+private:
+    void SetMessage(const QString& sMessage);
+
+    QString m_sMessage;
+    QByteArray m_sUtf8;
+    std::exception_ptr m_obCause;
+};
+
+// A list index outside the valid range: a programming error, as the platform's
+// list-index error.
+class EOwnListError : public EOwnException
+{
+public:
+    explicit EOwnListError(qsizetype iIndex);
+};

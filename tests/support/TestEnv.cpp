@@ -1,0 +1,49 @@
+#include "TestEnv.h"
+
+#include "KwDataAccessor.h"
+#include "KwInstallation.h"
+#include "KwUserManager.h"
+#include "OwnAppPaths.h"
+#include "OwnClock.h"
+#include "OwnLogger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TTestEnv::TTestEnv(const QDateTime& now)
+{
+    TOwnAppPaths::SetApplPfad(m_obDir.path());
+    TOwnAppPaths::SetApplName(QStringLiteral("morvendo"));
+    TOwnClock::SetFixed(now);
+    TOwnLogger::DestroyLogger();
+    TKwInstallation::Reload();
+}
+
+TTestEnv::~TTestEnv()
+{
+    TKwDataAccessor::DestroyInstance();
+    TKwUserManager::DestroyInstance();
+    TOwnLogger::DestroyLogger();
+    TOwnClock::ResetToSystem();
+    TOwnAppPaths::Reset();
+}
+
+QString TTestEnv::Pfad() const
+{
+    return TOwnAppPaths::WithDelimiter(m_obDir.path());
+}
+
+QString TTestEnv::FilePath(const QString& sRelative) const
+{
+    return Pfad() + sRelative;
+}
+
+void TTestEnv::WriteFile(const QString& sRelative, const QByteArray& arContent) const
+{
+    const QString path = FilePath(sRelative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(arContent);
+}
