@@ -1,11 +1,69 @@
-#include <QTest>
+#include "KwDataAccessor.h"
+#include "KwStartup.h"
+#include "KwUserManager.h"
+#include "OwnLogger.h"
+#include "TestEnv.h"
 
-class Tst_startup : public QObject
+#include <QApplication>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTest>
+#include <QTimer>
+
+class TstStartup : public QObject
 {
     Q_OBJECT
+
+    static QString LogText(const TTestEnv& env)
+    {
+        QFile file(env.FilePath(QStringLiteral("Logs/morvendo.log")));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        QStringDecoder decoder(QStringDecoder::Utf16LE);
+        return decoder.decode(file.readAll().mid(2));
+    }
+
+    // Runs the whole sequence and leaves the message loop as soon as it runs.
+    static int RunOnce()
+    {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        TKwStartup startup;
+        return startup.Run();
+    }
+
 private Q_SLOTS:
-    void placeholder() {}
+    void timingLineOnlyAtDebugLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("debug") << static_cast<int>(TOwnLogLevel::debug) << true;
+        QTest::newRow("info") << static_cast<int>(TOwnLogLevel::info) << false;
+    }
+    void timingLineOnlyAtDebugLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, written);
+        TTestEnv env;
+        TOwnLogger::GetLogger(QString()).SetLevel(static_cast<TOwnLogLevel>(level));
+        QCOMPARE(RunOnce(), 0);
+        const QString log = LogText(env);
+        static const QRegularExpression line(
+            QStringLiteral("\\[Zeitmessung\\]\t\\[debug\\]\tAlle Formulare erzeugen: \\d+ms\r\n"));
+        QCOMPARE(line.match(log).hasMatch(), written);
+    }
+
+    void singletonsAreFreedAndCanBeRecreated()
+    {
+        TTestEnv env;
+        TKwDataAccessor::GetInstance().GetPersonListe().Add(new TKwBoPerson());
+        TKwUserManager::GetInstance();
+        TKwStartup::DestroySingletons();
+        // A second shutdown is harmless, and new instances start empty.
+        TKwStartup::DestroySingletons();
+        QCOMPARE(TKwDataAccessor::GetInstance().GetPersonListe().Count(), 0);
+        QCOMPARE(TKwUserManager::GetInstance().GetCurrentUserID(), 0);
+    }
 };
 
-QTEST_GUILESS_MAIN(Tst_startup)
+QTEST_MAIN(TstStartup)
 #include "tst_startup.moc"
