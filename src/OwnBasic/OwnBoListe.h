@@ -42,6 +42,16 @@ public:
         }
     }
 
+    // Removes the element without freeing it: the caller owns it again.
+    bool Take(const T* obItem)
+    {
+        const qsizetype index = m_arItems.indexOf(const_cast<T*>(obItem));
+        if (index < 0)
+            return false;
+        m_arItems.removeAt(index);
+        return true;
+    }
+
     // The element at the index, or none when the index is not below the count.
     T* GetItem(int iIndex) const
     {

@@ -11,6 +11,11 @@
 #include "KwBoQuali.h"
 #include "KwBoWohngruppe.h"
 
+#include <memory>
+
+class TKwBoAnhang;
+class TKwThreadProfilBildLoad;
+
 // Owns every in-memory list for the whole run; dialogs and reports borrow
 // them.
 class TKwDataAccessor
@@ -31,7 +36,33 @@ public:
     TKwBoEulaListe& GetEulaListe() { return m_boEulaListe; }
     TKwBoEinstellungen& GetEinstellungen() { return m_boEinstellungen; }
 
+    // Fills every list from the database, starts the picture thread and
+    // writes the default data into a new database.
+    void LoadAll();
+    // Empties the lists (not the settings); waits for the picture thread first.
     void ClearAll();
+    // Waits until the picture thread has finished, if one runs.
+    void WaitForProfilBildThread();
+
+    void SaveEinstellungen(const TKwBoEinstellungen& obEinstellungen);
+    void SaveEinstufung(TKwBoEinstufung* ob);
+    void SaveEula(TKwBoEula* ob);
+    void SaveQuali(TKwBoQuali* ob);
+    void SaveQualiVorlage(TKwBoQualiVorlage* ob);
+    void SaveWohngruppe(TKwBoWohngruppe* ob);
+    void SaveNotizTitel(TKwBoNotizTitel* ob);
+    void SaveJournalVorlage(TKwBoJournalVorlage* ob);
+    // The group, then each membership with the group's id; one write.
+    void SaveGruppe(TKwBoGruppe* ob);
+    // The journal with its children and attachments; one write.
+    void SaveJournal(TKwBoJournal* ob);
+    // The person with its attachments; one write.
+    void SavePerson(TKwBoPerson* ob);
+    void LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iDbId);
+    void LoadJournalListeWithSQL(TKwBoJournalListe& obListe, const QString& sSQL, const QVariantList& arParams,
+                                 bool fWithKinderReferenz, bool fWithAnhangMeta);
+    void LoadPersonListeWithSQL(TKwBoPersonListe& obListe, const QString& sSQL, const QVariantList& arParams = {});
+    void LoadQualiListeWithSQL(TKwBoQualiListe& obListe, const QString& sSQL, const QVariantList& arParams = {});
 
 private:
     TKwDataAccessor() = default;
@@ -48,4 +79,12 @@ private:
     TKwBoGruppeListe m_boGruppeListe;
     TKwBoEulaListe m_boEulaListe;
     TKwBoEinstellungen m_boEinstellungen;
+    std::unique_ptr<TKwThreadProfilBildLoad> m_obThreadProfilBildLoad;
+
+    void CreateDefaults();
+    // Stores the attachments of a saved owner.
+    void SaveAnhangListe(TKwBoAnhangMetaListe& obListe, qint32 iObjektTyp, qint32 iObjektID);
+    void PrepareAnhangListe(TKwBoAnhangMetaListe& obListe);
+    template <class L, class T>
+    void AppendIfNew(L& obListe, T* ob);
 };

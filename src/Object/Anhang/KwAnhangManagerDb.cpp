@@ -1,0 +1,61 @@
+// The attachment manager's operations that reach the attachment databases.
+#include "KwAnhangManager.h"
+
+#include "KwBoAnhang.h"
+#include "KwBoAnhangMeta.h"
+#include "KwDataAccessor.h"
+#include "KwHelper.h"
+#include "OwnException.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+bool TKwAnhangManager::SetConfigForAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbName)
+{
+    if (!obAnhangMeta || obAnhangMeta->GetDbStatus() != TOwnBoBasic::kDbStatusNeu)
+        return false;
+    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
+    TKwBoEinstellungen& settings = accessor.GetEinstellungen();
+    bool switched = false;
+    // A file that does not exist yet has size -1 and is never full.
+    if (GetFileSize(TKwHelper::GetDBPfad() + sDbName) > settings.GetAnhangMaxDbSize()) {
+        settings.SetAnhangDbNummerPlusEins();
+        try {
+            accessor.SaveEinstellungen(settings);
+        } catch (...) {
+            settings.SetAnhangDbNummer(settings.GetAnhangDbNummer() - 1);
+            throw;
+        }
+        switched = true;
+    }
+    obAnhangMeta->SetFK_DbNummer(settings.GetAnhangDbNummer());
+    return switched;
+}
+
+QString TKwAnhangManager::OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool fMitSystemOeffnen)
+{
+    if (!obAnhangMeta)
+        return QString();
+    QString target;
+    if (obAnhangMeta->GetDbStatus() == TOwnBoBasic::kDbStatusNeu && !obAnhangMeta->GetTempPfadOriginal().isEmpty()) {
+        target = obAnhangMeta->GetTempPfadOriginal() + obAnhangMeta->GetDateiname();
+    } else {
+        // Only the file name is taken, so a stored name cannot point elsewhere.
+        const QString name = QFileInfo(obAnhangMeta->GetDateiname()).fileName();
+        target = TKwHelper::GetApplTempPfad() + name;
+        TKwBoAnhang content;
+        TKwDataAccessor::GetInstance().LoadAnhang(content, obAnhangMeta->GetFK_DbNummer(), obAnhangMeta->GetFK_DbId());
+        if (content.GetID() == 0)
+            throw EOwnException(QStringLiteral("Der Inhalt des Anhangs \"%1\" wurde nicht gefunden.").arg(name));
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content.GetDaten()) != content.GetDaten().size() ||
+            !file.commit())
+            throw EOwnException(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                    .arg(target, file.errorString()));
+    }
+    if (fMitSystemOeffnen)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+    return target;
+}

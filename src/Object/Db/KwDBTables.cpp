@@ -1,0 +1,361 @@
+#include "KwDBTables.h"
+
+#include "KwHelper.h"
+#include "OwnLogger.h"
+
+#include <zlib.h>
+
+namespace {
+QList<TOwnDbIndexDef> PrimaryOnly()
+{
+    return {};
+}
+} // namespace
+
+// ---------------------------------------------------------------- Person
+
+TKwDBTablePerson::TKwDBTablePerson(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoPerson>(
+          c, QStringLiteral("Person"), QStringLiteral("TKwDBTablePerson"),
+          {KW_COL_STR(TKwBoPerson, "Name", 30, GetName, SetName),
+           KW_COL_STR(TKwBoPerson, "Vorname", 30, GetVorname, SetVorname),
+           KW_COL_STR(TKwBoPerson, "Strasse", 30, GetStrasse, SetStrasse),
+           KW_COL_STR(TKwBoPerson, "Ort", 30, GetOrt, SetOrt),
+           KW_COL_STR(TKwBoPerson, "PLZ", 4, GetPLZ, SetPLZ),
+           KW_COL_STR(TKwBoPerson, "Passwort", 64, GetPasswort, SetPasswort),
+           KW_COL_INT(TKwBoPerson, "Geschlecht", Integer, GetGeschlecht, SetGeschlecht),
+           KW_COL_DT(TKwBoPerson, "Geburtsdatum", DateTime, GetGeburtsdatum, SetGeburtsdatum),
+           KW_COL_STR(TKwBoPerson, "SozialVersNr", 16, GetSozialVersNr, SetSozialVersNr),
+           KW_COL_STR(TKwBoPerson, "EMailOnline", 50, GetEMailOnline, SetEMailOnline),
+           KW_COL_INT(TKwBoPerson, "FK_WohngruppeID", Integer, GetWohngruppeID, SetWohngruppeID),
+           {{QStringLiteral("Funktionen"), TOwnDbType::String, 40},
+            [](const TKwBoPerson& o) { return QVariant(TKwHelper::GetFunktionListAsDbStr(o.GetFunktionen())); },
+            [](TKwBoPerson& o, const QVariant& v) { TKwHelper::GetFunktionListFromDbStr(v.toString(), o.GetFunktionen()); }},
+           KW_COL_DT(TKwBoPerson, "GueltigVon", DateTime, GetGueltigVon, SetGueltigVon),
+           KW_COL_DT(TKwBoPerson, "GueltigBis", DateTime, GetGueltigBis, SetGueltigBis)})
+{
+}
+
+void TKwDBTablePerson::ExecuteUpdate()
+{
+    AddColumnsStep({{QStringLiteral("SozialVersNr"), TOwnDbType::String, 16}}, QString());
+    AddColumnsStep({{QStringLiteral("EMailOnline"), TOwnDbType::String, 50}}, QString());
+    AddColumnsStep({{QStringLiteral("FK_WohngruppeID"), TOwnDbType::Integer}}, QStringLiteral(" set FK_WohngruppeID=1"));
+    WidenStep(QStringLiteral("Passwort"), 64);
+}
+
+void TKwDBTablePerson::Save(TKwBoPerson* obPerson)
+{
+    const QString passwort = obPerson->GetPasswort();
+    if (!passwort.isEmpty() && passwort.size() < 64) {
+        obPerson->SetPasswort(TKwHelper::GetPasswortHash(passwort));
+        try {
+            TKwDBTable<TKwBoPerson>::Save(obPerson);
+        } catch (...) {
+            obPerson->SetPasswort(passwort);
+            throw;
+        }
+        Connection().AddUndo([obPerson, passwort] { obPerson->SetPasswort(passwort); });
+        return;
+    }
+    TKwDBTable<TKwBoPerson>::Save(obPerson);
+}
+
+// ---------------------------------------------------------------- small tables
+
+TKwDBTableWohngruppe::TKwDBTableWohngruppe(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoWohngruppe>(c, QStringLiteral("Wohngruppe"), QStringLiteral("TKwDBTableWohngruppe"),
+                                  {KW_COL_STR(TKwBoWohngruppe, "Name", 30, GetName, SetName)})
+{
+}
+
+TKwDBTableGruppe::TKwDBTableGruppe(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoGruppe>(c, QStringLiteral("Gruppe"), QStringLiteral("TKwDBTableGruppe"),
+                              {KW_COL_STR(TKwBoGruppe, "Name", 30, GetName, SetName),
+                               KW_COL_BOOL(TKwBoGruppe, "MitOnline", GetMitOnline, SetMitOnline)})
+{
+}
+
+TKwDBTableGruppePerson::TKwDBTableGruppePerson(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoGruppePerson>(
+          c, QStringLiteral("GruppePerson"), QStringLiteral("TKwDBTableGruppePerson"),
+          {KW_COL_INT(TKwBoGruppePerson, "FK_GruppeID", Integer, GetGruppeID, SetGruppeID),
+           KW_COL_INT(TKwBoGruppePerson, "FK_PersonID", Integer, GetPersonID, SetPersonID),
+           KW_COL_INT(TKwBoGruppePerson, "Typ", SmallInt, GetTyp, SetTyp)},
+          {{QStringLiteral("idxFremdKey"), QStringLiteral("FK_GruppeID, FK_PersonID")}})
+{
+}
+
+void TKwDBTableGruppePerson::LoadGruppe(qint32 iGruppeID, TKwBoGruppePersonListe& obListe)
+{
+    Load(obListe, QStringLiteral("FK_GruppeID=?1"), {iGruppeID});
+}
+
+TKwDBTableEula::TKwDBTableEula(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoEula>(c, QStringLiteral("Eula"), QStringLiteral("TKwDBTableEula"),
+                            {KW_COL_DT(TKwBoEula, "Version", Float, GetVersion, SetVersion)})
+{
+}
+
+// ---------------------------------------------------------------- notes
+
+TKwDBTableJournal::TKwDBTableJournal(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoJournal>(
+          c, QStringLiteral("Journal"), QStringLiteral("TKwDBTableJournal"),
+          {KW_COL_STR(TKwBoJournal, "Titel", 80, GetTitel, SetTitel),
+           KW_COL_MEMO(TKwBoJournal, "Notiz", GetNotiz, SetNotiz),
+           KW_COL_INT(TKwBoJournal, "JournalTyp", Integer, GetTyp, SetTyp),
+           KW_COL_DT(TKwBoJournal, "ErfassungDatum", DateTime, GetErfassungsDatum, SetErfassungsDatum),
+           KW_COL_DT(TKwBoJournal, "JournalDatum", DateTime, GetNotizDatum, SetNotizDatum),
+           KW_COL_INT(TKwBoJournal, "ErfasserID", Integer, GetErfasserID, SetErfasserID),
+           KW_COL_BOOL(TKwBoJournal, "AlleKinder", GetAlleKinder, SetAlleKinder),
+           KW_COL_INT(TKwBoJournal, "FK_EinstufungID", Integer, GetEinstufungID, SetEinstufungID),
+           KW_COL_INT(TKwBoJournal, "Einstufungswert", SmallInt, GetEinstufungsWert, SetEinstufungsWert),
+           KW_COL_INT(TKwBoJournal, "BeziehungTyp", SmallInt, GetBeziehungTyp, SetBeziehungTyp),
+           KW_COL_INT(TKwBoJournal, "FK_JournalVorlageID", Integer, GetVorlageID, SetVorlageID)})
+{
+}
+
+void TKwDBTableJournal::ExecuteUpdate()
+{
+    AddColumnsStep({{QStringLiteral("FK_EinstufungID"), TOwnDbType::Integer},
+                    {QStringLiteral("Einstufungswert"), TOwnDbType::SmallInt},
+                    {QStringLiteral("BeziehungTyp"), TOwnDbType::SmallInt}},
+                   QStringLiteral(" set FK_EinstufungID=0, Einstufungswert=0, BeziehungTyp=0"));
+    AddColumnsStep({{QStringLiteral("FK_JournalVorlageID"), TOwnDbType::Integer}},
+                   QStringLiteral(" set FK_JournalVorlageID=0"));
+    DropColumnStep(QStringLiteral("KampagneNr"));
+}
+
+namespace {
+// The save steps of journals and their children are traced at debug level.
+template <class T>
+void TracedSave(TKwDBTable<T>& table, T* ob, const QString& sLabel)
+{
+    auto log = [&](const char* text) {
+        TOwnLogger::GetLogger(sLabel).Log(QString::fromLatin1(text), TOwnLogLevel::debug);
+    };
+    log("Save: Start");
+    log("Save: vor Daten abfüllen");
+    const QVariantList values = table.Values(*ob);
+    log("Save: nach Daten abfüllen");
+    log("Save: vor Post");
+    table.SaveRow(ob, values, TKwUserManager::GetInstance().GetCurrentUserID());
+    log("Save: nach Post");
+    log("Save: Ende");
+}
+} // namespace
+
+void TKwDBTableJournal::Save(TKwBoJournal* obJournal)
+{
+    TracedSave(*this, obJournal, ClassName());
+}
+
+TKwDBTableJournalKind::TKwDBTableJournalKind(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoJournalKind>(
+          c, QStringLiteral("JournalKind"), QStringLiteral("TKwDBTableJournalKind"),
+          {KW_COL_INT(TKwBoJournalKind, "FK_JournalID", Integer, GetJournalID, SetJournalID),
+           KW_COL_INT(TKwBoJournalKind, "FK_KindID", Integer, GetKindID, SetKindID),
+           KW_COL_INT(TKwBoJournalKind, "FK_WohngruppeID", Integer, GetWohngruppeID, SetWohngruppeID)},
+          {{QStringLiteral("idxFremdKey"), QStringLiteral("FK_JournalID, FK_KindID")}})
+{
+}
+
+void TKwDBTableJournalKind::ExecuteUpdate()
+{
+    AddColumnsStep({{QStringLiteral("FK_WohngruppeID"), TOwnDbType::Integer}}, QStringLiteral(" set FK_WohngruppeID=1"));
+}
+
+void TKwDBTableJournalKind::Save(TKwBoJournalKind* obJournalKind)
+{
+    TracedSave(*this, obJournalKind, ClassName());
+}
+
+TKwDBTableJournalVorlage::TKwDBTableJournalVorlage(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoJournalVorlage>(
+          c, QStringLiteral("JournalVorlage"), QStringLiteral("TKwDBTableJournalVorlage"),
+          {KW_COL_STR(TKwBoJournalVorlage, "Titel", 80, GetTitel, SetTitel),
+           KW_COL_MEMO(TKwBoJournalVorlage, "Notiz", GetNotiz, SetNotiz),
+           KW_COL_INT(TKwBoJournalVorlage, "JournalTyp", Integer, GetTyp, SetTyp),
+           KW_COL_INT(TKwBoJournalVorlage, "FK_EinstufungID", Integer, GetEinstufungID, SetEinstufungID)})
+{
+}
+
+void TKwDBTableJournalVorlage::ExecuteUpdate()
+{
+    AddColumnsStep({{QStringLiteral("FK_EinstufungID"), TOwnDbType::Integer}}, QStringLiteral(" set FK_EinstufungID=0"));
+    DropColumnStep(QStringLiteral("KampagneNr"));
+}
+
+TKwDBTableQuali::TKwDBTableQuali(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoQuali>(
+          c, QStringLiteral("Quali"), QStringLiteral("TKwDBTableQuali"),
+          {KW_COL_STR(TKwBoQuali, "Titel", 80, GetTitel, SetTitel),
+           KW_COL_MEMO(TKwBoQuali, "Notiz", GetNotiz, SetNotiz),
+           KW_COL_INT(TKwBoQuali, "QualiTyp", Integer, GetTyp, SetTyp),
+           KW_COL_DT(TKwBoQuali, "ErfassungDatum", DateTime, GetErfassungsDatum, SetErfassungsDatum),
+           KW_COL_DT(TKwBoQuali, "QualiDatum", DateTime, GetNotizDatum, SetNotizDatum),
+           KW_COL_INT(TKwBoQuali, "ErfasserID", Integer, GetErfasserID, SetErfasserID),
+           KW_COL_INT(TKwBoQuali, "MitarbeiterID", Integer, GetMitarbeiterID, SetMitarbeiterID),
+           KW_COL_INT(TKwBoQuali, "FK_EinstufungID", Integer, GetEinstufungID, SetEinstufungID),
+           KW_COL_INT(TKwBoQuali, "Einstufungswert", SmallInt, GetEinstufungsWert, SetEinstufungsWert),
+           KW_COL_INT(TKwBoQuali, "FK_QualiVorlageID", Integer, GetVorlageID, SetVorlageID)})
+{
+}
+
+void TKwDBTableQuali::ExecuteUpdate()
+{
+    AddColumnsStep({{QStringLiteral("FK_EinstufungID"), TOwnDbType::Integer},
+                    {QStringLiteral("Einstufungswert"), TOwnDbType::SmallInt}},
+                   QStringLiteral(" set FK_EinstufungID=0, Einstufungswert=0"));
+    AddColumnsStep({{QStringLiteral("FK_QualiVorlageID"), TOwnDbType::Integer}}, QStringLiteral(" set FK_QualiVorlageID=0"));
+    DropColumnStep(QStringLiteral("KampagneNr"));
+}
+
+TKwDBTableQualiVorlage::TKwDBTableQualiVorlage(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoQualiVorlage>(
+          c, QStringLiteral("QualiVorlage"), QStringLiteral("TKwDBTableQualiVorlage"),
+          {KW_COL_STR(TKwBoQualiVorlage, "Titel", 80, GetTitel, SetTitel),
+           KW_COL_MEMO(TKwBoQualiVorlage, "Notiz", GetNotiz, SetNotiz),
+           KW_COL_INT(TKwBoQualiVorlage, "QualiTyp", Integer, GetTyp, SetTyp),
+           KW_COL_INT(TKwBoQualiVorlage, "FK_EinstufungID", Integer, GetEinstufungID, SetEinstufungID)})
+{
+}
+
+void TKwDBTableQualiVorlage::ExecuteUpdate()
+{
+    AddColumnsStep({{QStringLiteral("FK_EinstufungID"), TOwnDbType::Integer}}, QStringLiteral(" set FK_EinstufungID=0"));
+    DropColumnStep(QStringLiteral("KampagneNr"));
+}
+
+TKwDBTableNotizTitel::TKwDBTableNotizTitel(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoNotizTitel>(
+          c, QStringLiteral("NotizTitel"), QStringLiteral("TKwDBTableNotizTitel"),
+          {KW_COL_STR(TKwBoNotizTitel, "Titel", 80, GetTitel, SetTitel),
+           KW_COL_INT(TKwBoNotizTitel, "TitelOwnerID", Integer, GetTitelOwnerID, SetTitelOwnerID),
+           KW_COL_INT(TKwBoNotizTitel, "Reihenfolge", Integer, GetReihenfolge, SetReihenfolge),
+           KW_COL_INT(TKwBoNotizTitel, "Typ", Integer, GetTyp, SetTyp)})
+{
+}
+
+TKwDBTableEinstufung::TKwDBTableEinstufung(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoEinstufung>(
+          c, QStringLiteral("Einstufung"), QStringLiteral("TKwDBTableEinstufung"),
+          {KW_COL_STR(TKwBoEinstufung, "Name", 30, GetName, SetName),
+           KW_COL_MEMO(TKwBoEinstufung, "Beschreibung", GetBeschreibung, SetBeschreibung),
+           KW_COL_INT(TKwBoEinstufung, "Farbe", Integer, GetFarbe, SetFarbe),
+           KW_COL_INT(TKwBoEinstufung, "Einstufungswert", SmallInt, GetEinstufungsWert, SetEinstufungsWert)})
+{
+}
+
+// ---------------------------------------------------------------- attachments
+
+TKwDBTableAnhangMeta::TKwDBTableAnhangMeta(TOwnDbConnection& c)
+    : TKwDBTable<TKwBoAnhangMeta>(
+          c, QStringLiteral("AnhangMeta"), QStringLiteral("TKwDBTableAnhangMeta"),
+          {KW_COL_INT(TKwBoAnhangMeta, "ObjektTyp", SmallInt, GetObjektTyp, SetObjektTyp),
+           KW_COL_INT(TKwBoAnhangMeta, "FK_ObjektID", Integer, GetObjektID, SetObjektID),
+           KW_COL_INT(TKwBoAnhangMeta, "DokumentTyp", Integer, GetDokumentTyp, SetDokumentTyp),
+           KW_COL_STR(TKwBoAnhangMeta, "Dateiname", 100, GetDateiname, SetDateiname),
+           KW_COL_INT(TKwBoAnhangMeta, "Dateigroesse", Integer, GetDateigroesse, SetDateigroesse),
+           KW_COL_DT(TKwBoAnhangMeta, "Dateidatum", DateTime, GetDateidatum, SetDateidatum),
+           KW_COL_INT(TKwBoAnhangMeta, "FK_DbNummer", Integer, GetFK_DbNummer, SetFK_DbNummer),
+           KW_COL_INT(TKwBoAnhangMeta, "FK_DbID", Integer, GetFK_DbId, SetFK_DbId)})
+{
+}
+
+void TKwDBTableAnhangMeta::ExecuteUpdate()
+{
+    AddColumnsStep({{QStringLiteral("DokumentTyp"), TOwnDbType::Integer}}, QString());
+}
+
+TKwDBTableAnhang::TKwDBTableAnhang(TOwnDbConnection& c, const QString& sSchema)
+    : TKwDBTable<TKwBoAnhang>(
+          c, QStringLiteral("Anhang"), QStringLiteral("TKwDBTableAnhang"),
+          {{{QStringLiteral("DateiStream"), TOwnDbType::Blob},
+            [](const TKwBoAnhang& o) { return QVariant(Compress(o.GetDaten())); },
+            [](TKwBoAnhang& o, const QVariant& v) { o.SetDaten(Uncompress(v.toByteArray())); }}},
+          PrimaryOnly(), sSchema)
+{
+}
+
+QByteArray TKwDBTableAnhang::Compress(const QByteArray& arDaten)
+{
+    uLongf size = compressBound(static_cast<uLong>(arDaten.size()));
+    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+    const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                             reinterpret_cast<const Bytef*>(arDaten.constData()), static_cast<uLong>(arDaten.size()), 9);
+    if (rc != Z_OK)
+        throw EOwnException(QStringLiteral("Der Anhang konnte nicht komprimiert werden (zlib %1).").arg(rc));
+    out.resize(static_cast<qsizetype>(size));
+    return out;
+}
+
+QByteArray TKwDBTableAnhang::Uncompress(const QByteArray& arStream)
+{
+    if (arStream.isEmpty())
+        return QByteArray();
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        throw EOwnException(QStringLiteral("Der Anhang konnte nicht entpackt werden."));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(arStream.constData()));
+    zs.avail_in = static_cast<uInt>(arStream.size());
+    QByteArray out;
+    char buffer[1 << 16];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef*>(buffer);
+        zs.avail_out = sizeof(buffer);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            break;
+        out.append(buffer, static_cast<qsizetype>(sizeof(buffer) - zs.avail_out));
+    }
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END)
+        throw EOwnException(QStringLiteral("Der gespeicherte Anhang ist beschädigt und kann nicht gelesen werden."));
+    return out;
+}
+
+// ---------------------------------------------------------------- settings
+
+TKwDBTableEinstellungen::TKwDBTableEinstellungen(TOwnDbConnection& c)
+    : TOwnDBTableBasic(c, QStringLiteral("Einstellungen"), QStringLiteral("idxPrimary"))
+{
+}
+
+QList<TOwnDbColumnDef> TKwDBTableEinstellungen::Columns() const
+{
+    return {{QStringLiteral("Key"), TOwnDbType::String, 40}, {QStringLiteral("Value"), TOwnDbType::String, 100}};
+}
+
+void TKwDBTableEinstellungen::CreateDbTable()
+{
+    Connection().Exec(QStringLiteral("CREATE TABLE %1 (\"Key\" VARCHAR(40) PRIMARY KEY, \"Value\" VARCHAR(100));")
+                          .arg(QualifiedName()));
+}
+
+void TKwDBTableEinstellungen::Load(TKwBoEinstellungen& obEinstellungen)
+{
+    TOwnDbStatement stmt(Connection(), QStringLiteral("SELECT \"Key\", \"Value\" FROM %1;").arg(QualifiedName()));
+    while (stmt.Step())
+        obEinstellungen.SetStorageValue(stmt.Text(0), stmt.Text(1));
+}
+
+void TKwDBTableEinstellungen::Save(const TKwBoEinstellungen& obEinstellungen)
+{
+    const auto values = obEinstellungen.GetStorageValues();
+    for (const auto& kv : values)
+        CheckValues({kv.first, kv.second});
+    TOwnDbTransaction tx(Connection(), TOwnDbWriteKind::Edit);
+    TOwnDbStatement stmt(Connection(), QStringLiteral("INSERT INTO %1 (\"Key\", \"Value\") VALUES (?1, ?2) "
+                                                      "ON CONFLICT(\"Key\") DO UPDATE SET \"Value\"=excluded.\"Value\";")
+                                           .arg(QualifiedName()));
+    for (const auto& kv : values) {
+        stmt.Reset();
+        stmt.Bind(1, kv.first);
+        stmt.Bind(2, kv.second);
+        stmt.Execute();
+    }
+    tx.Commit();
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+// The table adapters of the main database and of the attachment databases.
+// Each is a column list over its business object plus its upgrade steps.
+
+#include "KwBoAnhang.h"
+#include "KwBoAnhangMeta.h"
+#include "KwBoEinstellungen.h"
+#include "KwBoEinstufung.h"
+#include "KwBoEula.h"
+#include "KwBoGruppe.h"
+#include "KwBoJournal.h"
+#include "KwBoNotizTitel.h"
+#include "KwBoNotizVorlage.h"
+#include "KwBoPerson.h"
+#include "KwBoQuali.h"
+#include "KwBoWohngruppe.h"
+#include "KwDBTable.h"
+
+class TKwDBTablePerson : public TKwDBTable<TKwBoPerson>
+{
+public:
+    explicit TKwDBTablePerson(TOwnDbConnection& obConnection);
+    void ExecuteUpdate() override;
+    // A password still stored as typed is replaced by its digest.
+    void Save(TKwBoPerson* obPerson) override;
+};
+
+class TKwDBTableWohngruppe : public TKwDBTable<TKwBoWohngruppe>
+{
+public:
+    explicit TKwDBTableWohngruppe(TOwnDbConnection& obConnection);
+};
+
+class TKwDBTableGruppe : public TKwDBTable<TKwBoGruppe>
+{
+public:
+    explicit TKwDBTableGruppe(TOwnDbConnection& obConnection);
+};
+
+class TKwDBTableGruppePerson : public TKwDBTable<TKwBoGruppePerson>
+{
+public:
+    explicit TKwDBTableGruppePerson(TOwnDbConnection& obConnection);
+    void LoadGruppe(qint32 iGruppeID, TKwBoGruppePersonListe& obListe);
+};
+
+class TKwDBTableEula : public TKwDBTable<TKwBoEula>
+{
+public:
+    explicit TKwDBTableEula(TOwnDbConnection& obConnection);
+};
+
+class TKwDBTableJournal : public TKwDBTable<TKwBoJournal>
+{
+public:
+    explicit TKwDBTableJournal(TOwnDbConnection& obConnection);
+    void ExecuteUpdate() override;
+    void Save(TKwBoJournal* obJournal) override;
+};
+
+class TKwDBTableJournalKind : public TKwDBTable<TKwBoJournalKind>
+{
+public:
+    explicit TKwDBTableJournalKind(TOwnDbConnection& obConnection);
+    void ExecuteUpdate() override;
+    void Save(TKwBoJournalKind* obJournalKind) override;
+};
+
+class TKwDBTableJournalVorlage : public TKwDBTable<TKwBoJournalVorlage>
+{
+public:
+    explicit TKwDBTableJournalVorlage(TOwnDbConnection& obConnection);
+    void ExecuteUpdate() override;
+};
+
+class TKwDBTableQuali : public TKwDBTable<TKwBoQuali>
+{
+public:
+    explicit TKwDBTableQuali(TOwnDbConnection& obConnection);
+    void ExecuteUpdate() override;
+};
+
+class TKwDBTableQualiVorlage : public TKwDBTable<TKwBoQualiVorlage>
+{
+public:
+    explicit TKwDBTableQualiVorlage(TOwnDbConnection& obConnection);
+    void ExecuteUpdate() override;
+};
+
+class TKwDBTableNotizTitel : public TKwDBTable<TKwBoNotizTitel>
+{
+public:
+    explicit TKwDBTableNotizTitel(TOwnDbConnection& obConnection);
+};
+
+class TKwDBTableEinstufung : public TKwDBTable<TKwBoEinstufung>
+{
+public:
+    explicit TKwDBTableEinstufung(TOwnDbConnection& obConnection);
+};
+
+class TKwDBTableAnhangMeta : public TKwDBTable<TKwBoAnhangMeta>
+{
+public:
+    explicit TKwDBTableAnhangMeta(TOwnDbConnection& obConnection);
+    void ExecuteUpdate() override;
+};
+
+// The one table of an attachment database; the content is kept as a zlib
+// stream at level 9.
+class TKwDBTableAnhang : public TKwDBTable<TKwBoAnhang>
+{
+public:
+    TKwDBTableAnhang(TOwnDbConnection& obConnection, const QString& sSchema);
+    static QByteArray Compress(const QByteArray& arDaten);
+    static QByteArray Uncompress(const QByteArray& arStream);
+};
+
+class TKwDBTableEinstellungen : public TOwnDBTableBasic
+{
+public:
+    explicit TKwDBTableEinstellungen(TOwnDbConnection& obConnection);
+    QList<TOwnDbColumnDef> Columns() const override;
+    bool HasCommonColumns() const override { return false; }
+    QString ClassName() const override { return QStringLiteral("TKwDBTableEinstellungen"); }
+    void CreateDbTable() override;
+    void Load(TKwBoEinstellungen& obEinstellungen);
+    void Save(const TKwBoEinstellungen& obEinstellungen);
+};

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "OwnException.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// An engine error. The code is the engine's primary result code.
+class EOwnDbError : public EOwnException
+{
+public:
+    EOwnDbError(const QString& sMessage, int iCode) : EOwnException(sMessage), m_iCode(iCode) {}
+    int GetCode() const { return m_iCode; }
+    bool IsLocked() const;
+    bool IsConstraint() const;
+
+private:
+    int m_iCode;
+};
+
+// What a write is about; chooses the wording of the "locked" question.
+enum class TOwnDbWriteKind { Post, Edit, Delete };
+
+struct TOwnDbColumnInfo
+{
+    QString sName;
+    QString sType; // as declared, e.g. "VARCHAR(30)"
+};
+
+// One connection to an encrypted database file. Keyed with the installation's
+// password, rollback journal (never WAL: shared memory does not work on
+// network folders), short busy timeout. Writes run in transactions; what the
+// in-memory objects changed during a write is undone when it rolls back.
+class TOwnDbConnection
+{
+public:
+    TOwnDbConnection() = default;
+    ~TOwnDbConnection();
+    TOwnDbConnection(const TOwnDbConnection&) = delete;
+    TOwnDbConnection& operator=(const TOwnDbConnection&) = delete;
+
+    // Opens (or, with fCreate, creates) the file. A wrong password or a file
+    // that is not a database raises EOwnDbError naming the file, which is left
+    // untouched.
+    void Open(const QString& sPath, const QString& sKey, bool fCreate);
+    void Close();
+    bool IsOpen() const { return m_obDb != nullptr; }
+    QString GetPath() const { return m_sPath; }
+    sqlite3* Handle() const { return m_obDb; }
+
+    void Exec(const QString& sSql);
+    qint64 LastInsertId() const;
+    int Changes() const;
+
+    bool TableExists(const QString& sTable, const QString& sSchema = QStringLiteral("main"));
+    QList<TOwnDbColumnInfo> GetColumns(const QString& sTable, const QString& sSchema = QStringLiteral("main"));
+    bool IsSchemaAttached(const QString& sSchema);
+    void Attach(const QString& sPath, const QString& sSchema, const QString& sKey);
+    void Detach(const QString& sSchema);
+
+    // Transactions nest: only the outermost one talks to the engine. Begin
+    // takes the write lock at once, so a locked database is noticed before
+    // anything is written; the user may retry or give up (EOwnAbort).
+    void Begin(TOwnDbWriteKind eKind);
+    void Commit();
+    void Rollback();
+    int TransactionDepth() const { return m_iDepth; }
+    // Registers how to undo an in-memory change should the write roll back.
+    void AddUndo(std::function<void()> fnUndo);
+
+    // Turns an engine result into the program's error handling.
+    [[noreturn]] void RaiseError(int iCode, const QString& sContext) const;
+
+    // For tests: the n-th statement step from now fails as a disk error.
+    void SetFailAfter(int iSteps) { m_iFailAfter = iSteps; }
+    bool ShouldFailNow();
+
+    // The "locked" question for the current kind of write.
+    static QString LockedQuestion(TOwnDbWriteKind eKind);
+
+private:
+    bool AskRetryLocked(TOwnDbWriteKind eKind) const;
+
+    sqlite3* m_obDb = nullptr;
+    QString m_sPath;
+    int m_iDepth = 0;
+    TOwnDbWriteKind m_eKind = TOwnDbWriteKind::Post;
+    QList<std::function<void()>> m_arUndo;
+    int m_iFailAfter = -1;
+};
+
+// A prepared statement with positional parameters (1-based).
+class TOwnDbStatement
+{
+public:
+    TOwnDbStatement(TOwnDbConnection& obConnection, const QString& sSql);
+    ~TOwnDbStatement();
+    TOwnDbStatement(const TOwnDbStatement&) = delete;
+    TOwnDbStatement& operator=(const TOwnDbStatement&) = delete;
+
+    // Null, integers, bools (0/1), doubles (dates as REAL), strings, byte arrays.
+    void Bind(int iIndex, const QVariant& value);
+    void BindAll(const QVariantList& arValues);
+    // Next row: true when there is one.
+    bool Step();
+    // Runs to completion.
+    void Execute();
+    void Reset();
+
+    int ColumnCount() const;
+    QString ColumnName(int iColumn) const;
+    // The column of that name (case-insensitive), or -1.
+    int ColumnIndex(const QString& sName) const;
+    bool IsNull(int iColumn) const;
+    qint64 Int(int iColumn) const;
+    double Double(int iColumn) const;
+    QString Text(int iColumn) const;
+    QByteArray Blob(int iColumn) const;
+
+private:
+    TOwnDbConnection& m_obConnection;
+    sqlite3_stmt* m_obStmt = nullptr;
+    QString m_sSql;
+};
+
+// Scope guard: commits on Commit(), rolls back when left without it.
+class TOwnDbTransaction
+{
+public:
+    TOwnDbTransaction(TOwnDbConnection& obConnection, TOwnDbWriteKind eKind) : m_obConnection(obConnection)
+    {
+        m_obConnection.Begin(eKind);
+    }
+    ~TOwnDbTransaction()
+    {
+        if (!m_fDone)
+            m_obConnection.Rollback();
+    }
+    void Commit()
+    {
+        m_obConnection.Commit();
+        m_fDone = true;
+    }
+
+private:
+    TOwnDbConnection& m_obConnection;
+    bool m_fDone = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// How the non-visual layers ask or tell the user something. The program binds
+// it to message boxes; tests bind a scripted recorder. Without a binding every
+// question is answered with its safe choice (No / OK / Abbrechen).
+enum class TOwnPromptKind { Information, Warning, Error, Confirmation };
+enum class TOwnPromptButtons { Ok, YesNo, OkCancel };
+enum class TOwnPromptResult { Ok, Cancel, Yes, No };
+
+class TOwnUserPrompt
+{
+public:
+    virtual ~TOwnUserPrompt() = default;
+    virtual TOwnPromptResult Show(TOwnPromptKind eKind, const QString& sText, TOwnPromptButtons eButtons) = 0;
+
+    // The binding in force; never null.
+    static TOwnUserPrompt& Get();
+    // Binds another prompt (not owned); null restores the safe default.
+    static void Set(TOwnUserPrompt* obPrompt);
+
+    // Shortcuts.
+    static void Info(const QString& sText);
+    static void Warning(const QString& sText);
+    static void Error(const QString& sText);
+    static bool AskYesNo(TOwnPromptKind eKind, const QString& sText);
+};
+
+// Raised to abandon an operation the user chose not to retry, or one whose
+// failure was already shown: callers unwind without showing anything more.
+class EOwnAbort
+{
+};
