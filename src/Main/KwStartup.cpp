@@ -1,5 +1,7 @@
 #include "KwStartup.h"
 
+#include "KwAnhangManager.h"
+#include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwInstallation.h"
 #include "KwUserManager.h"
@@ -20,13 +22,12 @@ void TKwStartup::InitApplication()
 
 void TKwStartup::OpenDatabase()
 {
-    // Opening or creating the encrypted database comes with the persistence layer.
+    TKwDBManager::GetInstance().Initialize();
 }
 
 void TKwStartup::LoadData()
 {
-    // Loading every list into memory comes with the persistence layer.
-    TKwDataAccessor::GetInstance();
+    TKwDataAccessor::GetInstance().LoadAll();
 }
 
 bool TKwStartup::Login()
@@ -53,7 +54,7 @@ void TKwStartup::CreateWindows()
 
 void TKwStartup::CloseDatabase()
 {
-    // Closing every table comes with the persistence layer.
+    TKwDBManager::GetInstance().Finalize();
 }
 
 int TKwStartup::Run()
@@ -61,6 +62,8 @@ int TKwStartup::Run()
     InitApplication();
     OpenDatabase();
     LoadData();
+    // The picture thread walks the persons; the windows read them after it.
+    TKwDataAccessor::GetInstance().WaitForProfilBildThread();
 
     int exitCode = 0;
     if (Login() && ValidateEula()) {
@@ -80,7 +83,11 @@ int TKwStartup::Run()
 
 void TKwStartup::DestroySingletons()
 {
+    // The accessor first waits for its picture thread, then frees its lists;
+    // the manager frees its adapters, then the connections.
     TKwDataAccessor::DestroyInstance();
+    TKwAnhangManager::DestroyInstance();
+    TKwDBManager::DestroyInstance();
     TKwUserManager::DestroyInstance();
     TOwnLogger::DestroyLogger();
 }

@@ -1,3 +1,4 @@
+#include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwStartup.h"
 #include "KwUserManager.h"
@@ -44,12 +45,31 @@ private Q_SLOTS:
         QFETCH(int, level);
         QFETCH(bool, written);
         TTestEnv env;
-        TOwnLogger::GetLogger(QString()).SetLevel(static_cast<TOwnLogLevel>(level));
+        // The log level is a setting of the database.
+        TKwDBManager::GetInstance().Initialize();
+        TKwBoEinstellungen settings;
+        settings.SetLoggerLevel(level == static_cast<int>(TOwnLogLevel::debug) ? 4 : 3);
+        TKwDBManager::GetInstance().SaveEinstellungen(settings);
+        TKwStartup::DestroySingletons();
         QCOMPARE(RunOnce(), 0);
+        TKwStartup::DestroySingletons();
         const QString log = LogText(env);
         static const QRegularExpression line(
             QStringLiteral("\\[Zeitmessung\\]\t\\[debug\\]\tAlle Formulare erzeugen: \\d+ms\r\n"));
         QCOMPARE(line.match(log).hasMatch(), written);
+    }
+
+    void firstStartCreatesTheDatabaseWithDefaults()
+    {
+        TTestEnv env;
+        QCOMPARE(RunOnce(), 0);
+        TKwStartup::DestroySingletons();
+        QVERIFY(QFile::exists(env.FilePath(QStringLiteral("Database/morvendo.abs"))));
+        // A second start creates nothing new.
+        QCOMPARE(RunOnce(), 0);
+        QCOMPARE(TKwDataAccessor::GetInstance().GetPersonListe().Count(), 1);
+        QCOMPARE(TKwDataAccessor::GetInstance().GetNotizTitelListe().Count(), 58);
+        TKwStartup::DestroySingletons();
     }
 
     void singletonsAreFreedAndCanBeRecreated()

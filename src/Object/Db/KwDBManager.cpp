@@ -282,12 +282,19 @@ void TKwDBManager::InitializeAnhang(const QString& sDbName)
         m_obDb.Detach(AnhangSchema(AnhangNummerFromName(m_arAnhang.begin()->first)));
         m_arAnhang.erase(m_arAnhang.begin());
     }
+    if (m_obDb.IsSchemaAttached(schema))
+        m_obDb.Detach(schema);
     m_obDb.Attach(pfad + sDbName, schema, TKwInstallation::GetInstance().GetDatenbankPasswort());
     TAnhangDb db;
-    db.table = std::make_unique<TKwDBTableAnhang>(m_obDb, schema);
-    db.table->Initialize();
-    db.query = std::make_unique<TKwDBQueryAnhang>(m_obDb, *db.table, schema);
-    db.query->Initialize();
+    try {
+        db.table = std::make_unique<TKwDBTableAnhang>(m_obDb, schema);
+        db.table->Initialize();
+        db.query = std::make_unique<TKwDBQueryAnhang>(m_obDb, *db.table, schema);
+        db.query->Initialize();
+    } catch (...) {
+        m_obDb.Detach(schema);
+        throw;
+    }
     m_arAnhang.emplace(sDbName, std::move(db));
 }
 

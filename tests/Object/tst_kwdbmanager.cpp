@@ -1,0 +1,569 @@
+#include "KwAnhangManager.h"
+#include "KwBoAnhang.h"
+#include "KwDBManager.h"
+#include "KwDataAccessor.h"
+#include "KwHelper.h"
+#include "KwInstallation.h"
+#include "KwUserManager.h"
+#include "OwnClock.h"
+#include "OwnDb.h"
+#include "OwnLogger.h"
+#include "TestEnv.h"
+#include "TestPrompt.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTest>
+
+// A program folder with its database: starts the manager and the accessor
+// like the program does and frees them again.
+class TDbFixture
+{
+public:
+    TDbFixture() = default;
+    ~TDbFixture() { Stop(); }
+    void Start()
+    {
+        TKwDBManager::GetInstance().Initialize();
+        TKwDataAccessor::GetInstance().LoadAll();
+        TKwDataAccessor::GetInstance().WaitForProfilBildThread();
+    }
+    void Stop()
+    {
+        TKwDataAccessor::DestroyInstance();
+        if (TKwDBManagerExists())
+            TKwDBManager::GetInstance().Finalize();
+        TKwDBManager::DestroyInstance();
+    }
+    void Restart()
+    {
+        Stop();
+        Start();
+    }
+    static bool TKwDBManagerExists() { return true; }
+    TTestEnv env;
+};
+
+namespace {
+QString DbFile(const TTestEnv& env, const QString& name = QStringLiteral("morvendo.abs"))
+{
+    return env.FilePath(QStringLiteral("Database/") + name);
+}
+
+qint64 Count(const QString& sql)
+{
+    TOwnDbStatement stmt(TKwDBManager::GetInstance().GetConnection(), sql);
+    return stmt.Step() ? stmt.Int(0) : -1;
+}
+
+// Creates a database with the program's password and runs SQL on it.
+void CreateOldDatabase(const TTestEnv& env, const QStringList& statements)
+{
+    QDir().mkpath(env.FilePath(QStringLiteral("Database")));
+    TOwnDbConnection db;
+    db.Open(DbFile(env), TKwInstallation::GetInstance().GetDatenbankPasswort(), true);
+    for (const QString& sql : statements)
+        db.Exec(sql);
+}
+
+QString WriteFile(const TTestEnv& env, const QString& name, const QByteArray& content)
+{
+    env.WriteFile(QStringLiteral("files/") + name, content);
+    return env.FilePath(QStringLiteral("files/") + name);
+}
+
+TKwBoAnhangMeta* NewAnhang(const QString& path)
+{
+    auto* meta = new TKwBoAnhangMeta();
+    TKwAnhangManager::GetInstance().CreateNewAnhangMeta(path, meta, TKwBoAnhangMeta::kDokumentTypAnhang);
+    return meta;
+}
+
+QByteArray LoadContent(const TKwBoAnhangMeta* meta)
+{
+    TKwBoAnhang anhang;
+    TKwDataAccessor::GetInstance().LoadAnhang(anhang, meta->GetFK_DbNummer(), meta->GetFK_DbId());
+    return anhang.GetDaten();
+}
+
+// Reads the other program's output until the marker shows up (20 s at most).
+bool WaitForOutput(QProcess& process, const QByteArray& marker)
+{
+    QByteArray seen;
+    QElapsedTimer timer;
+    timer.start();
+    while (!seen.contains(marker) && timer.elapsed() < 20000) {
+        process.waitForReadyRead(500);
+        seen += process.readAllStandardOutput();
+    }
+    return seen.contains(marker);
+}
+
+QByteArray Pattern(int size, int seed)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    quint32 x = static_cast<quint32>(seed) * 2654435761u + 1;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1664525u + 1013904223u;
+        data[i] = static_cast<char>(x >> 24);
+    }
+    return data;
+}
+} // namespace
+
+class TstKwDBManager : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void newDatabaseGetsExactlyTheDefaults()
+    {
+        TDbFixture f;
+        f.Start();
+        TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
+        QVERIFY(QFile::exists(DbFile(f.env)));
+        QCOMPARE(acc.GetPersonListe().Count(), 1);
+        const TKwBoPerson* admin = acc.GetPersonListe().GetPerson(0);
+        QCOMPARE(admin->GetID(), 1);
+        QCOMPARE(admin->GetFullName(), QStringLiteral("Admin System"));
+        QCOMPARE(admin->GetFunktionen().Items(), QList<qint32>{1});
+        QCOMPARE(admin->GetGeschlecht(), 1);
+        QCOMPARE(acc.GetNotizTitelListe().Count(), 58);
+        int typen = 0;
+        for (const TKwBoNotizTitel* t : acc.GetNotizTitelListe())
+            typen += t->GetTitelOwnerID() == 0 ? 1 : 0;
+        QCOMPARE(typen, 10);
+        // Types first, then the titles type by type.
+        QCOMPARE(acc.GetNotizTitelListe().GetNotizTitel(5)->GetTitel(), QStringLiteral("Körperliche Erscheinung"));
+        QCOMPARE(acc.GetNotizTitelListe().GetNotizTitel(5)->GetTitelOwnerID(), 1);
+        QCOMPARE(acc.GetEinstufungListe().Count(), 4);
+        const TKwBoEinstufung* r3 = acc.GetEinstufungListe().GetEinstufung(2);
+        QCOMPARE(r3->GetFarbe(), 5219839);
+        QCOMPARE(r3->GetEinstufungsWert(), -3);
+        QVERIFY(r3->GetBeschreibung().contains(QStringLiteral("Klienten\r\n- KL/KL: Sexuelle Belästigung")));
+        QVERIFY(r3->GetBeschreibung().contains(QStringLiteral("- KL:    Alkohol- und Drogenkonsum")));
+        QVERIFY(!r3->GetBeschreibung().endsWith(QStringLiteral("\r\n")));
+        QCOMPARE(acc.GetWohngruppeListe().Count(), 1);
+        QCOMPARE(acc.GetWohngruppeListe().GetWohngruppe(0)->GetName(), QStringLiteral("Haupthaus"));
+        QCOMPARE(acc.GetGruppeListe().Count(), 0);
+
+        // A second start creates nothing.
+        f.Restart();
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Person")), 1);
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM NotizTitel")), 58);
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Einstufung")), 4);
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Wohngruppe")), 1);
+    }
+
+    void fileIsEncrypted()
+    {
+        TDbFixture f;
+        f.Start();
+        f.Stop();
+        QFile file(DbFile(f.env));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(!bytes.startsWith("SQLite format 3"));
+        QVERIFY(!bytes.contains("Haupthaus"));
+    }
+
+    void wrongPasswordOrForeignFileChangesNothing_data()
+    {
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("wrong password") << false;
+        QTest::newRow("not a database") << true;
+    }
+    void wrongPasswordOrForeignFileChangesNothing()
+    {
+        QFETCH(bool, foreign);
+        TDbFixture f;
+        if (foreign) {
+            f.env.WriteFile(QStringLiteral("Database/morvendo.abs"), QByteArray(4096, 'x'));
+        } else {
+            f.Start();
+            f.Stop();
+            f.env.WriteFile(QStringLiteral("config/morvendo.ini"), "[Installation]\nDatenbankPasswort=falsch\n");
+            TKwInstallation::Reload();
+        }
+        QFile file(DbFile(f.env));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        try {
+            TKwDBManager::GetInstance().Initialize();
+            QFAIL("no error");
+        } catch (const EOwnDbError& e) {
+            QVERIFY2(e.Message().contains(DbFile(f.env)), qPrintable(e.Message()));
+            QVERIFY(e.Message().contains(QStringLiteral("Passwort")));
+            QVERIFY(!e.Message().contains(QStringLiteral("falsch\"")));
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    void oldLayoutsAreUpgradedKeepingValues()
+    {
+        TDbFixture f;
+        CreateOldDatabase(
+            f.env,
+            {QStringLiteral("CREATE TABLE Person (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(30), Vorname "
+                            "VARCHAR(30), Strasse VARCHAR(30), Ort VARCHAR(30), PLZ VARCHAR(4), Passwort VARCHAR(10), "
+                            "Geschlecht INTEGER, Geburtsdatum REAL, Funktionen VARCHAR(40), GueltigVon REAL, "
+                            "GueltigBis REAL, DbStatus INTEGER, CreateDatum REAL, ModifyDatum REAL, ModifyUser INTEGER)"),
+             QStringLiteral("INSERT INTO Person (Name, Vorname, Passwort, Funktionen, GueltigBis, DbStatus) VALUES "
+                            "('Muster', 'Anna', 'abc123', '0103', 401768, 2)"),
+             QStringLiteral("CREATE TABLE Journal (ID INTEGER PRIMARY KEY AUTOINCREMENT, Titel VARCHAR(80), Notiz TEXT, "
+                            "JournalTyp INTEGER, ErfassungDatum REAL, JournalDatum REAL, ErfasserID INTEGER, AlleKinder "
+                            "INTEGER, KampagneNr INTEGER, DbStatus INTEGER, CreateDatum REAL, ModifyDatum REAL, "
+                            "ModifyUser INTEGER)"),
+             QStringLiteral("INSERT INTO Journal (Titel, Notiz, ErfassungDatum, KampagneNr, DbStatus) VALUES ('Alt', "
+                            "'Text', 46000, 7, 2)"),
+             QStringLiteral("CREATE TABLE Quali (ID INTEGER PRIMARY KEY AUTOINCREMENT, Titel VARCHAR(80), Notiz TEXT, "
+                            "QualiTyp INTEGER, ErfassungDatum REAL, QualiDatum REAL, ErfasserID INTEGER, MitarbeiterID "
+                            "INTEGER, KampagneNr INTEGER, DbStatus INTEGER, CreateDatum REAL, ModifyDatum REAL, "
+                            "ModifyUser INTEGER)"),
+             QStringLiteral("INSERT INTO Quali (Titel, MitarbeiterID, KampagneNr, DbStatus) VALUES ('Q', 1, 3, 2)"),
+             QStringLiteral("CREATE TABLE JournalAnhang (ID INTEGER PRIMARY KEY, X INTEGER)")});
+        f.Start();
+        TOwnDbConnection& db = TKwDBManager::GetInstance().GetConnection();
+        const TKwBoPerson* anna = TKwDataAccessor::GetInstance().GetPersonListe().GetPersonWithNr(1);
+        QVERIFY(anna);
+        QCOMPARE(anna->GetWohngruppeID(), 1);
+        QCOMPARE(anna->GetPasswort(), QStringLiteral("abc123"));
+        QCOMPARE(anna->GetFunktionen().Items(), (QList<qint32>{1, 3}));
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM pragma_table_info('Person') WHERE name='Passwort' AND "
+                                      "type='VARCHAR(64)'")),
+                 1);
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM pragma_table_info('Journal') WHERE name='KampagneNr'")), 0);
+        QCOMPARE(Count(QStringLiteral("SELECT FK_EinstufungID + Einstufungswert + BeziehungTyp + FK_JournalVorlageID "
+                                      "FROM Journal")),
+                 0);
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Journal WHERE Titel='Alt' AND Notiz='Text'")), 1);
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Quali WHERE Titel='Q' AND MitarbeiterID=1")), 1);
+        // Upgraded this start, so the obsolete table waits for the next one.
+        QVERIFY(db.TableExists(QStringLiteral("JournalAnhang")));
+        f.Restart();
+        QVERIFY(!TKwDBManager::GetInstance().GetConnection().TableExists(QStringLiteral("JournalAnhang")));
+        // A new person id continues after the old rows.
+        auto* p = new TKwBoPerson();
+        p->SetName(QStringLiteral("Neu"));
+        TKwDataAccessor::GetInstance().SavePerson(p);
+        QCOMPARE(p->GetID(), 2);
+    }
+
+    void legacyPasswordBecomesDigestOnSave()
+    {
+        TDbFixture f;
+        f.Start();
+        TKwBoPerson* admin = TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0);
+        admin->SetPasswort(QStringLiteral("alt"));
+        TKwDataAccessor::GetInstance().SavePerson(admin);
+        QCOMPARE(admin->GetPasswort(), TKwHelper::GetPasswortHash(QStringLiteral("alt")));
+        f.Restart();
+        QCOMPARE(TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0)->GetPasswort(),
+                 TKwHelper::GetPasswortHash(QStringLiteral("alt")));
+    }
+
+    void saveStampsAndStatus()
+    {
+        TDbFixture f;
+        f.Start();
+        TKwUserManager::GetInstance().SetCurrentUser(TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0));
+        auto* w = new TKwBoWohngruppe();
+        w->SetName(QStringLiteral("Seehaus"));
+        TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+        QCOMPARE(w->GetID(), 2);
+        QCOMPARE(w->GetDbStatus(), 2);
+        QCOMPARE(TKwDataAccessor::GetInstance().GetWohngruppeListe().Count(), 2);
+        TOwnClock::SetFixed(QDateTime(QDate(2026, 3, 16), QTime(8, 0)));
+        w->SetDbStatus(3);
+        TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+        QCOMPARE(TKwDataAccessor::GetInstance().GetWohngruppeListe().Count(), 2); // not added twice
+        TOwnDbStatement row(TKwDBManager::GetInstance().GetConnection(),
+                            QStringLiteral("SELECT DbStatus, CreateDatum, ModifyDatum, ModifyUser FROM Wohngruppe "
+                                           "WHERE ID=2"));
+        QVERIFY(row.Step());
+        QCOMPARE(row.Int(0), 3);
+        QCOMPARE(OwnDateTime::ToDateTime(row.Double(1)), QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+        QCOMPARE(OwnDateTime::ToDateTime(row.Double(2)), QDateTime(QDate(2026, 3, 16), QTime(8, 0)));
+        QCOMPARE(row.Int(3), 1);
+    }
+
+    void tooLongTextIsRefusedNotCut()
+    {
+        TDbFixture f;
+        f.Start();
+        auto* w = new TKwBoWohngruppe();
+        w->SetName(QString(31, QLatin1Char('x')));
+        QVERIFY_THROWS_EXCEPTION(EOwnException, TKwDataAccessor::GetInstance().SaveWohngruppe(w));
+        // Nothing stored, and the object is the caller's again.
+        QCOMPARE(TKwDataAccessor::GetInstance().GetWohngruppeListe().Count(), 1);
+        QCOMPARE(w->GetID(), 0);
+        QCOMPARE(w->GetDbStatus(), 1);
+        delete w;
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Wohngruppe")), 1);
+    }
+
+    void journalWithChildrenAndAttachments()
+    {
+        TDbFixture f;
+        f.Start();
+        TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
+        auto* journal = new TKwBoJournal();
+        journal->SetTitel(QStringLiteral("Ausflug"));
+        for (int kind : {7, 8}) {
+            auto* link = new TKwBoJournalKind();
+            link->SetKindID(kind);
+            link->SetWohngruppeID(1);
+            journal->GetJournalKindListe().Add(link);
+        }
+        const QByteArray a = Pattern(150000, 1);
+        const QByteArray b = QByteArray("zwei\0Bytes", 10);
+        journal->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, QStringLiteral("a.bin"), a)));
+        journal->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, QStringLiteral("b.txt"), b)));
+        acc.SaveJournal(journal);
+        QCOMPARE(journal->GetID(), 1);
+        for (const TKwBoAnhangMeta* meta : journal->GetAnhangListe()) {
+            QCOMPARE(meta->GetObjektTyp(), 2);
+            QCOMPARE(meta->GetObjektID(), 1);
+            QCOMPARE(meta->GetFK_DbNummer(), 1);
+            QVERIFY(meta->GetTempPfadOriginal().isEmpty());
+        }
+        // A person's attachment joined to the same id must not land here.
+        TKwBoPerson* admin = acc.GetPersonListe().GetPerson(0);
+        admin->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, QStringLiteral("p.txt"), "person")));
+        acc.SavePerson(admin);
+
+        f.Restart();
+        TKwDataAccessor& reloaded = TKwDataAccessor::GetInstance();
+        QCOMPARE(reloaded.GetJournalListe().Count(), 1);
+        const TKwBoJournal* loaded = reloaded.GetJournalListe().GetJournal(0);
+        QCOMPARE(loaded->GetJournalKindListe().Count(), 2);
+        QCOMPARE(loaded->GetAnhangListe().Count(), 2);
+        QCOMPARE(loaded->GetJournalKindListe().GetJournalKind(1)->GetKindID(), 8);
+        QCOMPARE(LoadContent(loaded->GetAnhangListe().GetObject(0)), a);
+        QCOMPARE(LoadContent(loaded->GetAnhangListe().GetObject(1)), b);
+        QCOMPARE(reloaded.GetPersonListe().GetPerson(0)->GetAnhangListe().Count(), 1);
+        // Content is stored compressed.
+        QVERIFY(QFileInfo(DbFile(f.env, QStringLiteral("morvendo_anhang1.abs"))).size() < 150000 + 100000);
+    }
+
+    void journalsOlderThanTwelveMonthsStayOnDisk()
+    {
+        TDbFixture f;
+        f.Start();
+        for (const QDate& d : {QDate(2025, 3, 14), QDate(2025, 3, 15), QDate(2026, 3, 15)}) {
+            auto* j = new TKwBoJournal();
+            j->SetErfassungsDatum(OwnDateTime::FromDate(d));
+            TKwDataAccessor::GetInstance().SaveJournal(j);
+        }
+        f.Restart();
+        QCOMPARE(TKwDataAccessor::GetInstance().GetJournalListe().Count(), 2);
+    }
+
+    void attachmentDatabaseRollsOver()
+    {
+        TDbFixture f;
+        f.Start();
+        TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
+        auto saveOne = [&](const QString& name) {
+            auto* j = new TKwBoJournal();
+            j->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, name, Pattern(20000, name.size()))));
+            acc.SaveJournal(j);
+            return j->GetAnhangListe().GetObject(0);
+        };
+        const TKwBoAnhangMeta* first = saveOne(QStringLiteral("eins.bin"));
+        QCOMPARE(first->GetFK_DbNummer(), 1);
+        const qint64 size = QFileInfo(DbFile(f.env, QStringLiteral("morvendo_anhang1.abs"))).size();
+        // Exactly at the limit: still room.
+        acc.GetEinstellungen().SetAnhangMaxDbSize(size);
+        QCOMPARE(saveOne(QStringLiteral("zwei.bin"))->GetFK_DbNummer(), 1);
+        const qint64 grown = QFileInfo(DbFile(f.env, QStringLiteral("morvendo_anhang1.abs"))).size();
+        // One byte less than the file: the next attachment starts database 2.
+        acc.GetEinstellungen().SetAnhangMaxDbSize(grown - 1);
+        const TKwBoAnhangMeta* third = saveOne(QStringLiteral("drei.bin"));
+        QCOMPARE(third->GetFK_DbNummer(), 2);
+        QVERIFY(QFile::exists(DbFile(f.env, QStringLiteral("morvendo_anhang2.abs"))));
+        QCOMPARE(acc.GetEinstellungen().GetAnhangDbNummer(), 2);
+        QCOMPARE(LoadContent(third), Pattern(20000, 8));
+        // The new number was stored with the settings.
+        TKwBoEinstellungen stored;
+        TKwDBManager::GetInstance().LoadEinstellungen(stored);
+        QCOMPARE(stored.GetAnhangDbNummer(), 2);
+        QCOMPARE(LoadContent(first), Pattern(20000, 8 ));
+    }
+
+    void replaceAndDeleteAcrossDatabases()
+    {
+        TDbFixture f;
+        f.Start();
+        TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
+        auto* j = new TKwBoJournal();
+        j->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, QStringLiteral("alt.txt"), "alter Inhalt")));
+        acc.SaveJournal(j);
+        TKwBoAnhangMeta* meta = j->GetAnhangListe().GetObject(0);
+        const qint32 oldId = meta->GetFK_DbId();
+        acc.GetEinstellungen().SetAnhangDbNummer(2);
+        // The user picked a new file for the existing attachment.
+        const QString neu = WriteFile(f.env, QStringLiteral("alt.txt"), "neuer Inhalt");
+        meta->SetTempPfadOriginal(QFileInfo(neu).absolutePath() + QLatin1Char('/'));
+        acc.SaveJournal(j);
+        QCOMPARE(meta->GetFK_DbNummer(), 2);
+        QCOMPARE(LoadContent(meta), QByteArray("neuer Inhalt"));
+        TKwBoAnhang gone;
+        TKwDataAccessor::GetInstance().LoadAnhang(gone, 1, oldId);
+        QCOMPARE(gone.GetID(), 0);
+        QVERIFY(gone.GetDaten().isEmpty());
+
+        meta->SetDbStatus(3);
+        acc.SaveJournal(j);
+        TKwBoAnhang deleted;
+        TKwDataAccessor::GetInstance().LoadAnhang(deleted, 2, meta->GetFK_DbId());
+        QCOMPARE(deleted.GetID(), 0);
+        QCOMPARE(Count(QStringLiteral("SELECT DbStatus FROM AnhangMeta WHERE ID=%1").arg(meta->GetID())), 3);
+    }
+
+    void failureInTheMiddleLeavesThePreviousState()
+    {
+        TDbFixture f;
+        f.Start();
+        TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
+        const QString path = WriteFile(f.env, QStringLiteral("x.bin"), Pattern(5000, 3));
+        // Fail at every statement of the save in turn: each time nothing of
+        // the entry is stored and the objects look as before.
+        for (int n = 0; n < 40; ++n) {
+            auto* j = new TKwBoJournal();
+            auto* link = new TKwBoJournalKind();
+            link->SetKindID(5);
+            j->GetJournalKindListe().Add(link);
+            j->GetAnhangListe().Add(NewAnhang(path));
+            TKwDBManager::GetInstance().GetConnection().SetFailAfter(n);
+            bool failed = false;
+            try {
+                acc.SaveJournal(j);
+            } catch (const EOwnDbError&) {
+                failed = true;
+            }
+            TKwDBManager::GetInstance().GetConnection().SetFailAfter(-1);
+            if (!failed) {
+                QVERIFY(n > 3);
+                QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Journal")), 1);
+                QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM JournalKind")), 1);
+                QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM AnhangMeta")), 1);
+                QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM anhang1.Anhang")), 1);
+                return;
+            }
+            QCOMPARE(j->GetID(), 0);
+            QCOMPARE(j->GetDbStatus(), 1);
+            QCOMPARE(link->GetDbStatus(), 1);
+            QCOMPARE(j->GetAnhangListe().GetObject(0)->GetDbStatus(), 1);
+            QVERIFY(!j->GetAnhangListe().GetObject(0)->GetTempPfadOriginal().isEmpty());
+            QCOMPARE(acc.GetJournalListe().Count(), 0);
+            QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Journal")), 0);
+            QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM JournalKind")), 0);
+            QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM AnhangMeta")), 0);
+            TOwnDbConnection& db = TKwDBManager::GetInstance().GetConnection();
+            if (db.IsSchemaAttached(QStringLiteral("anhang1")) &&
+                db.TableExists(QStringLiteral("Anhang"), QStringLiteral("anhang1")))
+                QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM anhang1.Anhang")), 0);
+            delete j;
+        }
+        QFAIL("the save never succeeded");
+    }
+
+    void lockedByAnotherProgram()
+    {
+        TDbFixture f;
+        f.Start();
+        TTestPrompt prompt;
+        // Another program holds the write lock.
+        QProcess other;
+        other.start(QStringLiteral("sqlcipher"), {DbFile(f.env)});
+        QVERIFY(other.waitForStarted());
+        const QByteArray key = TKwInstallation::GetInstance().GetDatenbankPasswort().toUtf8();
+        other.write("PRAGMA key = '" + key + "';\nBEGIN EXCLUSIVE;\nSELECT 'gesperrt';\n");
+        QVERIFY(WaitForOutput(other, "gesperrt"));
+
+        auto* w = new TKwBoWohngruppe();
+        w->SetName(QStringLiteral("Gesperrt"));
+        // No: nothing is written, the object stays the caller's.
+        prompt.Answer(TOwnPromptResult::No);
+        QVERIFY_THROWS_EXCEPTION(EOwnAbort, TKwDataAccessor::GetInstance().SaveWohngruppe(w));
+        QCOMPARE(prompt.Shown().size(), 1);
+        QCOMPARE(prompt.LastText(), QStringLiteral("The table is locked. Do you want to try to post this record again?"));
+        QCOMPARE(w->GetID(), 0);
+        QCOMPARE(TKwDataAccessor::GetInstance().GetWohngruppeListe().Count(), 1);
+
+        // Yes after the other program let go: the save goes through.
+        other.write("ROLLBACK;\nSELECT 'frei';\n");
+        QVERIFY(WaitForOutput(other, "frei"));
+        prompt.Answer(TOwnPromptResult::Yes);
+        TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+        QCOMPARE(w->GetID(), 2);
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(20000));
+    }
+
+    void repairOnSoundDatabase()
+    {
+        TDbFixture f;
+        f.Start();
+        TOwnLogger::GetLogger(QString()).SetLevel(TOwnLogLevel::info);
+        QCOMPARE(TKwDBManager::GetInstance().DbRepair(), QStringLiteral("OK"));
+        QFile log(f.env.FilePath(QStringLiteral("Logs/morvendo.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QStringDecoder dec(QStringDecoder::Utf16LE);
+        const QString text = dec.decode(log.readAll().mid(2));
+        QVERIFY(text.contains(QStringLiteral("[Datenbank]\t[info]\tRepairDatabase durchgeführt. Resultat: OK")));
+    }
+
+    void settingsRoundTripAndSmallLimitIgnored()
+    {
+        TDbFixture f;
+        f.Start();
+        TKwBoEinstellungen& s = TKwDataAccessor::GetInstance().GetEinstellungen();
+        s.SetAnhangMaxDbSize(50000000000LL);
+        s.SetFirmaName(QStringLiteral("Kinderhaus Sonnenberg"));
+        TKwDataAccessor::GetInstance().SaveEinstellungen(s);
+        TKwDBManager::GetInstance().GetConnection().Exec(
+            QStringLiteral("UPDATE Einstellungen SET Value='4000' WHERE Key='AnhangMaxFileSize'"));
+        TKwBoEinstellungen loaded;
+        TKwDBManager::GetInstance().LoadEinstellungen(loaded);
+        QCOMPARE(loaded.GetAnhangMaxDbSize(), 50000000000LL);
+        QCOMPARE(loaded.GetFirmaName(), QStringLiteral("Kinderhaus Sonnenberg"));
+        QCOMPARE(loaded.GetAnhangMaxFileSize(), 2000000);
+    }
+
+    void defaultGroupForStaffAndPresentChildren()
+    {
+        TDbFixture f;
+        f.Start();
+        TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
+        auto addChild = [&](const QString& name, TDateTime bis) {
+            auto* p = new TKwBoPerson();
+            p->SetName(name);
+            p->SetFunktionen({kwfKlient});
+            p->SetGueltigBis(bis);
+            acc.SavePerson(p);
+            return p->GetID();
+        };
+        const qint32 present = addChild(QStringLiteral("Da"), OwnDateTime::kOpenEnd);
+        addChild(QStringLiteral("Weg"), OwnDateTime::EncodeDate(2026, 1, 1));
+        f.Restart();
+        TKwDataAccessor& reloaded = TKwDataAccessor::GetInstance();
+        QCOMPARE(reloaded.GetGruppeListe().Count(), 1);
+        const TKwBoGruppe* g = reloaded.GetGruppeListe().GetGruppe(0);
+        QCOMPARE(g->GetName(), QStringLiteral("Mitarbeiter"));
+        QCOMPARE(g->GetMitOnline(), false);
+        QCOMPARE(g->GetGruppePersonListe().Count(), 2);
+        QCOMPARE(g->GetGruppePersonListe().GetGruppePerson(0)->GetPersonID(), 1);
+        QCOMPARE(g->GetGruppePersonListe().GetGruppePerson(0)->GetTyp(), 1);
+        QCOMPARE(g->GetGruppePersonListe().GetGruppePerson(1)->GetPersonID(), present);
+        QCOMPARE(g->GetGruppePersonListe().GetGruppePerson(1)->GetGruppeID(), g->GetID());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstKwDBManager)
+#include "tst_kwdbmanager.moc"
