@@ -10,6 +10,15 @@
 namespace {
 constexpr int kBusyTimeoutMs = 1000;
 
+// A wrong key and a foreign file look the same to the engine.
+EOwnDbError NotADatabase(const QString& sPath, int iCode)
+{
+    return EOwnDbError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: Das Datenbank-Passwort ist "
+                                      "falsch oder die Datei ist keine morvendo-Datenbank.")
+                           .arg(sPath),
+                       iCode);
+}
+
 QString EngineMessage(sqlite3* db, int code)
 {
     if (db)
@@ -57,10 +66,7 @@ void TOwnDbConnection::Open(const QString& sPath, const QString& sKey, bool fCre
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_NOTADB) {
         sqlite3_close_v2(db);
-        throw EOwnDbError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: Das Datenbank-Passwort ist "
-                                         "falsch oder die Datei ist keine morvendo-Datenbank.")
-                              .arg(sPath),
-                          rc);
+        throw NotADatabase(sPath, rc);
     }
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
@@ -140,10 +146,7 @@ void TOwnDbConnection::Attach(const QString& sPath, const QString& sSchema, cons
         stmt.Execute();
     } catch (const EOwnDbError& e) {
         if ((e.GetCode() & 0xFF) == SQLITE_NOTADB)
-            throw EOwnDbError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: Das Datenbank-Passwort "
-                                             "ist falsch oder die Datei ist keine morvendo-Datenbank.")
-                                  .arg(sPath),
-                              e.GetCode());
+            throw NotADatabase(sPath, e.GetCode());
         throw;
     }
     // An attached file must prove its key too before anything is written.
@@ -153,10 +156,7 @@ void TOwnDbConnection::Attach(const QString& sPath, const QString& sSchema, cons
     } catch (const EOwnDbError& e) {
         Detach(sSchema);
         if ((e.GetCode() & 0xFF) == SQLITE_NOTADB)
-            throw EOwnDbError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: Das Datenbank-Passwort "
-                                             "ist falsch oder die Datei ist keine morvendo-Datenbank.")
-                                  .arg(sPath),
-                              e.GetCode());
+            throw NotADatabase(sPath, e.GetCode());
         throw;
     }
 }
