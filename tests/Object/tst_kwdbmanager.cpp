@@ -11,7 +11,9 @@
 #include "TestEnv.h"
 #include "TestPrompt.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -504,6 +506,28 @@ private Q_SLOTS:
         QCOMPARE(w->GetID(), 2);
         other.closeWriteChannel();
         QVERIFY(other.waitForFinished(20000));
+    }
+
+    void profilePictureLoadedFromItsAttachmentDatabase()
+    {
+        TDbFixture f;
+        f.Start();
+        QImage picture(12, 9, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        TKwBoPerson* admin = TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0);
+        auto* meta = new TKwBoAnhangMeta();
+        TKwAnhangManager::GetInstance().CreateNewAnhangMeta(WriteFile(f.env, QStringLiteral("bild.png"), png), meta,
+                                                            TKwBoAnhangMeta::kDokumentTypProfilBild);
+        admin->GetAnhangListe().Add(meta);
+        TKwDataAccessor::GetInstance().SavePerson(admin);
+        f.Restart();
+        const QImage loaded = TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0)->GetProfilBild();
+        QCOMPARE(loaded.size(), QSize(12, 9));
+        QCOMPARE(QColor(loaded.pixel(3, 3)), QColor(Qt::red));
     }
 
     void repairOnSoundDatabase()
