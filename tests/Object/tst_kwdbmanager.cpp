@@ -36,8 +36,7 @@ public:
     void Stop()
     {
         TKwDataAccessor::DestroyInstance();
-        if (TKwDBManagerExists())
-            TKwDBManager::GetInstance().Finalize();
+        TKwDBManager::GetInstance().Finalize();
         TKwDBManager::DestroyInstance();
     }
     void Restart()
@@ -45,7 +44,6 @@ public:
         Stop();
         Start();
     }
-    static bool TKwDBManagerExists() { return true; }
     TTestEnv env;
 };
 

@@ -426,7 +426,6 @@ void TKwDBManager::SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbN
     QMutexLocker lock(&m_obLock);
     QElapsedTimer timer;
     timer.start();
-    TOwnLogger& (*logger)(const QString&) = &TOwnLogger::GetLogger;
     const qint32 status = obAnhangMeta->GetDbStatus();
     if (status == TOwnBoBasic::kDbStatusNeu) {
         InitializeAnhang(sDbName);
@@ -434,7 +433,7 @@ void TKwDBManager::SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbN
         const QString source = StoreNewContent(obAnhangMeta, sDbName);
         m_DbTableAnhangMeta->Save(obAnhangMeta);
         tx.Commit();
-        logger(QStringLiteral("Anhang"))
+        TOwnLogger::GetLogger(QStringLiteral("Anhang"))
             .Log(QStringLiteral("Anhang neu: \"%1\", %2ms").arg(source).arg(timer.elapsed()), TOwnLogLevel::info);
     } else if (status == TOwnBoBasic::kDbStatusGespeichert && !obAnhangMeta->GetTempPfadOriginal().isEmpty()) {
         const QString oldName = TKwHelper::GetDatabaseAnhangNameSpez(obAnhangMeta->GetFK_DbNummer(), true);
@@ -446,7 +445,7 @@ void TKwDBManager::SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbN
         obAnhangMeta->SetFK_DbNummer(AnhangNummerFromName(sDbName));
         m_DbTableAnhangMeta->Save(obAnhangMeta);
         tx.Commit();
-        logger(QStringLiteral("Anhang"))
+        TOwnLogger::GetLogger(QStringLiteral("Anhang"))
             .Log(QStringLiteral("Anhang ändern: \"%1\", %2ms").arg(source).arg(timer.elapsed()), TOwnLogLevel::info);
     } else if (status == TOwnBoBasic::kDbStatusGeloescht) {
         const QString oldName = TKwHelper::GetDatabaseAnhangNameSpez(obAnhangMeta->GetFK_DbNummer(), true);
@@ -455,7 +454,7 @@ void TKwDBManager::SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbN
         AnhangDb(oldName).query->Delete(obAnhangMeta->GetFK_DbId());
         m_DbTableAnhangMeta->Save(obAnhangMeta);
         tx.Commit();
-        logger(QStringLiteral("Anhang"))
+        TOwnLogger::GetLogger(QStringLiteral("Anhang"))
             .Log(QStringLiteral("Anhang löschen: \"%1\", %2ms").arg(obAnhangMeta->GetDateiname()).arg(timer.elapsed()),
                  TOwnLogLevel::info);
     }

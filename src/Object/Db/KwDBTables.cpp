@@ -5,13 +5,6 @@
 
 #include <zlib.h>
 
-namespace {
-QList<TOwnDbIndexDef> PrimaryOnly()
-{
-    return {};
-}
-} // namespace
-
 // ---------------------------------------------------------------- Person
 
 TKwDBTablePerson::TKwDBTablePerson(TOwnDbConnection& c)
@@ -275,7 +268,7 @@ TKwDBTableAnhang::TKwDBTableAnhang(TOwnDbConnection& c, const QString& sSchema)
           {{{QStringLiteral("DateiStream"), TOwnDbType::Blob},
             [](const TKwBoAnhang& o) { return QVariant(Compress(o.GetDaten())); },
             [](TKwBoAnhang& o, const QVariant& v) { o.SetDaten(Uncompress(v.toByteArray())); }}},
-          PrimaryOnly(), sSchema)
+          {}, sSchema)
 {
 }
 

@@ -96,6 +96,15 @@ void InOneWrite(TOwnBoBasic* ob, F&& fnSave)
 }
 } // namespace
 
+template <class L, class T, class F>
+void TKwDataAccessor::SaveInList(L& obListe, T* ob, F&& fnSave)
+{
+    InOneWrite(ob, [&] {
+        AppendIfNew(obListe, ob);
+        fnSave();
+    });
+}
+
 void TKwDataAccessor::SaveEinstellungen(const TKwBoEinstellungen& obEinstellungen)
 {
     TKwDBManager::GetInstance().SaveEinstellungen(obEinstellungen);
@@ -103,58 +112,37 @@ void TKwDataAccessor::SaveEinstellungen(const TKwBoEinstellungen& obEinstellunge
 
 void TKwDataAccessor::SaveEinstufung(TKwBoEinstufung* ob)
 {
-    InOneWrite(ob, [&] {
-        AppendIfNew(m_boEinstufungListe, ob);
-        TKwDBManager::GetInstance().SaveEinstufung(ob);
-    });
+    SaveInList(m_boEinstufungListe, ob, [&] { TKwDBManager::GetInstance().SaveEinstufung(ob); });
 }
 
 void TKwDataAccessor::SaveEula(TKwBoEula* ob)
 {
-    InOneWrite(ob, [&] {
-        AppendIfNew(m_boEulaListe, ob);
-        TKwDBManager::GetInstance().SaveEula(ob);
-    });
+    SaveInList(m_boEulaListe, ob, [&] { TKwDBManager::GetInstance().SaveEula(ob); });
 }
 
 void TKwDataAccessor::SaveQuali(TKwBoQuali* ob)
 {
-    InOneWrite(ob, [&] {
-        AppendIfNew(m_boQualiListe, ob);
-        TKwDBManager::GetInstance().SaveQuali(ob);
-    });
+    SaveInList(m_boQualiListe, ob, [&] { TKwDBManager::GetInstance().SaveQuali(ob); });
 }
 
 void TKwDataAccessor::SaveQualiVorlage(TKwBoQualiVorlage* ob)
 {
-    InOneWrite(ob, [&] {
-        AppendIfNew(m_boQualiVorlageListe, ob);
-        TKwDBManager::GetInstance().SaveQualiVorlage(ob);
-    });
+    SaveInList(m_boQualiVorlageListe, ob, [&] { TKwDBManager::GetInstance().SaveQualiVorlage(ob); });
 }
 
 void TKwDataAccessor::SaveWohngruppe(TKwBoWohngruppe* ob)
 {
-    InOneWrite(ob, [&] {
-        AppendIfNew(m_boWohngruppeListe, ob);
-        TKwDBManager::GetInstance().SaveWohngruppe(ob);
-    });
+    SaveInList(m_boWohngruppeListe, ob, [&] { TKwDBManager::GetInstance().SaveWohngruppe(ob); });
 }
 
 void TKwDataAccessor::SaveNotizTitel(TKwBoNotizTitel* ob)
 {
-    InOneWrite(ob, [&] {
-        AppendIfNew(m_boNotizTitelListe, ob);
-        TKwDBManager::GetInstance().SaveNotizTitel(ob);
-    });
+    SaveInList(m_boNotizTitelListe, ob, [&] { TKwDBManager::GetInstance().SaveNotizTitel(ob); });
 }
 
 void TKwDataAccessor::SaveJournalVorlage(TKwBoJournalVorlage* ob)
 {
-    InOneWrite(ob, [&] {
-        AppendIfNew(m_boJournalVorlageListe, ob);
-        TKwDBManager::GetInstance().SaveJournalVorlage(ob);
-    });
+    SaveInList(m_boJournalVorlageListe, ob, [&] { TKwDBManager::GetInstance().SaveJournalVorlage(ob); });
 }
 
 void TKwDataAccessor::SaveGruppe(TKwBoGruppe* ob)

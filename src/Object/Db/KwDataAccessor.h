@@ -87,4 +87,7 @@ private:
     void PrepareAnhangListe(TKwBoAnhangMetaListe& obListe);
     template <class L, class T>
     void AppendIfNew(L& obListe, T* ob);
+    // A new object joins its list and is stored in one write.
+    template <class L, class T, class F>
+    void SaveInList(L& obListe, T* ob, F&& fnSave);
 };
