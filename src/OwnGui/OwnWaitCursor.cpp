@@ -1,0 +1,14 @@
+#include "OwnWaitCursor.h"
+
+#include <QApplication>
+#include <QCursor>
+
+TOwnWaitCursor::TOwnWaitCursor()
+{
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+TOwnWaitCursor::~TOwnWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
