@@ -293,17 +293,23 @@ QByteArray TKwDBTableAnhang::Uncompress(const QByteArray& arStream)
         throw EOwnException(QStringLiteral("Der Anhang konnte nicht entpackt werden."));
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(arStream.constData()));
     zs.avail_in = static_cast<uInt>(arStream.size());
-    QByteArray out;
-    char buffer[1 << 16];
+    // Inflate straight into the result, doubling it when it runs full:
+    // attachments are megabytes, and copying chunks costs as much as inflating.
+    QByteArray out(qMax<qsizetype>(arStream.size() * 4, 1 << 16), Qt::Uninitialized);
+    qsizetype produced = 0;
     int rc = Z_OK;
     while (rc == Z_OK) {
-        zs.next_out = reinterpret_cast<Bytef*>(buffer);
-        zs.avail_out = sizeof(buffer);
+        if (produced == out.size())
+            out.resize(out.size() * 2);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        zs.avail_out = static_cast<uInt>(qMin<qsizetype>(out.size() - produced, 1 << 30));
+        const uInt before = zs.avail_out;
         rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END)
-            break;
-        out.append(buffer, static_cast<qsizetype>(sizeof(buffer) - zs.avail_out));
+        produced += static_cast<qsizetype>(before - zs.avail_out);
+        if (rc == Z_BUF_ERROR && zs.avail_in > 0 && produced == out.size())
+            rc = Z_OK; // only out of room: grow and go on
     }
+    out.resize(produced);
     inflateEnd(&zs);
     if (rc != Z_STREAM_END)
         throw EOwnException(QStringLiteral("Der gespeicherte Anhang ist beschädigt und kann nicht gelesen werden."));
