@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -134,7 +133,7 @@ void TKwSeedGenerator::CreateWohngruppen()
     }
 }
 
-QImage TKwSeedGenerator::DrawProfilBild(const QString& sVorname, const QString& sName, quint32 iSeed)
+QImage TKwSeedGenerator::DrawProfilBild(quint32 iSeed)
 {
     std::mt19937 random(iSeed);
     auto hue = [&](int iVon, int iBis) { return std::uniform_int_distribution<int>(iVon, iBis)(random); };
@@ -161,22 +160,13 @@ QImage TKwSeedGenerator::DrawProfilBild(const QString& sVorname, const QString& 
     p.setPen(QPen(QColor(120, 50, 50), 3));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(100, 120, 40, 30), 200 * 16, 140 * 16);
-    // initials in a corner badge
-    p.setPen(Qt::white);
-    p.setBrush(QColor(0, 0, 0, 90));
-    p.drawRoundedRect(QRectF(8, 8, 56, 30), 8, 8);
-    QFont font;
-    font.setPixelSize(18);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRectF(8, 8, 56, 30), Qt::AlignCenter, sVorname.left(1) + sName.left(1));
     return image;
 }
 
 QString TKwSeedGenerator::WriteProfilBild(const TKwBoPerson& obPerson)
 {
     const QString pfad = m_sTempPfad + QStringLiteral("Profilbild_%1_%2.png").arg(obPerson.GetVorname(), obPerson.GetName());
-    DrawProfilBild(obPerson.GetVorname(), obPerson.GetName(), m_obRandom()).save(pfad, "PNG");
+    DrawProfilBild(m_obRandom()).save(pfad, "PNG");
     return pfad;
 }
 

@@ -37,9 +37,8 @@ public:
     explicit TKwSeedGenerator(const TKwSeedOptions& obOptions);
     void Fill();
 
-    // A round, friendly face with the person's initials; needs a GUI
-    // application for the font.
-    static QImage DrawProfilBild(const QString& sVorname, const QString& sName, quint32 iSeed);
+    // A friendly face, different for every seed.
+    static QImage DrawProfilBild(quint32 iSeed);
 
 private:
     TKwSeedOptions m_obOptions;

@@ -1,23 +1,34 @@
 #include "KwStartup.h"
 
+#include "DlgEula.h"
+#include "DlgLogin.h"
+#include "DlgPasswortChange.h"
 #include "KwAnhangManager.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
+#include "KwDialogManager.h"
 #include "KwInstallation.h"
 #include "KwUserManager.h"
 #include "OwnLogger.h"
+#include "OwnUserPrompt.h"
+#include "WinMain.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QElapsedTimer>
 
 TKwStartup::TKwStartup() = default;
 
-TKwStartup::~TKwStartup() = default;
+TKwStartup::~TKwStartup()
+{
+    m_obRegistry.DestroyAll();
+}
 
 void TKwStartup::InitApplication()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("morvendo"));
-    QApplication::setQuitOnLastWindowClosed(true);
+    // The main window ends the run itself; closing the login or agreement
+    // dialog must not stop the message loop before it has started.
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 void TKwStartup::OpenDatabase()
@@ -32,24 +43,37 @@ void TKwStartup::LoadData()
 
 bool TKwStartup::Login()
 {
-    // The login dialog comes with the user interface.
-    return true;
+    m_obDlgLogin = std::make_unique<TDlgLogin>();
+    m_obDlgLogin->InitDialog();
+    return m_obDlgLogin->Execute() == mrOk;
+}
+
+QString TKwStartup::EulaAbgelehntText()
+{
+    return QStringLiteral("Da Sie dem aktuellen Endbenutzer-Lizenzvertrag nicht zugestimmt haben, kann leider das "
+                          "Programm nicht weiter verwendet werden. Wir hoffen, dass Sie weiterhin Interesse haben und "
+                          "bitte Sie, beim nächsten Start der Applikation, der Lizenz zuzustimmen. ") +
+           QStringLiteral("\r\n\r\n") + QStringLiteral("Bei Fragen wenden Sie sich bitte an den Hersteller: ") +
+           TKwInstallation::GetInstance().GetHerstellerURL();
 }
 
 bool TKwStartup::ValidateEula()
 {
-    // The agreement check comes with the user interface.
-    return true;
+    if (TKwEulaManager::GetInstance().ProcessValidateEula())
+        return true;
+    TOwnUserPrompt::Info(EulaAbgelehntText());
+    return false;
 }
 
-void TKwStartup::CreateWindows()
+void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
 {
-    m_obWinMain = std::make_unique<QMainWindow>();
-    m_obWinMain->setWindowTitle(QStringLiteral("morvendo"));
-    auto* label = new QLabel(QStringLiteral("morvendo"), m_obWinMain.get());
-    label->setAlignment(Qt::AlignCenter);
-    m_obWinMain->setCentralWidget(label);
-    m_obWinMain->resize(1024, 700);
+    // The order is that of the windows' first showing in the original
+    // program; windows that do not exist yet keep their place free.
+    obRegistry.Create<TWinMain>();
+    obRegistry.Create<TDlgBasis>();
+    obRegistry.Create<TDlgOkCancel>();
+    obRegistry.Create<TDlgPasswortChange>();
+    obRegistry.Create<TDlgEula>();
 }
 
 void TKwStartup::CloseDatabase()
@@ -70,13 +94,19 @@ int TKwStartup::Run()
         QElapsedTimer timer;
         timer.start();
         QApplication::setApplicationName(QStringLiteral("morvendo"));
-        CreateWindows();
+        CreateWindows(m_obRegistry);
         TOwnLogger::GetLogger(QStringLiteral("Zeitmessung"))
             .Log(QStringLiteral("Alle Formulare erzeugen: %1ms").arg(timer.elapsed()), TOwnLogLevel::debug);
-        m_obWinMain->show();
+        auto* winMain = m_obRegistry.Find<TWinMain>();
+        QObject::connect(winMain, &TWinMain::Geschlossen, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        winMain->showMaximized();
         exitCode = QApplication::exec();
-        m_obWinMain.reset();
     }
+    if (m_obDlgLogin) {
+        m_obDlgLogin->done(mrCancel);
+        m_obDlgLogin.reset();
+    }
+    m_obRegistry.DestroyAll();
     CloseDatabase();
     return exitCode;
 }
@@ -85,6 +115,8 @@ void TKwStartup::DestroySingletons()
 {
     // The accessor first waits for its picture thread, then frees its lists;
     // the manager frees its adapters, then the connections.
+    TKwEulaManager::DestroyInstance();
+    TKwDialogManager::DestroyInstance();
     TKwDataAccessor::DestroyInstance();
     TKwAnhangManager::DestroyInstance();
     TKwDBManager::DestroyInstance();

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QMainWindow>
+#include "DlgRegistry.h"
 
 #include <memory>
 
+class TDlgLogin;
+
 // The entry sequence: database, loading, login, agreement, the windows that
-// live for the whole run, the message loop, and the way out.
+// live for the whole run, the message loop, and the way out. It owns the
+// registry of those windows.
 class TKwStartup
 {
 public:
@@ -20,14 +22,20 @@ public:
     // last, so that everything before can still write to it).
     static void DestroySingletons();
 
+    static QString EulaAbgelehntText();
+
+    // Creates the windows that live as long as the application, in their
+    // fixed order; the first is the main window.
+    static void CreateWindows(TDlgRegistry& obRegistry);
+
 private:
     void InitApplication();
     void OpenDatabase();
     void LoadData();
     bool Login();
     bool ValidateEula();
-    void CreateWindows();
     void CloseDatabase();
 
-    std::unique_ptr<QMainWindow> m_obWinMain;
+    TDlgRegistry m_obRegistry;
+    std::unique_ptr<TDlgLogin> m_obDlgLogin;
 };

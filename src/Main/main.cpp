@@ -1,5 +1,6 @@
 #include "KwStartup.h"
 #include "OwnException.h"
+#include "OwnUserPromptWidget.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,6 +25,9 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication app(argc, argv);
+    // Every message of the program goes through this binding.
+    TOwnUserPromptWidget prompt;
+    TOwnUserPrompt::Set(&prompt);
     int exitCode = 0;
     try {
         TKwStartup startup;
@@ -34,5 +38,6 @@ int main(int argc, char* argv[])
         exitCode = 1;
     }
     TKwStartup::DestroySingletons();
+    TOwnUserPrompt::Set(nullptr);
     return exitCode;
 }

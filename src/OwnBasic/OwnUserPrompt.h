@@ -5,7 +5,8 @@
 // How the non-visual layers ask or tell the user something. The program binds
 // it to message boxes; tests bind a scripted recorder. Without a binding every
 // question is answered with its safe choice (No / OK / Abbrechen).
-enum class TOwnPromptKind { Information, Warning, Error, Confirmation };
+// Plain: a message box without an icon.
+enum class TOwnPromptKind { Information, Warning, Error, Confirmation, Plain };
 enum class TOwnPromptButtons { Ok, YesNo, OkCancel };
 enum class TOwnPromptResult { Ok, Cancel, Yes, No };
 

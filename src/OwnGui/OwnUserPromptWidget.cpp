@@ -17,6 +17,8 @@ QMessageBox::Icon IconOf(TOwnPromptKind eKind)
         return QMessageBox::Critical;
     case TOwnPromptKind::Confirmation:
         return QMessageBox::Question;
+    case TOwnPromptKind::Plain:
+        break;
     }
     return QMessageBox::NoIcon;
 }

@@ -1,9 +1,16 @@
+#include "DlgEula.h"
+#include "DlgLogin.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwStartup.h"
 #include "KwUserManager.h"
 #include "OwnLogger.h"
 #include "TestEnv.h"
+#include "TestPrompt.h"
+#include "WinMain.h"
+
+#include <QCheckBox>
+#include <QPushButton>
 
 #include <QApplication>
 #include <QFile>
@@ -24,12 +31,47 @@ class TstStartup : public QObject
         return decoder.decode(file.readAll().mid(2));
     }
 
-    // Runs the whole sequence and leaves the message loop as soon as it runs.
-    static int RunOnce()
+    // What the user does with each window that the start-up shows.
+    struct TScript
     {
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        bool fLogin = true;      // OK, else cancel
+        bool fEula = true;       // accept, else refuse
+        int iLogins = 0;
+        int iEulas = 0;
+        bool fMainWindow = false;
+    };
+
+    // Runs the whole sequence; answers the login and the agreement by the
+    // script and closes the main window as soon as it shows.
+    static int RunOnce(TScript& obScript)
+    {
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&obScript] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* login = qobject_cast<TDlgLogin*>(modal); login && login->isVisible()) {
+                ++obScript.iLogins;
+                obScript.fLogin ? login->BtnOk()->click() : login->BtnAbbruch()->click();
+            } else if (auto* eula = qobject_cast<TDlgEula*>(modal); eula && eula->isVisible()) {
+                ++obScript.iEulas;
+                eula->m_CbxZustimmung->setChecked(true);
+                obScript.fEula ? eula->BtnOk()->click() : eula->BtnAbbruch()->click();
+            }
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* win = qobject_cast<TWinMain*>(w); win && win->isVisible()) {
+                    obScript.fMainWindow = true;
+                    win->close();
+                }
+            }
+        });
+        driver.start(10);
         TKwStartup startup;
         return startup.Run();
+    }
+
+    static int RunOnce()
+    {
+        TScript script;
+        return RunOnce(script);
     }
 
 private Q_SLOTS:
@@ -62,13 +104,54 @@ private Q_SLOTS:
     void firstStartCreatesTheDatabaseWithDefaults()
     {
         TTestEnv env;
-        QCOMPARE(RunOnce(), 0);
+        TScript first;
+        QCOMPARE(RunOnce(first), 0);
+        QVERIFY(first.fMainWindow);
+        QCOMPARE(first.iEulas, 1);
         TKwStartup::DestroySingletons();
         QVERIFY(QFile::exists(env.FilePath(QStringLiteral("Database/morvendo.abs"))));
-        // A second start creates nothing new.
-        QCOMPARE(RunOnce(), 0);
+        // A second start creates nothing new and asks for no agreement.
+        TScript second;
+        QCOMPARE(RunOnce(second), 0);
+        QCOMPARE(second.iEulas, 0);
         QCOMPARE(TKwDataAccessor::GetInstance().GetPersonListe().Count(), 1);
         QCOMPARE(TKwDataAccessor::GetInstance().GetNotizTitelListe().Count(), 58);
+        TKwStartup::DestroySingletons();
+    }
+
+    void cancelledLoginEndsQuietly()
+    {
+        TTestEnv env;
+        TTestPrompt prompt;
+        TScript script;
+        script.fLogin = false;
+        QCOMPARE(RunOnce(script), 0);
+        QCOMPARE(script.iLogins, 1);
+        QCOMPARE(script.iEulas, 0);
+        QVERIFY(!script.fMainWindow);
+        QVERIFY(prompt.Shown().isEmpty());
+        QVERIFY(!TKwDBManager::GetInstance().IsInitialized());
+        TKwStartup::DestroySingletons();
+    }
+
+    void refusedAgreementIsAskedAgain()
+    {
+        TTestEnv env;
+        TTestPrompt prompt;
+        prompt.Answer(TOwnPromptResult::Yes); // yes, really cancel
+        TScript script;
+        script.fEula = false;
+        QCOMPARE(RunOnce(script), 0);
+        QVERIFY(!script.fMainWindow);
+        QCOMPARE(prompt.Shown().size(), 2);
+        QCOMPARE(prompt.LastText(), TKwStartup::EulaAbgelehntText());
+        QVERIFY(prompt.LastText().endsWith(QStringLiteral("\r\n\r\nBei Fragen wenden Sie sich bitte an den Hersteller: "
+                                                          "https://www.morvendo.ch")));
+        TKwStartup::DestroySingletons();
+        TScript again;
+        QCOMPARE(RunOnce(again), 0);
+        QCOMPARE(again.iEulas, 1);
+        QVERIFY(again.fMainWindow);
         TKwStartup::DestroySingletons();
     }
 

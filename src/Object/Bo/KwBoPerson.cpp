@@ -1,5 +1,6 @@
 #include "KwBoPerson.h"
 
+#include "KwHelper.h"
 #include "OwnClock.h"
 #include "OwnResource.h"
 
@@ -116,4 +117,13 @@ void TKwBoPersonListe::GetPersonFullNameAndIDFilterListe(TOwnTextIdListe& obPers
         if (person->IsFunktionSet(ariFilter) && person->CanShow(fMitAusgetretenen))
             obPersonListe.append({person->GetFullName(), person->GetID()});
     }
+}
+
+bool TKwBoPerson::CheckPasswort(const QString& sEingabe) const
+{
+    if (m_sPasswort.isEmpty())
+        return sEingabe.isEmpty();
+    if (m_sPasswort.size() < 64)
+        return sEingabe == m_sPasswort;
+    return TKwHelper::GetPasswortHash(sEingabe) == m_sPasswort;
 }

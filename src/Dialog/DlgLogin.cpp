@@ -1,0 +1,97 @@
+#include "DlgLogin.h"
+
+#include "KwDataAccessor.h"
+#include "KwHelperGui.h"
+#include "KwInstallation.h"
+#include "KwUserManager.h"
+#include "OwnAppPaths.h"
+#include "OwnBalloonHint.h"
+#include "OwnComboBox.h"
+#include "OwnUserPrompt.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TDlgLogin::TDlgLogin(QWidget* obParent) : TDlgOkCancel(obParent)
+{
+    auto* grid = new QGridLayout(Client());
+    m_LblBenutzer = new QLabel(QStringLiteral("&Benutzer"), Client());
+    m_CbxBenutzer = new TOwnComboBox(Client());
+    m_CbxBenutzer->setObjectName(QStringLiteral("m_CbxBenutzer"));
+    m_CbxBenutzer->SetStringType(TOwnComboBoxStringType::own_stText);
+    m_CbxBenutzer->setMinimumWidth(145);
+    m_LblPasswort = new QLabel(QStringLiteral("&Passwort"), Client());
+    m_EdtPasswort = new QLineEdit(Client());
+    m_EdtPasswort->setObjectName(QStringLiteral("m_EdtPasswort"));
+    m_EdtPasswort->setEchoMode(QLineEdit::Password);
+    m_LblBenutzer->setBuddy(m_CbxBenutzer);
+    m_LblPasswort->setBuddy(m_EdtPasswort);
+    grid->addWidget(m_LblBenutzer, 0, 0);
+    grid->addWidget(m_CbxBenutzer, 1, 0);
+    grid->addItem(new QSpacerItem(0, 16), 2, 0);
+    grid->addWidget(m_LblPasswort, 3, 0);
+    grid->addWidget(m_EdtPasswort, 4, 0);
+    grid->setRowStretch(5, 1);
+    setTabOrder(m_EdtPasswort, m_CbxBenutzer);
+    m_obBalloonHintHallo = new TOwnBalloonHint(this);
+}
+
+QString TDlgLogin::WillkommenText()
+{
+    const QString leer = QStringLiteral("\r\n\r\n");
+    return QStringLiteral("Herzlich willkommen bei \"morvendo\".") + leer +
+           QStringLiteral("Beim ersten Starten können Sie einfach den Button \"Ok\" klicken. Danach erfassen Sie am "
+                          "besten als erstes die Personendaten.") +
+           leer +
+           QStringLiteral("Und schon können Sie loslegen. Einfach und klar - oder? Bei Fragen wenden Sie sich bitte "
+                          "an \"%1\"")
+               .arg(TKwInstallation::GetInstance().GetSupportEMail()) +
+           leer +
+           QStringLiteral("Fast hätte ich noch etwas vergessen: Definieren Sie für den Admin unbedingt ein Passwort - "
+                          "sonst kann ja jeder die Applikation benutzen... :-)") +
+           leer + QStringLiteral("...wünsche Ihnen viel Erfolg...") + QStringLiteral("\r\n");
+}
+
+void TDlgLogin::InitDialog()
+{
+    TDlgOkCancel::InitDialog();
+    setWindowTitle(TOwnAppPaths::GetApplName() + QStringLiteral(" - Login"));
+    m_EdtPasswort->setMaxLength(10);
+    m_boPersonListe = &TKwDataAccessor::GetInstance().GetPersonListe();
+    TKwHelperGui::FillControlPerson(m_CbxBenutzer, *m_boPersonListe, {kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter},
+                                    false, true);
+    m_CbxBenutzer->SetSorted(true);
+    if (const TKwBoPerson* admin = m_boPersonListe->GetSystemAdmin())
+        m_CbxBenutzer->Add(admin->GetID(), admin->GetFullName());
+    m_CbxBenutzer->setCurrentIndex(m_CbxBenutzer->count() > 0 ? 0 : -1);
+}
+
+void TDlgLogin::ShowDialog()
+{
+    TDlgOkCancel::ShowDialog();
+    m_EdtPasswort->clear();
+    m_EdtPasswort->setFocus();
+    if (m_boPersonListe && m_boPersonListe->Count() == 1)
+        m_obBalloonHintHallo->ShowHint(BtnOk(), QStringLiteral("Willkommen!"), WillkommenText(), 100000);
+}
+
+bool TDlgLogin::CheckData()
+{
+    m_boAktPerson = m_boPersonListe ? m_boPersonListe->GetPersonWithNr(m_CbxBenutzer->GetItemIndexID()) : nullptr;
+    if (m_boAktPerson && m_boAktPerson->CheckPasswort(m_EdtPasswort->text())) {
+        m_obBalloonHintHallo->HideHint();
+        return true;
+    }
+    TOwnUserPrompt::Get().Show(TOwnPromptKind::Plain, QStringLiteral("Der Benutzer oder das Passwort ist ungültig!"),
+                               TOwnPromptButtons::Ok);
+    m_EdtPasswort->clear();
+    m_EdtPasswort->setFocus();
+    return false;
+}
+
+void TDlgLogin::SaveData()
+{
+    TKwUserManager::GetInstance().SetCurrentUser(m_boAktPerson);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DlgOkCancel.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class TKwBoPerson;
+class TKwBoPersonListe;
+class TOwnComboBox;
+
+// Changes the own password; the System Admin may change or reset anyone's.
+class TDlgPasswortChange : public TDlgOkCancel
+{
+    Q_OBJECT
+public:
+    static constexpr int kMinLaenge = 3;
+
+    explicit TDlgPasswortChange(QWidget* obParent = nullptr);
+
+    // Starts with that person; on OK it holds the person whose password was
+    // changed (an object of the accessor's list), for the caller to save.
+    int ShowModal(TKwBoPerson*& boPerson);
+
+    void InitDialog() override;
+    void ShowDialog() override;
+    bool CheckData() override;
+    void SaveData() override;
+
+    TOwnComboBox* m_CbxBenutzer;
+    QLabel* m_LblPasswortOld;
+    QLineEdit* m_EdtPasswortOld;
+    QLabel* m_LblPasswortNew;
+    QLineEdit* m_EdtPasswortNew;
+    QLabel* m_LblPasswortNew2;
+    QLineEdit* m_EdtPasswortNew2;
+    QPushButton* m_BtnReset;
+    QFrame* m_PanTrennerRechts;
+
+private:
+    void BtnResetClick();
+
+    TKwBoPerson* m_BoPerson = nullptr;
+    TKwBoPersonListe* m_boPersonListe = nullptr;
+    bool m_fReset = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+// Owns the windows that live as long as the application: each exists once,
+// is created in a fixed order at start-up and is reused for every showing.
+// The application object owns the registry; Get() reaches it from anywhere.
+class TDlgRegistry
+{
+public:
+    TDlgRegistry();
+    ~TDlgRegistry();
+    TDlgRegistry(const TDlgRegistry&) = delete;
+    TDlgRegistry& operator=(const TDlgRegistry&) = delete;
+
+    // The registry in force, or null before start-up and after shutdown.
+    static TDlgRegistry* Get();
+
+    // Creates the window of that class (once) and runs its InitDialog.
+    template <class T, class... A>
+    T& Create(A&&... args)
+    {
+        auto window = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *window;
+        if constexpr (requires { ref.InitDialog(); })
+            ref.InitDialog();
+        m_arByType[std::type_index(typeid(T))] = window.get();
+        m_arWindows.push_back(std::move(window));
+        return ref;
+    }
+
+    template <class T>
+    T* Find() const
+    {
+        const auto it = m_arByType.find(std::type_index(typeid(T)));
+        return it == m_arByType.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // The windows in creation order.
+    std::vector<QWidget*> Windows() const;
+
+    // Destroys the windows, the last created first.
+    void DestroyAll();
+
+private:
+    std::vector<std::unique_ptr<QWidget>> m_arWindows;
+    std::map<std::type_index, QWidget*> m_arByType;
+};

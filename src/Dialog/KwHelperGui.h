@@ -1,0 +1,59 @@
+#pragma once
+
+#include "OwnTextId.h"
+
+#include <QList>
+
+class QGridLayout;
+class QLabel;
+class QWidget;
+class TOwnComboBox;
+class TOwnListBox;
+class TKwBoEinstufungListe;
+class TKwBoJournalVorlageListe;
+class TKwBoQualiVorlageListe;
+class TKwBoPersonListe;
+class TKwBoWohngruppeListe;
+class TOwnIntList;
+
+// The window side of the helpers: filling the id-carrying controls with
+// business objects in one uniform way, the required-field check and the
+// picture-strip helpers. Kept apart from TKwHelper so that the domain layer
+// never sees a widget.
+class TKwHelperGui
+{
+public:
+    // Type entries (owner 0) of that note kind, not deleted, in list order.
+    static void FillControlNotiztyp(TOwnTextIdListe& obStringList, qint32 iTyp);
+    static void FillControlNotiztyp(TOwnComboBox* obControl, qint32 iTyp);
+    static void FillControlNotiztyp(TOwnListBox* obControl, qint32 iTyp);
+    // Resource mode, base 150, date-range ids 4 to 10.
+    static void FillControlDruckDatumTyp(TOwnComboBox* obControl);
+    static void FillControlEinstufung(TOwnListBox* obControl, const TKwBoEinstufungListe& boEinstufungListe);
+    // Resource mode, base 100, the function ids in their display order.
+    static void FillControlFunktionen(TOwnListBox* obControl);
+    static void FillControlPerson(TOwnListBox* obControl, const TKwBoPersonListe& boPersListe,
+                                  const QList<qint32>& ariFilter, bool fMitAusgetretenen, bool fControlClear);
+    static void FillControlPerson(TOwnComboBox* obControl, const TKwBoPersonListe& boPersListe,
+                                  const QList<qint32>& ariFilter, bool fMitAusgetretenen, bool fControlClear);
+    // The persons with the listed ids, in the order of the ids.
+    static void FillControlPerson(TOwnListBox* obControl, const TOwnIntList& obPersIDListe, bool fMitAusgetretenen,
+                                  bool fControlClear);
+    // Not cleared: "Typ - Titel" of every template that is not deleted.
+    static void FillControlVorlage(TOwnListBox* obControl, const TKwBoJournalVorlageListe& boNotizVorlageListe);
+    static void FillControlVorlage(TOwnListBox* obControl, const TKwBoQualiVorlageListe& boNotizVorlageListe);
+    // "Alle Wohngruppen" (id 0) first when fMitAlle.
+    static void FillControlWohngruppe(TOwnComboBox* obControl, const TKwBoWohngruppeListe& boWohngruppeListe,
+                                      bool fMitAlle);
+
+    // Required-field check on the control the label names; warns and moves
+    // the focus there when the field is empty.
+    static bool CheckLabelledField(QLabel* obLabel);
+    // The label's caption without its access-key marker and colon.
+    static QString LabelCaption(const QLabel* obLabel);
+
+    // Frees the grid's widgets and lays out iRows x iCols equal cells.
+    static void SetGripPanelInit(QGridLayout* obGrid, int iRows, int iCols);
+    // Clips the widget to the ellipse inside its rectangle inset by 5 pixels.
+    static void SetPanelRound(QWidget* obPanel);
+};

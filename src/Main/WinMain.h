@@ -1,0 +1,157 @@
+#pragma once
+
+#include "OwnDateTime.h"
+#include "OwnIntList.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class TKwBoJournal;
+class TOwnComboBox;
+class TOwnListView;
+class TOwnStatusBar;
+class TWinMainProfilBildStrip;
+class TWinMainRibbon;
+
+// Card (and ribbon tab) index: also the data kind the print dialog takes.
+enum TKwDatenTyp : int { kwdtPerson = 0, kwdtGruppe = 1, kwdtJournal = 2, kwdtExtras = 3, kwdtQuali = 4 };
+
+// The main window: ribbon, the five cards with the person, group, journal
+// and quali lists, the picture strip with the date and residential-group
+// filters, and the journal detail pane. It holds no business data: it reads
+// the accessor's lists, asks the rights and rebuilds after every change.
+class TWinMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TWinMain(QWidget* obParent = nullptr);
+    ~TWinMain() override;
+
+    // Hooks for the actions whose dialogs other parts of the program bring;
+    // an action without its hook stays visible and disabled.
+    enum TKwAktion {
+        kwaPersonErfassen,
+        kwaPersonBearbeiten,
+        kwaGruppeErfassen,
+        kwaGruppeBearbeiten,
+        kwaJournalVorlagen,
+        kwaQualiVorlagen,
+        kwaTypenUndTitel,
+        kwaEinstufung,
+        kwaWohngruppe,
+        kwaEinstellungen,
+        kwaHomepage,
+        kwaDruckenPerson,
+        kwaDruckenJournal,
+        kwaDruckenQuali,
+        kwaStatistik,
+        kwaVersion,
+        kwaAnzahl
+    };
+    void SetAktion(TKwAktion eAktion, std::function<void()> fnAusfuehren);
+
+    void RefreshAll();
+    void RefreshGruppeListe();
+    void RefreshPersonListe();
+    void RefreshJournalListe();
+    void RefreshQualiListe();
+    // Re-evaluates every action's enabled state.
+    void UpdateActions();
+
+    void SetDatumFilter(int iDatumId);
+    TDateTime GetFilterVon() const { return m_dtFilterVon; }
+    TDateTime GetFilterBis() const { return m_dtFilterBis; }
+    const TOwnIntList& GetExcludeList() const { return m_obFilterExcludePersonIdList; }
+    void ProfilBildClick(qint32 iPersonID);
+
+    // Parts for tests and screenshots.
+    TWinMainRibbon* Ribbon() const { return m_RibbonMain; }
+    TOwnListView* LivPerson() const { return m_LivPerson; }
+    TOwnListView* LivGruppe() const { return m_LivGruppe; }
+    TOwnListView* LivJournal() const { return m_LivJournal; }
+    TOwnListView* LivQuali() const { return m_LivQuali; }
+    TWinMainProfilBildStrip* ProfilBildStrip() const { return m_PanJournalProfilBild; }
+    TOwnComboBox* CbxFilterWohngruppe() const { return m_CbxFilterWohngruppe; }
+    TOwnStatusBar* StatusBar() const { return m_StatusBar; }
+    QWidget* JournalDetail() const { return m_JournalSplitView; }
+    QLabel* LblJournalKind() const { return m_LblJournalKind; }
+    QAction* Action(const QString& sObjectName) const;
+    QToolButton* DatumButton(int iDatumId) const;
+
+Q_SIGNALS:
+    // The user closed the window: the run ends.
+    void Geschlossen();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateRibbon();
+    void CreateRibbonPageQuali();
+    QWidget* CreateJournalCard();
+    QWidget* CreateDetailPane();
+    void SetFensterTitel();
+    void ShowCard(int iIndex);
+    void ShowJournalDetail(const TKwBoJournal* boJournal);
+    void Run(const std::function<void()>& fnAktion);
+
+    void ActPersonLoeschen();
+    void ActGruppeLoeschen();
+    void ActJournalErfassen();
+    void ActJournalBearbeiten();
+    void ActJournalLoeschen();
+    void ActQualiErfassen();
+    void ActQualiBearbeiten();
+    void ActQualiLoeschen();
+    void ActDatenAktualisieren();
+    void ActPasswortAendern();
+    void ActDbRepair();
+    void ActBenutzeranleitung();
+    void ActAnyDesk();
+
+    QAction* NewAction(const char* szName, const QString& sText, const QString& sIcon,
+                       std::function<void()> fnAusfuehren, std::function<bool()> fnEnabled = {});
+
+    struct TActionInfo
+    {
+        QAction* obAction;
+        std::function<bool()> fnEnabled;
+    };
+    QList<TActionInfo> m_arActions;
+    std::function<void()> m_arHooks[kwaAnzahl];
+
+    TWinMainRibbon* m_RibbonMain;
+    QStackedWidget* m_CardPanBackground;
+    TOwnListView* m_LivPerson;
+    TOwnListView* m_LivGruppe;
+    TOwnListView* m_LivJournal;
+    TOwnListView* m_LivQuali;
+    TWinMainProfilBildStrip* m_PanJournalProfilBild;
+    QButtonGroup* m_obDatumButtons;
+    TOwnComboBox* m_CbxFilterWohngruppe;
+    QWidget* m_JournalSplitView;
+    QLabel* m_LblJournalKind;
+    QLabel* m_LblJournaldatum;
+    QLabel* m_LblJournaltyp;
+    QLabel* m_LblJournalTitel;
+    QPlainTextEdit* m_MemJournalNotiz;
+    TOwnStatusBar* m_StatusBar;
+    QPushButton* m_BtnUpdateNewVersion;
+
+    TDateTime m_dtFilterVon = 0;
+    TDateTime m_dtFilterBis = 0;
+    qint32 m_iFilterWohngruppe = 0;
+    TOwnIntList m_obFilterExcludePersonIdList;
+    bool m_fErsteAnzeige = true;
+    bool m_fQualiPage = false;
+};

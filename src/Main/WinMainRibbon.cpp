@@ -1,0 +1,177 @@
+#include "WinMainRibbon.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A group: its buttons in a grid (large ones span three rows, small ones
+// stack three to a column) above its caption.
+class TRibbonGroup : public QFrame
+{
+public:
+    TRibbonGroup(const QString& sCaption, QWidget* obParent) : QFrame(obParent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(4, 2, 4, 2);
+        column->setSpacing(2);
+        m_obGrid = new QGridLayout;
+        m_obGrid->setSpacing(2);
+        column->addLayout(m_obGrid, 1);
+        auto* caption = new QLabel(sCaption, this);
+        caption->setAlignment(Qt::AlignHCenter);
+        caption->setStyleSheet(QStringLiteral("color: #555;"));
+        column->addWidget(caption);
+    }
+
+    void AddLarge(QToolButton* obButton)
+    {
+        m_iSmallRow = 0;
+        m_obGrid->addWidget(obButton, 0, m_iColumn++, 3, 1, Qt::AlignTop);
+    }
+
+    void AddSmall(QToolButton* obButton)
+    {
+        if (m_iSmallRow == 0)
+            m_iSmallColumn = m_iColumn++;
+        m_obGrid->addWidget(obButton, m_iSmallRow, m_iSmallColumn, Qt::AlignLeft);
+        m_iSmallRow = (m_iSmallRow + 1) % 3;
+    }
+
+private:
+    QGridLayout* m_obGrid;
+    int m_iColumn = 0;
+    int m_iSmallColumn = 0;
+    int m_iSmallRow = 0;
+};
+
+QToolButton* Button(QAction* obAction, QWidget* obParent, bool fLarge)
+{
+    auto* button = new QToolButton(obParent);
+    button->setDefaultAction(obAction);
+    button->setAutoRaise(true);
+    button->setIconSize(fLarge ? QSize(32, 32) : QSize(16, 16));
+    button->setToolButtonStyle(fLarge ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    button->setObjectName(obAction->objectName());
+    // the caption as accessible name, without its access-key marker
+    button->setAccessibleName(QString(obAction->text()).remove(QLatin1Char('&')));
+    if (fLarge)
+        button->setMinimumWidth(72);
+    return button;
+}
+
+} // namespace
+
+TWinMainRibbon::TWinMainRibbon(QWidget* obParent) : QWidget(obParent)
+{
+    setObjectName(QStringLiteral("m_RibbonMain"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_obTabRow = new QHBoxLayout;
+    m_obTabs = new QTabBar(this);
+    m_obTabs->setDrawBase(false);
+    m_obTabs->setExpanding(false);
+    m_obTabRow->addWidget(m_obTabs);
+    m_obTabRow->addStretch(1);
+    column->addLayout(m_obTabRow);
+    m_obPages = new QStackedWidget(this);
+    m_obPages->setFrameShape(QFrame::StyledPanel);
+    m_obPages->setFixedHeight(100);
+    column->addWidget(m_obPages);
+    connect(m_obTabs, &QTabBar::currentChanged, this, [this](int iPage) {
+        m_obPages->setCurrentIndex(iPage);
+        Q_EMIT PageChanged(iPage);
+    });
+}
+
+int TWinMainRibbon::AddPage(const QString& sCaption, const QString& sName)
+{
+    auto* page = new QWidget(m_obPages);
+    page->setObjectName(sName);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(0);
+    row->addStretch(1);
+    m_obPages->addWidget(page);
+    m_arGroups.append(QList<QWidget*>());
+    return m_obTabs->addTab(sCaption);
+}
+
+int TWinMainRibbon::AddGroup(int iPage, const QString& sCaption, const QString& sName)
+{
+    QWidget* page = m_obPages->widget(iPage);
+    auto* row = static_cast<QHBoxLayout*>(page->layout());
+    auto* group = new TRibbonGroup(sCaption, page);
+    group->setObjectName(sName);
+    if (!m_arGroups[iPage].isEmpty()) {
+        auto* separator = new QFrame(page);
+        separator->setFrameShape(QFrame::VLine);
+        separator->setFrameShadow(QFrame::Sunken);
+        row->insertWidget(row->count() - 1, separator);
+    }
+    row->insertWidget(row->count() - 1, group);
+    m_arGroups[iPage].append(group);
+    return static_cast<int>(m_arGroups[iPage].size()) - 1;
+}
+
+QWidget* TWinMainRibbon::Group(int iPage, int iGroup) const
+{
+    return m_arGroups.value(iPage).value(iGroup);
+}
+
+void TWinMainRibbon::AddLarge(int iPage, int iGroup, QAction* obAction)
+{
+    auto* group = static_cast<TRibbonGroup*>(Group(iPage, iGroup));
+    group->AddLarge(Button(obAction, group, true));
+}
+
+void TWinMainRibbon::AddSmall(int iPage, int iGroup, QAction* obAction)
+{
+    auto* group = static_cast<TRibbonGroup*>(Group(iPage, iGroup));
+    group->AddSmall(Button(obAction, group, false));
+}
+
+int TWinMainRibbon::PageCount() const
+{
+    return m_obTabs->count();
+}
+
+int TWinMainRibbon::CurrentPage() const
+{
+    return m_obTabs->currentIndex();
+}
+
+void TWinMainRibbon::SetCurrentPage(int iPage)
+{
+    m_obTabs->setCurrentIndex(iPage);
+}
+
+QString TWinMainRibbon::PageCaption(int iPage) const
+{
+    return m_obTabs->tabText(iPage);
+}
+
+void TWinMainRibbon::SetHelpAction(QAction* obAction)
+{
+    auto* button = new QToolButton(this);
+    button->setDefaultAction(obAction);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setObjectName(obAction->objectName());
+    button->setAccessibleName(QString(obAction->text()).remove(QLatin1Char('&')));
+    m_obTabRow->addWidget(button);
+}
+
+QWidget* TWinMainRibbon::Page(int iPage) const
+{
+    return m_obPages->widget(iPage);
+}

@@ -1,0 +1,173 @@
+// The dialog manager: saving entries, the automatic quali, OK-and-new, and
+// the rescue of the journal text when saving fails.
+#include "DlgBasis.h"
+#include "KwDialogManager.h"
+#include "KwNotifier.h"
+#include "OwnException.h"
+#include "TestHome.h"
+#include "TestPrompt.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+class TstDialogManager : public QObject
+{
+    Q_OBJECT
+
+    // An editor that fills the entry like a user would and answers with the
+    // scripted results.
+    static void ScriptJournal(QList<int> arResults, qint32 iBeziehungTyp, int* iCalls)
+    {
+        TKwDialogManager::GetInstance().SetJournalEditor([arResults, iBeziehungTyp, iCalls](TKwBoJournal& j) mutable {
+            ++*iCalls;
+            if (j.GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
+                j.SetTitel(QStringLiteral("Streit beim Znacht"));
+                j.SetNotiz(QStringLiteral("Text, der nicht verloren gehen darf."));
+                j.SetBeziehungTyp(iBeziehungTyp);
+            }
+            return arResults.isEmpty() ? int(mrCancel) : arResults.takeFirst();
+        });
+    }
+
+private Q_SLOTS:
+    void cleanup() { TKwDialogManager::DestroyInstance(); }
+
+    void createJournalNeedsTheRight()
+    {
+        TTestHome home;
+        TKwBoPerson* kind = TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("Kind"), {kwfKlient});
+        TTestHome::LoginAs(kind);
+        int calls = 0;
+        ScriptJournal({mrOk}, kwbtKlient, &calls);
+        TKwDialogManager::GetInstance().CreateJournal();
+        QCOMPARE(calls, 0);
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 0);
+    }
+
+    void cancelStoresNothing()
+    {
+        TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin());
+        int calls = 0;
+        ScriptJournal({mrCancel}, kwbtKlient, &calls);
+        TKwDialogManager::GetInstance().CreateJournal();
+        QCOMPARE(calls, 1);
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 0);
+    }
+
+    void staffChildIncidentFilesAQualiEachSave()
+    {
+        TTestHome home;
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
+        TKwBoPerson* kind = TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("Kind"), {kwfKlient});
+        TTestHome::LoginAs(ma);
+        QSignalSpy journal(&TKwNotifier::GetInstance(), &TKwNotifier::JournalGespeichert);
+        QSignalSpy quali(&TKwNotifier::GetInstance(), &TKwNotifier::QualiGespeichert);
+        int calls = 0;
+        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j) {
+            ++calls;
+            j.SetTitel(QStringLiteral("Streit beim Znacht"));
+            j.SetNotiz(QStringLiteral("Er warf den Teller."));
+            j.SetBeziehungTyp(kwbtMitarbeiterKlient);
+            j.SetEinstufungID(2);
+            if (j.GetJournalKindListe().IsEmpty()) {
+                auto* link = new TKwBoJournalKind;
+                link->SetKindID(kind->GetID());
+                j.GetJournalKindListe().Add(link);
+            }
+            return int(mrOk);
+        });
+        TKwDialogManager::GetInstance().CreateJournal();
+        QCOMPARE(journal.count(), 1);
+        QCOMPARE(quali.count(), 1);
+        const TKwBoQualiListe& qualis = TTestHome::Accessor().GetQualiListe();
+        QCOMPARE(qualis.Count(), 1);
+        const TKwBoQuali* q = qualis.GetQuali(0);
+        QCOMPARE(q->GetMitarbeiterID(), ma->GetID());
+        QCOMPARE(q->GetErfasserID(), ma->GetID());
+        QCOMPARE(q->GetEinstufungID(), 2);
+        QCOMPARE(q->GetTitel(), QString());
+        QCOMPARE(q->GetTyp(), 0);
+        QCOMPARE(q->GetNotiz(),
+                 QStringLiteral("***Automatisch erzeugte Quali*********************\r\n"
+                                "Ein Mitarbeiter meldete folgendes Ereignis. Die Daten aus dem Journal sind wie folgt:\r\n"
+                                "  Involvierte Kinder:Kind Kim\r\n"
+                                "  Journaltyp: %1\r\n"
+                                "  Journaltitel: Streit beim Znacht\r\n"
+                                "**********************************************\r\n"
+                                "Er warf den Teller.")
+                     .arg(TKwHelper::GetNotizTypTitel(TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetTyp())));
+        QVERIFY(q->GetID() > 0);
+        // saving the same entry again files one more
+        TKwDialogManager::GetInstance().EditJournal(TTestHome::Accessor().GetJournalListe().GetJournal(0));
+        QCOMPARE(qualis.Count(), 2);
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 1);
+    }
+
+    void okAndNewOpensAnEmptyEntry()
+    {
+        TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin());
+        QList<TKwBoJournal*> seen;
+        QStringList titlesShown;
+        QList<int> results = {mrOkNeu, mrCancel};
+        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j) -> int {
+            seen.append(&j);
+            titlesShown.append(j.GetTitel());
+            if (seen.size() == 1)
+                j.SetTitel(QStringLiteral("Erster"));
+            return results.takeFirst();
+        });
+        TKwDialogManager::GetInstance().CreateJournal();
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(titlesShown, QStringList({QString(), QString()}));
+        QVERIFY(seen.at(0) != seen.at(1));
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 1);
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetTitel(), QStringLiteral("Erster"));
+    }
+
+    void failedSaveRescuesTheText()
+    {
+        TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin());
+        QGuiApplication::clipboard()->clear();
+        int calls = 0;
+        ScriptJournal({mrOk}, kwbtKlient, &calls);
+        // the journal row is written, then the disk fails
+        TKwDBManager::GetInstance().GetConnection().SetFailAfter(1);
+        try {
+            TKwDialogManager::GetInstance().CreateJournal();
+            QFAIL("no error reached the caller");
+        } catch (const EOwnException& e) {
+            QCOMPARE(QString::fromUtf8(e.what()).left(TKwDialogManager::RettungsMeldung().size()),
+                     TKwDialogManager::RettungsMeldung());
+        }
+        TKwDBManager::GetInstance().GetConnection().SetFailAfter(-1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Text, der nicht verloren gehen darf."));
+        // nothing half-written, nothing left in the list
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 0);
+        TTestHome::Accessor().ClearAll();
+        TTestHome::Accessor().LoadAll();
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 0);
+    }
+
+    void qualiOkAndNew()
+    {
+        TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin());
+        QSignalSpy quali(&TKwNotifier::GetInstance(), &TKwNotifier::QualiGespeichert);
+        QList<int> results = {mrOkNeu, mrOk};
+        TKwDialogManager::GetInstance().SetQualiEditor([&](TKwBoQuali& q) {
+            q.SetTitel(QStringLiteral("Gespräch"));
+            return results.takeFirst();
+        });
+        TKwDialogManager::GetInstance().CreateQuali();
+        QCOMPARE(TTestHome::Accessor().GetQualiListe().Count(), 2);
+        QCOMPARE(quali.count(), 2);
+    }
+};
+
+QTEST_MAIN(TstDialogManager)
+#include "tst_dialogmanager.moc"

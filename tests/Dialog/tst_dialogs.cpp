@@ -1,0 +1,290 @@
+// Login, password change, agreement and the OK/cancel close protocol.
+#include "DlgEula.h"
+#include "DlgLogin.h"
+#include "DlgOkCancel.h"
+#include "DlgPasswortChange.h"
+#include "KwInstallation.h"
+#include "ModalDriver.h"
+#include "OwnBalloonHint.h"
+#include "OwnComboBox.h"
+#include "TestHome.h"
+#include "TestPrompt.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList Entries(const QComboBox* obCombo)
+{
+    QStringList texts;
+    for (int i = 0; i < obCombo->count(); ++i)
+        texts.append(obCombo->itemText(i));
+    return texts;
+}
+
+class TDlgProtokoll : public TDlgOkCancel
+{
+public:
+    bool fCheckOk = true;
+    int iChecks = 0;
+    int iSaves = 0;
+    bool CheckData() override
+    {
+        ++iChecks;
+        return fCheckOk;
+    }
+    void SaveData() override { ++iSaves; }
+};
+
+} // namespace
+
+class TstDialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("de_CH"))); }
+
+    void closeProtocol_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("checkOk");
+        QTest::addColumn<int>("checks");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("OK, check passes") << int(mrOk) << true << 1 << 1 << true;
+        QTest::newRow("OK, check fails") << int(mrOk) << false << 1 << 0 << false;
+        QTest::newRow("OK and new") << int(mrOkNeu) << true << 1 << 1 << true;
+        QTest::newRow("cancel") << int(mrCancel) << true << 0 << 0 << true;
+    }
+    void closeProtocol()
+    {
+        QFETCH(int, result);
+        QFETCH(bool, checkOk);
+        TDlgProtokoll dlg;
+        dlg.fCheckOk = checkOk;
+        dlg.show();
+        dlg.done(result);
+        QTEST(dlg.iChecks, "checks");
+        QTEST(dlg.iSaves, "saves");
+        QTEST(!dlg.isVisible(), "closed");
+    }
+
+    void escapeAndCloseBoxNeverCheck()
+    {
+        TDlgProtokoll dlg;
+        dlg.show();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(mrCancel));
+        dlg.show();
+        dlg.close();
+        QCOMPARE(dlg.iChecks + dlg.iSaves, 0);
+    }
+
+    void loginOffersStaffOnce()
+    {
+        TTestHome home;
+        TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("Kind"), {kwfKlient});
+        TTestHome::AddPerson(QStringLiteral("Lea"), QStringLiteral("Leitung"), {kwfLeitung});
+        TTestHome::AddPerson(QStringLiteral("Max"), QStringLiteral("Ausgetreten"), {kwfMitarbeiter}, QString(), true);
+        TTestHome::AddPerson(QStringLiteral("Tom"), QStringLiteral("Therapeut"), {kwfTherapeut});
+        TTestHome::AddPerson(QStringLiteral("Pia"), QStringLiteral("Admin"), {kwfPersonenAdmin, kwfSystemAdmin});
+        TKwBoPerson* admin = TTestHome::Admin();
+        admin->SetFunktionen({kwfLeitung});
+        TTestHome::Accessor().SavePerson(admin);
+        TDlgLogin dlg;
+        dlg.InitDialog();
+        // the administrator (also Leitung) once; sorted by name
+        QStringList expected = {QStringLiteral("Admin Pia"), admin->GetFullName(), QStringLiteral("Leitung Lea")};
+        std::sort(expected.begin(), expected.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(Entries(dlg.m_CbxBenutzer), expected);
+    }
+
+    void loginOnNewDatabase()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TDlgLogin dlg;
+        dlg.InitDialog();
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("morvendo - Login"));
+        QCOMPARE(dlg.m_CbxBenutzer->count(), 1);
+        dlg.ShowDialog();
+        QCOMPARE(dlg.m_obBalloonHintHallo->Title(), QStringLiteral("Willkommen!"));
+        QVERIFY(dlg.m_obBalloonHintHallo->Text().startsWith(QStringLiteral("Herzlich willkommen bei \"morvendo\".\r\n\r\n")));
+        QVERIFY(dlg.m_obBalloonHintHallo->Text().contains(TKwInstallation::GetInstance().GetSupportEMail()));
+        dlg.show();
+        dlg.done(mrOk);
+        QCOMPARE(dlg.result(), int(mrOk));
+        QVERIFY(prompt.Shown().isEmpty());
+        QCOMPARE(TKwUserManager::GetInstance().GetCurrentUserID(), TTestHome::Admin()->GetID());
+    }
+
+    void loginChecksPassword_data()
+    {
+        QTest::addColumn<QString>("stored"); // as the database holds it
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        const QString digest = TKwHelper::GetHashSHA256(QStringLiteral("geheim") + QStringLiteral("mvd58tq3"));
+        QTest::newRow("digest, right") << digest << "geheim" << true;
+        QTest::newRow("digest, wrong") << digest << "Geheim" << false;
+        QTest::newRow("digest, empty") << digest << "" << false;
+        QTest::newRow("digest typed literally") << digest << digest.left(10) << false;
+        QTest::newRow("legacy, as typed") << "abc" << "abc" << true;
+        QTest::newRow("legacy, wrong") << "abc" << "abcd" << false;
+        QTest::newRow("none, empty") << "" << "" << true;
+        QTest::newRow("none, something") << "" << "x" << false;
+    }
+    void loginChecksPassword()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        TTestHome home;
+        TTestPrompt prompt;
+        TTestHome::Admin()->SetPasswort(stored);
+        TDlgLogin dlg;
+        dlg.InitDialog();
+        dlg.show();
+        dlg.m_EdtPasswort->setText(typed);
+        dlg.done(mrOk);
+        QCOMPARE(dlg.isVisible(), !accepted);
+        if (!accepted) {
+            QCOMPARE(prompt.LastText(), QStringLiteral("Der Benutzer oder das Passwort ist ungültig!"));
+            QVERIFY(dlg.m_EdtPasswort->text().isEmpty());
+        }
+    }
+
+    void passwordChangeRules_data()
+    {
+        QTest::addColumn<QString>("alt");
+        QTest::addColumn<QString>("neu");
+        QTest::addColumn<QString>("neu2");
+        QTest::addColumn<QString>("message");
+        const QString neuUngueltig =
+            QStringLiteral("Neues Kennwort ungültig!\r\n\r\nBitte 2x gleich eingeben und min. 3 Zeichen lang!");
+        QTest::newRow("valid") << "alt123" << "neu123" << "neu123" << "";
+        QTest::newRow("old wrong") << "falsch" << "neu123" << "neu123" << "Altes Passwort ungültig!";
+        QTest::newRow("same as old") << "alt123" << "alt123" << "alt123" << neuUngueltig;
+        QTest::newRow("two characters") << "alt123" << "ab" << "ab" << neuUngueltig;
+        QTest::newRow("repetition differs") << "alt123" << "neu123" << "neu124" << neuUngueltig;
+    }
+    void passwordChangeRules()
+    {
+        QFETCH(QString, alt);
+        QFETCH(QString, neu);
+        QFETCH(QString, neu2);
+        QFETCH(QString, message);
+        TTestHome home;
+        TTestPrompt prompt;
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter},
+                                               QStringLiteral("alt123"));
+        TTestHome::LoginAs(ma);
+        TDlgPasswortChange dlg;
+        dlg.InitDialog();
+        TKwBoPerson* person = ma;
+        OnNextModal([&](QWidget*) {
+            // someone without function 1 changes only the own password
+            QVERIFY(!dlg.m_CbxBenutzer->isEnabled());
+            QVERIFY(!dlg.m_BtnReset->isVisible());
+            dlg.m_EdtPasswortOld->setText(alt);
+            dlg.m_EdtPasswortNew->setText(neu);
+            dlg.m_EdtPasswortNew2->setText(neu2);
+            dlg.BtnOk()->click();
+            if (dlg.isVisible()) {
+                // the edits are cleared for the next try
+                QVERIFY(dlg.m_EdtPasswortNew->text().isEmpty());
+                dlg.reject();
+            }
+        });
+        const int result = dlg.ShowModal(person);
+        QCOMPARE(result, message.isEmpty() ? int(mrOk) : int(mrCancel));
+        QCOMPARE(prompt.LastText(), message);
+        QCOMPARE(ma->CheckPasswort(message.isEmpty() ? neu : QStringLiteral("alt123")), true);
+    }
+
+    void adminResetsPassword()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter},
+                                               QStringLiteral("alt123"));
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgPasswortChange dlg;
+        dlg.InitDialog();
+        TKwBoPerson* person = TTestHome::Admin();
+        prompt.Answer(TOwnPromptResult::No);
+        prompt.Answer(TOwnPromptResult::Yes);
+        OnNextModal([&](QWidget*) {
+            QVERIFY(dlg.m_CbxBenutzer->isEnabled());
+            QVERIFY(dlg.m_BtnReset->isVisible());
+            dlg.m_CbxBenutzer->SetItemIndexID(ma->GetID());
+            dlg.m_BtnReset->click(); // No: nothing happens
+            QVERIFY(dlg.isVisible());
+            dlg.m_BtnReset->click();
+        });
+        QCOMPARE(dlg.ShowModal(person), int(mrOk));
+        QCOMPARE(person, ma);
+        QCOMPARE(prompt.Shown().at(0).sText, QStringLiteral("Soll das Passwort für \"Muster Mia\" wirklich zurückgesetzt "
+                                                            "werden?"));
+        QCOMPARE(prompt.LastText(), QStringLiteral("Das Passwort wird auf \"kelbrinu74\" zurückgesetzt."));
+        QVERIFY(ma->CheckPasswort(QStringLiteral("kelbrinu74")));
+    }
+
+    void eulaAcceptedOnce()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        QVERIFY(TTestHome::Accessor().GetEulaListe().IsEulaZustimmungNoetig());
+        prompt.Answer(TOwnPromptResult::No);
+        bool shown = false;
+        OnNextModal([&](QWidget* obModal) {
+            auto* dlg = qobject_cast<TDlgEula*>(obModal);
+            QVERIFY(dlg);
+            shown = true;
+            QVERIFY(dlg->m_MemEula->toPlainText().contains(QStringLiteral("Version 1.1")));
+            QVERIFY(dlg->m_LblLinkEula->text().contains(QStringLiteral("/download/Lizenzvertrag-morvendo.pdf")));
+            QVERIFY(!dlg->BtnOk()->isEnabled());
+            dlg->m_CbxZustimmung->setChecked(true);
+            QVERIFY(dlg->BtnOk()->isEnabled());
+            dlg->m_CbxZustimmung->setChecked(false);
+            QVERIFY(!dlg->BtnOk()->isEnabled());
+            dlg->BtnAbbruch()->click(); // answered No: stays open as it was
+            QVERIFY(dlg->isVisible());
+            QVERIFY(!dlg->m_CbxZustimmung->isChecked());
+            dlg->m_CbxZustimmung->setChecked(true);
+            dlg->BtnOk()->click();
+        });
+        QVERIFY(TKwEulaManager::GetInstance().ProcessValidateEula());
+        QVERIFY(shown);
+        QCOMPARE(prompt.LastText(), TDlgEula::AbbruchFrage());
+        QCOMPARE(TTestHome::Accessor().GetEulaListe().Count(), 1);
+        QCOMPARE(TTestHome::Accessor().GetEulaListe().GetItem(0)->GetVersion(), 1.1);
+        // stored: a restart asks no more
+        TKwEulaManager::DestroyInstance();
+        TTestHome::Accessor().ClearAll();
+        TTestHome::Accessor().LoadAll();
+        QVERIFY(TKwEulaManager::GetInstance().ProcessValidateEula());
+        TKwEulaManager::DestroyInstance();
+    }
+
+    void eulaRefused()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        prompt.Answer(TOwnPromptResult::Yes);
+        OnNextModal([](QWidget* obModal) { static_cast<TDlgEula*>(obModal)->BtnAbbruch()->click(); });
+        QVERIFY(!TKwEulaManager::GetInstance().ProcessValidateEula());
+        QCOMPARE(TTestHome::Accessor().GetEulaListe().Count(), 0);
+        TKwEulaManager::DestroyInstance();
+    }
+};
+
+QTEST_MAIN(TstDialogs)
+#include "tst_dialogs.moc"
