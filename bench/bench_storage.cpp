@@ -5,9 +5,9 @@
 //   bench_storage [--scale=F] [benchmark options]
 //
 // The generated home is cached in bench-data/ beside the program; every run
-// works on a fresh copy of its main database.
+// works on a fresh copy of its main database (BenchHome).
 
-#include "KwSeedGenerator.h"
+#include "BenchHome.h"
 
 #include "KwAnhangManager.h"
 #include "KwDBManager.h"
@@ -34,61 +34,7 @@
 
 namespace {
 
-QString g_sArbeitsPfad;
 QString g_sAnhangDatei; // a 1 MB document to attach
-
-// Peak and current resident memory of the process in kB, from /proc.
-qint64 ProcStatusKb(const char* szFeld)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(szFeld))
-            return line.mid(int(qstrlen(szFeld))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void SetAppFolder(const QString& sPfad)
-{
-    TOwnAppPaths::SetApplPfad(sPfad);
-    TOwnAppPaths::SetApplName(QStringLiteral("morvendo"));
-    TKwInstallation::Reload();
-}
-
-void CloseAll()
-{
-    TKwDataAccessor::DestroyInstance();
-    TKwAnhangManager::DestroyInstance();
-    TKwDBManager::DestroyInstance();
-    TKwUserManager::DestroyInstance();
-}
-
-// Builds the home once per seed and scale; a marker file says it is complete.
-QString EnsureHome(double fScale)
-{
-    const TKwSeedOptions options = TKwSeedOptions::Benchmark(fScale);
-    const QString pfad = QCoreApplication::applicationDirPath() +
-                         QStringLiteral("/bench-data/home-%1-%2").arg(options.iSeed).arg(fScale);
-    if (QFile::exists(pfad + QStringLiteral("/complete")))
-        return pfad;
-    QDir(pfad).removeRecursively();
-    QDir().mkpath(pfad);
-    std::fprintf(stderr, "Erzeuge das Testheim (%d Journale) in %s ...\n", options.iJournale, qPrintable(pfad));
-    QElapsedTimer timer;
-    timer.start();
-    SetAppFolder(pfad);
-    TKwDBManager::GetInstance().Initialize();
-    TKwDataAccessor::GetInstance().LoadAll();
-    TKwDataAccessor::GetInstance().WaitForProfilBildThread();
-    TKwSeedGenerator(options).Fill();
-    TKwDBManager::GetInstance().Finalize();
-    CloseAll();
-    QFile marker(pfad + QStringLiteral("/complete"));
-    (void)marker.open(QIODevice::WriteOnly);
-    std::fprintf(stderr, "... fertig nach %.1f s\n", timer.elapsed() / 1000.0);
-    return pfad;
-}
 
 void BM_LoadAll(benchmark::State& state)
 {
@@ -104,8 +50,8 @@ void BM_LoadAll(benchmark::State& state)
     }
     state.counters["journale"] = double(accessor.GetJournalListe().Count());
     state.counters["personen"] = double(accessor.GetPersonListe().Count());
-    state.counters["peak_MB"] = double(ProcStatusKb("VmHWM:")) / 1024.0;
-    state.counters["rss_MB"] = double(ProcStatusKb("VmRSS:")) / 1024.0;
+    state.counters["peak_MB"] = double(TBenchHome::ProcStatusKb("VmHWM:")) / 1024.0;
+    state.counters["rss_MB"] = double(TBenchHome::ProcStatusKb("VmRSS:")) / 1024.0;
 }
 
 // Steps through the rows LoadAll reads, every column read once, with the
@@ -150,8 +96,9 @@ void BM_LoadAll_Floor(benchmark::State& state)
                     case SQLITE_INTEGER: sink += sqlite3_column_int64(stmt, c); break;
                     case SQLITE_FLOAT: sink += qint64(sqlite3_column_double(stmt, c)); break;
                     case SQLITE_TEXT:
-                        sink += sqlite3_column_bytes16(stmt, c);
-                        sink += reinterpret_cast<const char*>(sqlite3_column_text16(stmt, c))[0];
+                        // the stored UTF-8 as it is: no conversion at all
+                        sink += reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))[0];
+                        sink += sqlite3_column_bytes(stmt, c);
                         break;
                     default: break;
                     }
@@ -357,36 +304,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    double scale = qEnvironmentVariableIsSet("MORVENDO_BENCH_SCALE")
-                       ? qEnvironmentVariable("MORVENDO_BENCH_SCALE").toDouble()
-                       : 1.0;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg.startsWith("--scale="))
-            scale = arg.mid(8).toDouble();
-        else
-            args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (scale <= 0) {
-        std::fprintf(stderr, "--scale muss grösser als 0 sein\n");
-        return 2;
-    }
-
+    TBenchHome home(argc, argv);
+    if (!home.IsReady())
+        return 1;
     try {
-        const QString home = EnsureHome(scale);
-        QTemporaryDir arbeit;
-        g_sArbeitsPfad = arbeit.path();
-        QDir().mkpath(g_sArbeitsPfad + QStringLiteral("/Database"));
-        if (!QFile::copy(home + QStringLiteral("/Database/morvendo.abs"),
-                         g_sArbeitsPfad + QStringLiteral("/Database/morvendo.abs"))) {
-            std::fprintf(stderr, "Die Datenbank kann nicht kopiert werden\n");
-            return 1;
-        }
         // A 1 MB document: text, which the zlib stream shrinks like office files.
-        g_sAnhangDatei = g_sArbeitsPfad + QStringLiteral("/Dokument.txt");
+        g_sAnhangDatei = home.ArbeitsPfad() + QStringLiteral("/Dokument.txt");
         {
             QFile file(g_sAnhangDatei);
             (void)file.open(QIODevice::WriteOnly);
@@ -399,10 +322,7 @@ int main(int argc, char** argv)
             daten.truncate(1000000);
             file.write(daten);
         }
-        SetAppFolder(g_sArbeitsPfad);
-        TKwDBManager::GetInstance().Initialize();
-        TKwDataAccessor::GetInstance().LoadAll();
-        TKwDataAccessor::GetInstance().WaitForProfilBildThread();
+        home.Open();
 
         benchmark::RegisterBenchmark("BM_LoadAll", BM_LoadAll)->Unit(benchmark::kMillisecond)->Repetitions(5);
         benchmark::RegisterBenchmark("BM_LoadAll_Floor", BM_LoadAll_Floor)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -423,8 +343,7 @@ int main(int argc, char** argv)
         TRatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
-        TKwDBManager::GetInstance().Finalize();
-        CloseAll();
+        home.Close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

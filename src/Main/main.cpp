@@ -1,5 +1,6 @@
 #include "KwStartup.h"
 #include "OwnException.h"
+#include "OwnApplication.h"
 #include "OwnUserPromptWidget.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "morvendo: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt).\n");
         return 2;
     }
-    QApplication app(argc, argv);
+    TOwnApplication app(argc, argv);
     // Every message of the program goes through this binding.
     TOwnUserPromptWidget prompt;
     TOwnUserPrompt::Set(&prompt);

@@ -1,16 +1,21 @@
 // Login, password change, agreement and the OK/cancel close protocol.
 #include "DlgEula.h"
+#include "DlgListeBasis.h"
 #include "DlgLogin.h"
 #include "DlgOkCancel.h"
 #include "DlgPasswortChange.h"
+#include "KwHelperGui.h"
 #include "KwInstallation.h"
+#include "OwnListBox.h"
 #include "ModalDriver.h"
 #include "OwnBalloonHint.h"
 #include "OwnComboBox.h"
+#include "OwnListView.h"
 #include "TestHome.h"
 #include "TestPrompt.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +44,48 @@ public:
         return fCheckOk;
     }
     void SaveData() override { ++iSaves; }
+};
+
+// A list of residential groups kept in memory; the edit dialog is a script.
+class TDlgListeTest : public TDlgListeBasis
+{
+public:
+    TKwBoWohngruppeListe obListe;
+    QList<bool> arEditOk;
+    QString sNeuerName = QStringLiteral("Neu");
+    int iSaves = 0;
+
+protected:
+    QList<TOwnBoBasic*> ListObjects() const override
+    {
+        QList<TOwnBoBasic*> list;
+        for (TKwBoWohngruppe* wg : obListe)
+            list.append(wg);
+        return list;
+    }
+    QString ObjectName(const TOwnBoBasic* ob) const override
+    {
+        return static_cast<const TKwBoWohngruppe*>(ob)->GetName();
+    }
+    TOwnBoBasic* CreateObject() override { return new TKwBoWohngruppe; }
+    bool EditObject(TOwnBoBasic* ob) override
+    {
+        const bool ok = arEditOk.isEmpty() || arEditOk.takeFirst();
+        if (ok)
+            static_cast<TKwBoWohngruppe*>(ob)->SetName(sNeuerName);
+        return ok;
+    }
+    void SaveObject(TOwnBoBasic* ob) override
+    {
+        ++iSaves;
+        auto* wg = static_cast<TKwBoWohngruppe*>(ob);
+        if (obListe.IndexOf(wg) < 0)
+            obListe.Add(wg);
+    }
+    bool IsInList(const TOwnBoBasic* ob) const override
+    {
+        return obListe.IndexOf(static_cast<const TKwBoWohngruppe*>(ob)) >= 0;
+    }
 };
 
 } // namespace
@@ -85,6 +132,118 @@ private Q_SLOTS:
         dlg.show();
         dlg.close();
         QCOMPARE(dlg.iChecks + dlg.iSaves, 0);
+    }
+
+    void listDialogAddsChangesAndDeletes()
+    {
+        TTestPrompt prompt;
+        TDlgListeTest dlg;
+        QCOMPARE(dlg.BtnOk()->text(), QStringLiteral("Schliessen"));
+        dlg.arEditOk = {false, true};
+        dlg.m_BtnAdd->click(); // cancelled: nothing stored
+        QCOMPARE(dlg.iSaves, 0);
+        dlg.m_BtnAdd->click();
+        QCOMPARE(dlg.obListe.Count(), 1);
+        QCOMPARE(dlg.m_LivListe->Model()->Text(0, 0), QStringLiteral("Neu"));
+
+        dlg.m_LivListe->clearSelection();
+        dlg.m_LivListe->setCurrentIndex(QModelIndex());
+        dlg.m_BtnChange->click();
+        QCOMPARE(prompt.LastText(), QStringLiteral("Bitte einen Eintrag in der Liste selektieren."));
+        dlg.m_BtnDelete->click();
+        QCOMPARE(prompt.LastText(), QStringLiteral("Bitte einen Eintrag in der Liste selektieren."));
+
+        dlg.m_LivListe->SelectRow(0);
+        dlg.sNeuerName = QStringLiteral("Sonnenhof");
+        dlg.m_BtnChange->click();
+        QCOMPARE(dlg.m_LivListe->Model()->Text(0, 0), QStringLiteral("Sonnenhof"));
+
+        dlg.m_LivListe->SelectRow(0);
+        prompt.Answer(TOwnPromptResult::No);
+        dlg.m_BtnDelete->click();
+        QCOMPARE(prompt.LastText(), QStringLiteral("Soll der Eintrag \"Sonnenhof\" wirklich gelöscht werden?"));
+        QCOMPARE(dlg.m_LivListe->Model()->RowCount(), 1);
+        prompt.Answer(TOwnPromptResult::Yes);
+        dlg.m_BtnDelete->click();
+        // hidden, but still in its list with the deleted status
+        QCOMPARE(dlg.m_LivListe->Model()->RowCount(), 0);
+        QCOMPARE(dlg.obListe.Count(), 1);
+        QCOMPARE(dlg.obListe.GetItem(0)->GetDbStatus(), TOwnBoBasic::kDbStatusGeloescht);
+    }
+
+    void fillOperations()
+    {
+        TTestHome home;
+        TOwnListBox list;
+        TKwHelperGui::FillControlFunktionen(&list);
+        QCOMPARE(list.count(), 11);
+        QCOMPARE(list.item(2)->text(), QStringLiteral("Personen Admin"));
+
+        TOwnComboBox combo;
+        TKwHelperGui::FillControlWohngruppe(&combo, TKwBoWohngruppeListe(), true);
+        QCOMPARE(Entries(&combo), QStringList({QStringLiteral("Alle Wohngruppen")}));
+        QCOMPARE(combo.GetItemIndexID(), 0);
+        TKwHelperGui::FillControlWohngruppe(&combo, TTestHome::Accessor().GetWohngruppeListe(), false);
+        QCOMPARE(Entries(&combo), QStringList({QStringLiteral("Haupthaus")}));
+
+        TKwBoPerson* a = TTestHome::AddPerson(QStringLiteral("Anna"), QStringLiteral("A"), {kwfKlient});
+        TKwBoPerson* b = TTestHome::AddPerson(QStringLiteral("Ben"), QStringLiteral("B"), {kwfKlient}, {}, true);
+        TOwnListBox personen;
+        TKwHelperGui::FillControlPerson(&personen, TOwnIntList({b->GetID(), 4711, a->GetID()}), true, true);
+        TOwnIntList ids;
+        personen.GetAllItemID(ids);
+        QCOMPARE(ids.Items(), QList<qint32>({b->GetID(), a->GetID()})); // unknown id skipped, id order kept
+        TKwHelperGui::FillControlPerson(&personen, TOwnIntList({b->GetID(), a->GetID()}), false, true);
+        personen.GetAllItemID(ids);
+        QCOMPARE(ids.Items(), QList<qint32>({a->GetID()})); // exited left out
+
+        // types only (owner 0), of the asked note kind
+        TOwnTextIdListe typen;
+        TKwHelperGui::FillControlNotiztyp(typen, kwnaQuali);
+        QVERIFY(!typen.isEmpty());
+        for (const TOwnTextId& t : typen) {
+            const TKwBoNotizTitel* titel = TTestHome::Accessor().GetNotizTitelListe().GetObjectWithNr(t.iID);
+            QCOMPARE(titel->GetTitelOwnerID(), 0);
+            QCOMPARE(titel->GetTyp(), qint32(kwnaQuali));
+        }
+
+        auto* vorlage = new TKwBoJournalVorlage;
+        vorlage->SetTyp(typen.first().iID);
+        vorlage->SetTitel(QStringLiteral("Wochenrückblick"));
+        TTestHome::Accessor().SaveJournalVorlage(vorlage);
+        TOwnListBox vorlagen;
+        TKwHelperGui::FillControlVorlage(&vorlagen, TTestHome::Accessor().GetJournalVorlageListe());
+        QCOMPARE(vorlagen.item(0)->text(), typen.first().sText.left(4) + QStringLiteral(" - Wochenrückblick"));
+    }
+
+    void checkLabelledField()
+    {
+        TTestPrompt prompt;
+        QWidget form;
+        auto* label = new QLabel(QStringLiteral("&Vorname:"), &form);
+        auto* edit = new QLineEdit(&form);
+        label->setBuddy(edit);
+        QVERIFY(!TKwHelperGui::CheckLabelledField(label));
+        QCOMPARE(prompt.LastText(), QStringLiteral("Das Feld \"Vorname\" ist leer oder enthält falsche Daten!"));
+        edit->setText(QStringLiteral("Lena"));
+        QVERIFY(TKwHelperGui::CheckLabelledField(label));
+        edit->clear();
+        edit->setEnabled(false); // a disabled field counts as valid
+        QVERIFY(TKwHelperGui::CheckLabelledField(label));
+
+        auto* combo = new TOwnComboBox(&form);
+        combo->SetStringType(TOwnComboBoxStringType::own_stText);
+        label->setBuddy(combo);
+        QVERIFY(!TKwHelperGui::CheckLabelledField(label)); // empty: id -1
+        combo->Add(3, QStringLiteral("Drei"));
+        QVERIFY(TKwHelperGui::CheckLabelledField(label));
+        auto* list = new TOwnListBox(&form);
+        list->SetStringType(TOwnListBoxStringType::own_stText);
+        list->Add(0, QStringLiteral("keine"));
+        list->SetSelectItemID(0);
+        label->setBuddy(list);
+        QVERIFY(!TKwHelperGui::CheckLabelledField(label)); // id 0 is no choice
+        QCOMPARE(prompt.Shown().size(), 3);
     }
 
     void loginOffersStaffOnce()

@@ -1,4 +1,5 @@
 #include "KwBoWohngruppe.h"
+#include "OwnClock.h"
 #include "OwnDateTime.h"
 #include "OwnException.h"
 #include "OwnIntList.h"
@@ -341,6 +342,22 @@ private Q_SLOTS:
         QCOMPARE(OwnDateTime::DateOf(wert), OwnDateTime::FromDate(moment.date()));
         QCOMPARE(OwnDateTime::ToDateTime(OwnDateTime::EndOfDay(wert)),
                  QDateTime(moment.date(), QTime(23, 59, 59, 999)));
+    }
+
+    void systemClockIsLocalTime()
+    {
+        // the fast path must agree with Qt's local time, zone offset included
+        for (const QByteArray& tz : {QByteArray("UTC"), QByteArray("Europe/Zurich"), QByteArray("Pacific/Auckland")}) {
+            qputenv("TZ", tz);
+            QTest::qWait(1100); // the offset is taken anew after a second
+            const TDateTime before = OwnDateTime::FromDateTime(QDateTime::currentDateTime());
+            const TDateTime now = TOwnClock::NowDt();
+            const TDateTime after = OwnDateTime::FromDateTime(QDateTime::currentDateTime());
+            QVERIFY2(before - 1e-6 <= now && now <= after + 1e-6,
+                     qPrintable(QStringLiteral("%1: %2 %3 %4").arg(QString::fromLatin1(tz)).arg(before, 0, 'f', 8).arg(now, 0, 'f', 8).arg(after, 0, 'f', 8)));
+            QCOMPARE(TOwnClock::TodayDt(), OwnDateTime::FromDate(QDate::currentDate()));
+        }
+        qunsetenv("TZ");
     }
 
     void fractionIsTimeOfDay()

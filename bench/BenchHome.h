@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The synthetic ten-year home the benchmarks run on: generated once per seed
+// and scale into bench-data/ beside the program, then copied (main database
+// only) into a temporary program folder for each run, so that benchmarks
+// that write never change the cached home.
+//   --scale=F or MORVENDO_BENCH_SCALE=F   F times the entries of the home
+class TBenchHome
+{
+public:
+    // Takes --scale=F out of the arguments and initialises Google Benchmark
+    // with the rest; generates the home if needed and prepares the copy.
+    TBenchHome(int& argc, char** argv);
+    ~TBenchHome();
+
+    bool IsReady() const { return m_fReady; }
+    QString ArbeitsPfad() const { return m_obArbeit.path(); }
+
+    // Opens the copy and loads it, as the program's start does.
+    void Open();
+    void Close();
+
+    static void SetAppFolder(const QString& sPfad);
+    // Frees the services so that the next Open starts from scratch.
+    static void CloseAll();
+    static qint64 ProcStatusKb(const char* szFeld);
+
+private:
+    QString EnsureHome(double fScale);
+
+    QTemporaryDir m_obArbeit;
+    bool m_fReady = false;
+};
