@@ -264,7 +264,10 @@ void TKwSeedGenerator::CreateGruppen()
         for (const TKwBoPerson* person : accessor.GetPersonListe()) {
             const bool kind = person->IsFunktionSet(kwfKlient) && person->CanShow(false);
             const bool mitarbeiter = person->IsFunktionSet(kwfMitarbeiter);
-            if ((!kind && !mitarbeiter) || (n++ % 2) != g)
+            // every staff member works in both teams; the children are split
+            if (!kind && !mitarbeiter)
+                continue;
+            if (kind && (n++ % 2) != g)
                 continue;
             auto* gp = new TKwBoGruppePerson;
             gp->SetPersonID(person->GetID());

@@ -1,8 +1,16 @@
 #include "KwStartup.h"
 
 #include "DlgEula.h"
+#include "DlgJournal.h"
+#include "DlgQuali.h"
 #include "DlgLogin.h"
 #include "DlgPasswortChange.h"
+#include "DlgPerson.h"
+#include "DlgEinstellungen.h"
+#include "DlgEinstufungEdit.h"
+#include "DlgListeEinstufung.h"
+#include "DlgListeWohngruppe.h"
+#include "DlgWohngruppeEdit.h"
 #include "KwAnhangManager.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
@@ -20,7 +28,7 @@ TKwStartup::TKwStartup() = default;
 
 TKwStartup::~TKwStartup()
 {
-    m_obRegistry.DestroyAll();
+    DestroyWindows(m_obRegistry);
 }
 
 void TKwStartup::InitApplication()
@@ -72,8 +80,28 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     obRegistry.Create<TWinMain>();
     obRegistry.Create<TDlgBasis>();
     obRegistry.Create<TDlgOkCancel>();
+    obRegistry.Create<TDlgPerson>();
     obRegistry.Create<TDlgPasswortChange>();
+    auto& quali = obRegistry.Create<TDlgQuali>();
+    auto& journal = obRegistry.Create<TDlgJournal>();
     obRegistry.Create<TDlgEula>();
+    obRegistry.Create<TDlgListeEinstufung>();
+    obRegistry.Create<TDlgEinstufungEdit>();
+    obRegistry.Create<TDlgEinstellungen>();
+    obRegistry.Create<TDlgWohngruppeEdit>();
+    obRegistry.Create<TDlgListeWohngruppe>();
+
+    TKwDialogManager& manager = TKwDialogManager::GetInstance();
+    manager.SetJournalEditor([&journal](TKwBoJournal& j) { return journal.ShowModal(j); });
+    manager.SetQualiEditor([&quali](TKwBoQuali& q) { return quali.ShowModal(q); });
+}
+
+void TKwStartup::DestroyWindows(TDlgRegistry& obRegistry)
+{
+    // nothing may reach the dialogs once they are gone
+    TKwDialogManager::GetInstance().SetJournalEditor({});
+    TKwDialogManager::GetInstance().SetQualiEditor({});
+    obRegistry.DestroyAll();
 }
 
 void TKwStartup::CloseDatabase()
@@ -106,7 +134,7 @@ int TKwStartup::Run()
         m_obDlgLogin->done(mrCancel);
         m_obDlgLogin.reset();
     }
-    m_obRegistry.DestroyAll();
+    DestroyWindows(m_obRegistry);
     CloseDatabase();
     return exitCode;
 }

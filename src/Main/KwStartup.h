@@ -27,6 +27,7 @@ public:
     // Creates the windows that live as long as the application, in their
     // fixed order; the first is the main window.
     static void CreateWindows(TDlgRegistry& obRegistry);
+    static void DestroyWindows(TDlgRegistry& obRegistry);
 
 private:
     void InitApplication();

@@ -38,16 +38,11 @@ public:
     // Hooks for the actions whose dialogs other parts of the program bring;
     // an action without its hook stays visible and disabled.
     enum TKwAktion {
-        kwaPersonErfassen,
-        kwaPersonBearbeiten,
         kwaGruppeErfassen,
         kwaGruppeBearbeiten,
         kwaJournalVorlagen,
         kwaQualiVorlagen,
         kwaTypenUndTitel,
-        kwaEinstufung,
-        kwaWohngruppe,
-        kwaEinstellungen,
         kwaHomepage,
         kwaDruckenPerson,
         kwaDruckenJournal,
@@ -105,6 +100,8 @@ private:
     void ShowJournalDetail(const TKwBoJournal* boJournal);
     void Run(const std::function<void()>& fnAktion);
 
+    void ActPersonErfassen();
+    void ActPersonBearbeiten();
     void ActPersonLoeschen();
     void ActGruppeLoeschen();
     void ActJournalErfassen();

@@ -2,6 +2,10 @@
 #include "WinMain.h"
 
 #include "DlgPasswortChange.h"
+#include "DlgPerson.h"
+#include "DlgEinstellungen.h"
+#include "DlgListeEinstufung.h"
+#include "DlgListeWohngruppe.h"
 #include "DlgRegistry.h"
 #include "KwAuthorisation.h"
 #include "KwDBManager.h"
@@ -22,12 +26,38 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 
 template <class T>
 T* Selected(TOwnListView* obList)
 {
     return static_cast<T*>(obList->SelectedObject());
+}
+
+// The application-lifetime dialog of that class, or null when the registry
+// holds none (tests that build the window alone).
+template <class T>
+T* Dlg()
+{
+    return TDlgRegistry::Get() ? TDlgRegistry::Get()->Find<T>() : nullptr;
+}
+
+// A new object belongs to the caller until a save takes it into its list;
+// whatever happens then, the list owns it.
+template <class T, class L, class F>
+void SaveNew(std::unique_ptr<T>& obNeu, const L& obListe, F&& fnSave)
+{
+    try {
+        fnSave(obNeu.get());
+    } catch (...) {
+        if (obListe.IndexOf(obNeu.get()) >= 0)
+            (void)obNeu.release();
+        throw;
+    }
+    if (obListe.IndexOf(obNeu.get()) >= 0)
+        (void)obNeu.release();
 }
 
 bool Ask(const QString& sText)
@@ -45,9 +75,9 @@ void TWinMain::CreateActions()
         return [this, e, fnRight] { return bool(m_arHooks[e]) && (!fnRight || fnRight()); };
     };
     NewAction("ActPersonBearbeiten", QStringLiteral("P&erson bearbeiten"), QStringLiteral("person-edit"),
-              hook(kwaPersonBearbeiten), hasHook(kwaPersonBearbeiten, A::AllowedToEditPerson));
+              [this] { ActPersonBearbeiten(); }, [] { return Dlg<TDlgPerson>() && A::AllowedToEditPerson(); });
     NewAction("ActPersonErfassen", QStringLiteral("&Person erfassen"), QStringLiteral("person-new"),
-              hook(kwaPersonErfassen), hasHook(kwaPersonErfassen, A::AllowedToCreatePerson));
+              [this] { ActPersonErfassen(); }, [] { return Dlg<TDlgPerson>() && A::AllowedToCreatePerson(); });
     NewAction("ActPersonLoeschen", QStringLiteral("Pe&rson löschen"), QStringLiteral("person-delete"),
               [this] { ActPersonLoeschen(); }, A::AllowedToDeletePerson);
     NewAction("ActDatenAktualisieren", QStringLiteral("&Daten aktualisieren"), QStringLiteral("refresh"),
@@ -80,15 +110,27 @@ void TWinMain::CreateActions()
               hasHook(kwaStatistik));
     NewAction("ActTypenUndTitel", QStringLiteral("&Typen und Titel"), QStringLiteral("types"), hook(kwaTypenUndTitel),
               hasHook(kwaTypenUndTitel, A::AllowedToUseNotizTitelVerwaltung));
-    NewAction("ActEinstufung", QStringLiteral("&Einstufung"), QStringLiteral("rating"), hook(kwaEinstufung),
-              hasHook(kwaEinstufung, A::AllowedToModifyEinstufung));
-    NewAction("ActWohngruppe", QStringLiteral("&Wohngruppe"), QStringLiteral("residential"), hook(kwaWohngruppe),
-              hasHook(kwaWohngruppe, A::AllowedToModifyWohngruppe));
+    NewAction("ActEinstufung", QStringLiteral("&Einstufung"), QStringLiteral("rating"),
+              [] {
+                  if (auto* dlg = Dlg<TDlgListeEinstufung>())
+                      dlg->ShowModal(TKwDataAccessor::GetInstance().GetEinstufungListe());
+              },
+              [] { return Dlg<TDlgListeEinstufung>() && A::AllowedToModifyEinstufung(); });
+    NewAction("ActWohngruppe", QStringLiteral("&Wohngruppe"), QStringLiteral("residential"),
+              [] {
+                  if (auto* dlg = Dlg<TDlgListeWohngruppe>())
+                      dlg->ShowModal(TKwDataAccessor::GetInstance().GetWohngruppeListe());
+              },
+              [] { return Dlg<TDlgListeWohngruppe>() && A::AllowedToModifyWohngruppe(); });
     NewAction("ActPasswortAendern", QStringLiteral("&Passwort ändern"), QStringLiteral("password"),
               [this] { ActPasswortAendern(); },
               [] { return TDlgRegistry::Get() && TDlgRegistry::Get()->Find<TDlgPasswortChange>(); });
-    NewAction("ActEinstellungen", QStringLiteral("&Einstellungen"), QStringLiteral("settings"), hook(kwaEinstellungen),
-              hasHook(kwaEinstellungen));
+    NewAction("ActEinstellungen", QStringLiteral("&Einstellungen"), QStringLiteral("settings"),
+              [] {
+                  if (auto* dlg = Dlg<TDlgEinstellungen>())
+                      dlg->EditAndApply(TKwDataAccessor::GetInstance().GetEinstellungen());
+              },
+              [] { return Dlg<TDlgEinstellungen>() != nullptr; });
     NewAction("ActHomepage", QStringLiteral("&Einstellungen auf Hompage"), QStringLiteral("homepage"),
               hook(kwaHomepage), hasHook(kwaHomepage, A::AllowedToExportDatenZuOnlineModul));
     NewAction("ActBenutzeranleitung", QStringLiteral("&Benutzeranleitung"), QStringLiteral("manual"),
@@ -202,6 +244,33 @@ void TWinMain::CreateRibbonPageQuali()
     r->AddLarge(p, r->AddGroup(p, QStringLiteral("Daten"), QStringLiteral("m_RibGroupQualiRefresh")),
                 a("ActDatenAktualisieren"));
     r->AddLarge(p, r->AddGroup(p, QString(), QStringLiteral("m_RibGroupQualiDrucken")), a("ActDruckenQuali"));
+}
+
+void TWinMain::ActPersonErfassen()
+{
+    TDlgPerson* dlg = Dlg<TDlgPerson>();
+    auto person = std::make_unique<TKwBoPerson>();
+    if (!dlg || dlg->ShowModal(*person) != mrOk)
+        return;
+    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
+    SaveNew(person, accessor.GetPersonListe(), [&](TKwBoPerson* p) { accessor.SavePerson(p); });
+    RefreshPersonListe();
+}
+
+void TWinMain::ActPersonBearbeiten()
+{
+    TDlgPerson* dlg = Dlg<TDlgPerson>();
+    if (!dlg || !TKwAuthorisation::AllowedToEditPerson())
+        return;
+    TKwBoPerson* person = Selected<TKwBoPerson>(m_LivPerson);
+    if (!person) {
+        TOwnUserPrompt::Info(QStringLiteral("Bitte eine Person selektieren"));
+        return;
+    }
+    if (dlg->ShowModal(*person) != mrOk)
+        return;
+    TKwDataAccessor::GetInstance().SavePerson(person);
+    RefreshPersonListe();
 }
 
 void TWinMain::ActPersonLoeschen()

@@ -1,6 +1,9 @@
 // Renders the windows on the demo home into build/screenshots/, so that the
 // program can be looked at without a display.
 #include "DlgEula.h"
+#include "DlgJournal.h"
+#include "DlgPerson.h"
+#include "DlgQuali.h"
 #include "DlgLogin.h"
 #include "DlgPasswortChange.h"
 #include "KwSeedGenerator.h"
@@ -72,6 +75,58 @@ private Q_SLOTS:
             win.Ribbon()->SetCurrentPage(page);
             Save(&win, QStringLiteral("main-") + names.at(page));
         }
+    }
+
+    void entryDialogs()
+    {
+        TTestHome home;
+        TKwSeedGenerator(TKwSeedOptions::Demo()).Fill();
+        TTestHome::Accessor().ClearAll();
+        TTestHome::Accessor().LoadAll();
+        TTestHome::Accessor().WaitForProfilBildThread();
+        TTestHome::LoginAs(TTestHome::Admin());
+
+        // a journal entry with a rating, an attachment and two children
+        TKwBoJournal* journal = nullptr;
+        for (TKwBoJournal* j : TTestHome::Accessor().GetJournalListe())
+            if (j->GetAnhangListe().CountAktive() > 0 && j->GetJournalKindListe().Count() == 2 && j->GetEinstufungID() > 0)
+                journal = j;
+        QVERIFY(journal);
+        TDlgJournal dlgJournal;
+        dlgJournal.InitDialog();
+        dlgJournal.SetBoNotiz(journal);
+        dlgJournal.ShowDialog();
+        dlgJournal.LoadData();
+        dlgJournal.resize(900, 760);
+        dlgJournal.show();
+        Save(&dlgJournal, QStringLiteral("dlg-journal"));
+        dlgJournal.hide();
+
+        TKwBoQuali* quali = TTestHome::Accessor().GetQualiListe().GetItem(0);
+        TDlgQuali dlgQuali;
+        dlgQuali.InitDialog();
+        dlgQuali.SetBoNotiz(quali);
+        dlgQuali.ShowDialog();
+        dlgQuali.LoadData();
+        dlgQuali.resize(900, 700);
+        dlgQuali.show();
+        Save(&dlgQuali, QStringLiteral("dlg-quali"));
+        dlgQuali.hide();
+
+        // a present child with a picture
+        TKwBoPerson* kind = nullptr;
+        for (TKwBoPerson* p : TTestHome::Accessor().GetPersonListe())
+            if (p->IsFunktionSet(kwfKlient) && p->IsPersonNichtAusgetreten())
+                kind = p;
+        QVERIFY(kind);
+        TDlgPerson dlgPerson;
+        dlgPerson.InitDialog();
+        dlgPerson.SetBoPerson(kind);
+        dlgPerson.ShowDialog();
+        dlgPerson.LoadData();
+        dlgPerson.show();
+        Save(&dlgPerson, QStringLiteral("dlg-person"));
+        dlgPerson.hide();
     }
 };
 

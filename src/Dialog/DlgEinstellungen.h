@@ -1,0 +1,47 @@
+#pragma once
+
+#include "DlgOkCancel.h"
+
+class QGroupBox;
+class QLabel;
+class TKwBoEinstellungen;
+class TOwnComboBox;
+
+// Chooses the log level and the two attachment size limits, each from a
+// fixed list. OK writes the choices into the settings object; storing and
+// applying them is the caller's (see EditAndApply).
+class TDlgEinstellungen : public TDlgOkCancel
+{
+    Q_OBJECT
+public:
+    explicit TDlgEinstellungen(QWidget* obParent = nullptr);
+
+    void InitDialog() override;
+    void LoadData() override;
+    void SaveData() override;
+
+    // Shows the settings; OK (1) means they hold the chosen values.
+    int ShowModal(TKwBoEinstellungen& boEinstellungen);
+    // ShowModal, and on OK stores the settings through the data accessor and
+    // puts the log level into force at once.
+    int EditAndApply(TKwBoEinstellungen& boEinstellungen);
+
+    // The byte values of the choices. An id outside a table gives its
+    // fallback (500000, 500000000); a byte value outside it gives the
+    // fallback id (1 "500 KB", 3 "500 MB").
+    static qint64 AnhangMaxFileSizeOfId(qint32 iId);
+    static qint32 IdOfAnhangMaxFileSize(qint64 iBytes);
+    static qint64 AnhangMaxDbSizeOfId(qint32 iId);
+    static qint32 IdOfAnhangMaxDbSize(qint64 iBytes);
+
+    QLabel* m_LblLoggerLevel;
+    TOwnComboBox* m_CbxLoggerLevel;
+    QGroupBox* m_GrpAnhang;
+    QLabel* m_LblMaxFileSize;
+    TOwnComboBox* m_CbxAnhangMaxFileSize;
+    QLabel* m_LblMaxDbSize;
+    TOwnComboBox* m_CbxAnhangMaxDBSize;
+
+private:
+    TKwBoEinstellungen* m_boEinstellungen = nullptr;
+};

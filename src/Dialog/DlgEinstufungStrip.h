@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+
+class QLabel;
+class TKwBoEinstufungListe;
+
+// One rating tile: a panel in the rating's colour with its name.
+class TDlgEinstufungTile : public QFrame
+{
+    Q_OBJECT
+public:
+    TDlgEinstufungTile(qint32 iID, const QString& sName, const QString& sBeschreibung, qint32 iFarbe,
+                       QWidget* obParent);
+    qint32 EinstufungID() const { return m_iID; }
+    bool IsSelected() const { return m_fSelected; }
+    void SetSelected(bool f);
+    QLabel* Label() const { return m_obLabel; }
+
+Q_SIGNALS:
+    void Clicked(qint32 iID);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    qint32 m_iID;
+    bool m_fSelected = false;
+    QLabel* m_obLabel;
+};
+
+// The strip of rating tiles of the entry dialogs. A tile's size is
+// behaviour here: n tiles share the width W as trunc((W - 5n - 5) / n)
+// pixels each, 5 pixels apart, 38 high and 2 from the top.
+class TDlgEinstufungStrip : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kTileHeight = 38;
+
+    explicit TDlgEinstufungStrip(QWidget* obParent = nullptr);
+
+    // Rebuilds the tiles only when the number of active ratings changed.
+    void Build(const TKwBoEinstufungListe& obListe);
+    // Selects the rating (0: none); an id without a tile still counts.
+    void Select(qint32 iID);
+    qint32 SelectedID() const { return m_iSelectedID; }
+    const QList<TDlgEinstufungTile*>& Tiles() const { return m_arTiles; }
+
+Q_SIGNALS:
+    void SelectionChanged(qint32 iID);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void LayoutTiles();
+    void TileClicked(qint32 iID);
+
+    QList<TDlgEinstufungTile*> m_arTiles;
+    qint32 m_iSelectedID = 0;
+};

@@ -1,0 +1,201 @@
+#include "DlgNotizBasis.h"
+
+#include "DlgEinstufungStrip.h"
+#include "KwBoNotizBasic.h"
+#include "KwDataAccessor.h"
+#include "KwHelperGui.h"
+#include "OwnComboBox.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+const int kZoomPoints[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14};
+const char* const kZoomCaptions[] = {"50%", "60%", "70%", "80%", "90%", "100%", "120%", "140%", "160%", "180%", "200%"};
+} // namespace
+
+TDlgNotizBasis::TDlgNotizBasis(QWidget* obParent) : TDlgOkCancel(obParent)
+{
+    setWindowTitle(QStringLiteral("Abstract Dialog Journal-Basis"));
+    auto* outer = new QVBoxLayout(Client());
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_GrpNotizDaten = new QGroupBox(QStringLiteral("Journaldaten"), Client());
+    m_GrpNotizDaten->setObjectName(QStringLiteral("m_GrpNotizDaten"));
+    outer->addWidget(m_GrpNotizDaten);
+    m_obGroupColumn = new QVBoxLayout(m_GrpNotizDaten);
+
+    m_PanEinstufung = new TDlgEinstufungStrip(m_GrpNotizDaten);
+    m_obGroupColumn->addWidget(m_PanEinstufung);
+
+    m_PanDetailFelder = new QWidget(m_GrpNotizDaten);
+    m_PanDetailFelder->setObjectName(QStringLiteral("m_PanDetailFelder"));
+    m_obDetailGrid = new QGridLayout(m_PanDetailFelder);
+    m_obDetailGrid->setContentsMargins(0, 0, 0, 0);
+    m_obDetailGrid->setColumnStretch(1, 1);
+    m_obGroupColumn->addWidget(m_PanDetailFelder);
+
+    m_LblTyp = new QLabel(QStringLiteral("Journaltyp"), m_PanDetailFelder);
+    m_CbxTyp = new TOwnComboBox(m_PanDetailFelder);
+    m_CbxTyp->setObjectName(QStringLiteral("m_CbxTyp"));
+    m_CbxTyp->SetStringType(TOwnComboBoxStringType::own_stText);
+    AddDetailRow(m_LblTyp, m_CbxTyp);
+    m_LblTitel = new QLabel(QStringLiteral("Titel"), m_PanDetailFelder);
+    m_CbxTitel = new TOwnComboBox(m_PanDetailFelder);
+    m_CbxTitel->setObjectName(QStringLiteral("m_CbxTitel"));
+    m_CbxTitel->SetStringType(TOwnComboBoxStringType::own_stText);
+    m_CbxTitel->setAccessibleName(QStringLiteral("Titel"));
+    // The label names no input on purpose: the title is not a required field.
+    AddDetailRow(m_LblTitel, m_CbxTitel, false);
+    connect(m_CbxTyp, &QComboBox::activated, this, [this] { FillTitel(QString()); });
+
+    m_LblNotiz = new QLabel(QStringLiteral("Notiz"), m_GrpNotizDaten);
+    m_RtfNotizen = new QPlainTextEdit(m_GrpNotizDaten);
+    m_RtfNotizen->setObjectName(QStringLiteral("m_RtfNotizen"));
+    m_RtfNotizen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_RtfNotizen->setTabChangesFocus(false);
+    m_RtfNotizen->setMinimumHeight(160);
+    m_LblNotiz->setBuddy(m_RtfNotizen);
+    m_obGroupColumn->addWidget(m_LblNotiz);
+    m_obGroupColumn->addWidget(m_RtfNotizen, 1);
+
+    auto* zoom = new QHBoxLayout;
+    m_BtnZoomMinus = new QPushButton(QStringLiteral("-"), m_GrpNotizDaten);
+    m_BtnZoomMinus->setAccessibleName(QStringLiteral("Verkleinern"));
+    m_BarZoom = new QSlider(Qt::Horizontal, m_GrpNotizDaten);
+    m_BarZoom->setRange(0, 10);
+    m_BarZoom->setValue(kZoomStart);
+    m_BarZoom->setAccessibleName(QStringLiteral("Zoom"));
+    m_BtnZoomPlus = new QPushButton(QStringLiteral("+"), m_GrpNotizDaten);
+    m_BtnZoomPlus->setAccessibleName(QStringLiteral("Vergrössern"));
+    m_BtnZoomWert = new QPushButton(ZoomCaption(kZoomStart), m_GrpNotizDaten);
+    m_BtnZoomWert->setFlat(true);
+    for (QPushButton* b : {m_BtnZoomMinus, m_BtnZoomPlus, m_BtnZoomWert}) {
+        b->setAutoDefault(false);
+        b->setMaximumWidth(50);
+    }
+    zoom->addStretch(1);
+    zoom->addWidget(m_BtnZoomMinus);
+    zoom->addWidget(m_BarZoom);
+    zoom->addWidget(m_BtnZoomPlus);
+    zoom->addWidget(m_BtnZoomWert);
+    m_obGroupColumn->addLayout(zoom);
+    connect(m_BarZoom, &QSlider::valueChanged, this, &TDlgNotizBasis::SetZoom);
+    connect(m_BtnZoomMinus, &QPushButton::clicked, this, [this] { m_BarZoom->setValue(m_BarZoom->value() - 1); });
+    connect(m_BtnZoomPlus, &QPushButton::clicked, this, [this] { m_BarZoom->setValue(m_BarZoom->value() + 1); });
+    SetZoom(kZoomStart);
+    SetResizable(true);
+}
+
+void TDlgNotizBasis::AddDetailRow(QLabel* obLabel, QWidget* obField, bool fBuddy)
+{
+    const int row = m_obDetailGrid->rowCount();
+    m_obDetailGrid->addWidget(obLabel, row, 0);
+    m_obDetailGrid->addWidget(obField, row, 1);
+    if (fBuddy)
+        obLabel->setBuddy(obField);
+}
+
+QString TDlgNotizBasis::ZoomCaption(int iPosition)
+{
+    return QLatin1String(kZoomCaptions[qBound(0, iPosition, 10)]);
+}
+
+int TDlgNotizBasis::ZoomPoints(int iPosition)
+{
+    return kZoomPoints[qBound(0, iPosition, 10)];
+}
+
+void TDlgNotizBasis::SetZoom(int iPosition)
+{
+    // Only the display changes; the text stays plain.
+    QFont font = m_RtfNotizen->font();
+    font.setPointSize(ZoomPoints(iPosition));
+    m_RtfNotizen->setFont(font);
+    m_BtnZoomWert->setText(ZoomCaption(iPosition));
+    if (m_BarZoom->value() != iPosition)
+        m_BarZoom->setValue(iPosition);
+}
+
+void TDlgNotizBasis::InitDialog()
+{
+    TDlgOkCancel::InitDialog();
+    m_BoNotizTitelListe = &TKwDataAccessor::GetInstance().GetNotizTitelListe();
+}
+
+void TDlgNotizBasis::ShowDialog()
+{
+    TDlgOkCancel::ShowDialog();
+    m_RtfNotizen->clear();
+    m_CbxTitel->Clear();
+    m_PanEinstufung->setVisible(true);
+    m_PanEinstufung->Build(TKwDataAccessor::GetInstance().GetEinstufungListe());
+}
+
+void TDlgNotizBasis::LoadData()
+{
+    TDlgOkCancel::LoadData();
+    if (!m_BoNotizBasic)
+        return;
+    m_CbxTyp->SetItemIndexID(m_BoNotizBasic->GetTyp());
+    FillTitel(m_BoNotizBasic->GetTitel());
+    m_RtfNotizen->setPlainText(m_BoNotizBasic->GetNotiz());
+    SelectEinstufung(m_BoNotizBasic->GetEinstufungID());
+}
+
+void TDlgNotizBasis::FillTitel(const QString& sWanted)
+{
+    m_CbxTitel->Clear();
+    const qint32 typ = m_CbxTyp->GetItemIndexID();
+    if (m_BoNotizTitelListe && typ > 0)
+        for (const TKwBoNotizTitel* titel : *m_BoNotizTitelListe)
+            if (titel->IsDbStatusNotDelete() && titel->GetTitelOwnerID() == typ)
+                m_CbxTitel->Add(titel->GetID(), titel->GetTitel());
+    if (sWanted.isEmpty()) {
+        m_CbxTitel->setCurrentIndex(m_CbxTitel->count() > 0 ? 0 : -1);
+        return;
+    }
+    const int found = m_CbxTitel->findText(sWanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found >= 0) {
+        m_CbxTitel->setCurrentIndex(found);
+        return;
+    }
+    // A title renamed, deleted or of another type since is kept as it was.
+    if (m_CbxTitel->count() == 0)
+        m_CbxTitel->Add(0, sWanted);
+    else
+        m_CbxTitel->Insert(0, 0, sWanted);
+    m_CbxTitel->setCurrentIndex(0);
+}
+
+qint32 TDlgNotizBasis::GetDlgEinstufungID() const
+{
+    return m_PanEinstufung->SelectedID();
+}
+
+void TDlgNotizBasis::SelectEinstufung(qint32 iID)
+{
+    m_PanEinstufung->Select(iID);
+}
+
+bool TDlgNotizBasis::CheckData()
+{
+    return TDlgOkCancel::CheckData() && TKwHelperGui::CheckLabelledField(m_LblTyp) &&
+           TKwHelperGui::CheckLabelledField(m_LblNotiz);
+}
+
+void TDlgNotizBasis::SaveData()
+{
+    TDlgOkCancel::SaveData();
+    if (!m_BoNotizBasic)
+        return;
+    m_BoNotizBasic->SetTitel(m_CbxTitel->currentText());
+    m_BoNotizBasic->SetTyp(m_CbxTyp->GetItemIndexID());
+    m_BoNotizBasic->SetNotiz(m_RtfNotizen->toPlainText());
+    m_BoNotizBasic->SetEinstufungID(GetDlgEinstufungID());
+}

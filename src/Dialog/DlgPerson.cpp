@@ -1,0 +1,460 @@
+#include "DlgPerson.h"
+
+#include "KwAnhangManager.h"
+#include "KwDataAccessor.h"
+#include "KwHelper.h"
+#include "KwHelperGui.h"
+#include "OwnComboBox.h"
+#include "OwnDateTime.h"
+#include "OwnClock.h"
+#include "OwnListBox.h"
+#include "OwnUserPrompt.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QDateEdit* DatumFeld(QWidget* obParent, const char* szName)
+{
+    auto* edit = new QDateEdit(obParent);
+    edit->setObjectName(QLatin1String(szName));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setMinimumDate(OwnDateTime::BaseDate());
+    edit->setMaximumDate(QDate(2999, 12, 31));
+    // the first day stands for "no date" and shows empty
+    edit->setSpecialValueText(QStringLiteral(" "));
+    return edit;
+}
+
+void SetDatum(QDateEdit* obEdit, TDateTime dt)
+{
+    obEdit->setDate(dt == 0 ? OwnDateTime::BaseDate() : OwnDateTime::ToDate(dt));
+}
+
+TDateTime Datum(const QDateEdit* obEdit)
+{
+    return OwnDateTime::FromDate(obEdit->date());
+}
+
+QLineEdit* Feld(QWidget* obParent, const char* szName, int iMax)
+{
+    auto* edit = new QLineEdit(obParent);
+    edit->setObjectName(QLatin1String(szName));
+    edit->setMaxLength(iMax);
+    return edit;
+}
+
+} // namespace
+
+TDlgPerson::TDlgPerson(QWidget* obParent) : TDlgOkCancel(obParent)
+{
+    setWindowTitle(QStringLiteral("Person erfassen resp. bearbeiten"));
+    auto* grid = new QGridLayout(Client());
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    GrpPersonendaten = new QGroupBox(QStringLiteral("Personendaten"), Client());
+    auto* daten = new QGridLayout(GrpPersonendaten);
+    m_ImgProfilBild = new QLabel(GrpPersonendaten);
+    m_ImgProfilBild->setObjectName(QStringLiteral("m_ImgProfilBild"));
+    m_ImgProfilBild->setFixedSize(120, 120);
+    m_ImgProfilBild->setAlignment(Qt::AlignCenter);
+    m_ImgProfilBild->setCursor(Qt::PointingHandCursor);
+    m_ImgProfilBild->setAccessibleName(QStringLiteral("Foto"));
+    m_ImgProfilBild->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_ImgProfilBild->installEventFilter(this);
+    TKwHelperGui::SetPanelRound(m_ImgProfilBild);
+    m_PopProfilBild = new QMenu(this);
+    m_PopProfilBild->addAction(QStringLiteral("Foto löschen"), this, &TDlgPerson::ProfilBildLoeschen);
+    m_PopProfilBild->addAction(QStringLiteral("Foto aus Zwischenablage laden"), this,
+                               [this] { LoadProfilBildClipboard(); });
+    connect(m_ImgProfilBild, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_PopProfilBild->popup(m_ImgProfilBild->mapToGlobal(pos)); });
+    daten->addWidget(m_ImgProfilBild, 0, 0, 5, 1, Qt::AlignTop);
+
+    auto row = [](QGridLayout* obGrid, int iRow, QLabel* obLabel, QWidget* obField) {
+        obGrid->addWidget(obLabel, iRow, 1);
+        obGrid->addWidget(obField, iRow, 2);
+        obLabel->setBuddy(obField);
+    };
+    m_LblVorname = new QLabel(QStringLiteral("Vorname"), GrpPersonendaten);
+    m_EdtVorname = Feld(GrpPersonendaten, "m_EdtVorname", 30);
+    row(daten, 0, m_LblVorname, m_EdtVorname);
+    m_LblName = new QLabel(QStringLiteral("Name"), GrpPersonendaten);
+    m_EdtName = Feld(GrpPersonendaten, "m_EdtName", 30);
+    row(daten, 1, m_LblName, m_EdtName);
+    m_LblGeburtstag = new QLabel(QStringLiteral("Geburtsdatum"), GrpPersonendaten);
+    m_DtGeburtsdatum = DatumFeld(GrpPersonendaten, "m_DtGeburtsdatum");
+    row(daten, 2, m_LblGeburtstag, m_DtGeburtsdatum);
+    m_LblGeschlecht = new QLabel(QStringLiteral("Geschlecht"), GrpPersonendaten);
+    m_CbxGeschlecht = new TOwnComboBox(GrpPersonendaten);
+    m_CbxGeschlecht->setObjectName(QStringLiteral("m_CbxGeschlecht"));
+    row(daten, 3, m_LblGeschlecht, m_CbxGeschlecht);
+    m_LblSozialVersNr = new QLabel(QStringLiteral("Sozialversicherungsnummer"), GrpPersonendaten);
+    m_EdtSozialVersNr = Feld(GrpPersonendaten, "m_EdtSozialVersNr", 16);
+    row(daten, 4, m_LblSozialVersNr, m_EdtSozialVersNr);
+    grid->addWidget(GrpPersonendaten, 0, 0, 1, 2);
+
+    auto* adresse = new QGroupBox(QStringLiteral("Adresse"), Client());
+    adresse->setObjectName(QStringLiteral("m_GrpAdresse"));
+    auto* adresseForm = new QFormLayout(adresse);
+    m_EdtStrasse = Feld(adresse, "m_EdtStrasse", 30);
+    m_EdtPLZ = Feld(adresse, "m_EdtPLZ", 4);
+    m_EdtOrt = Feld(adresse, "m_EdtOrt", 30);
+    adresseForm->addRow(QStringLiteral("Strasse"), m_EdtStrasse);
+    adresseForm->addRow(QStringLiteral("PLZ"), m_EdtPLZ);
+    adresseForm->addRow(QStringLiteral("Ort"), m_EdtOrt);
+    grid->addWidget(adresse, 1, 0);
+
+    auto* funktionen = new QGroupBox(QStringLiteral("Funktionen"), Client());
+    funktionen->setObjectName(QStringLiteral("m_GrpFunktionen"));
+    auto* funktionenColumn = new QVBoxLayout(funktionen);
+    m_LblFunktionen = new QLabel(QStringLiteral("Funktionen"), funktionen);
+    m_LblFunktionen->hide();
+    m_LboxFunktionen = new TOwnListBox(funktionen);
+    m_LboxFunktionen->setObjectName(QStringLiteral("m_LboxFunktionen"));
+    m_LboxFunktionen->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_LboxFunktionen->setAccessibleName(QStringLiteral("Funktionen"));
+    m_LblFunktionen->setBuddy(m_LboxFunktionen);
+    funktionenColumn->addWidget(m_LboxFunktionen);
+    connect(m_LboxFunktionen, &QListWidget::itemSelectionChanged, this, &TDlgPerson::UpdateEmailOnline);
+    grid->addWidget(funktionen, 1, 1, 2, 1);
+
+    auto* gueltig = new QGroupBox(QStringLiteral("Gültigkeit"), Client());
+    gueltig->setObjectName(QStringLiteral("m_GrpGueltig"));
+    auto* gueltigGrid = new QGridLayout(gueltig);
+    m_LblVon = new QLabel(QStringLiteral("Eintritt"), gueltig);
+    m_DtVon = DatumFeld(gueltig, "m_DtVon");
+    m_LblVon->setBuddy(m_DtVon);
+    m_LblBis = new QLabel(QStringLiteral("Austritt"), gueltig);
+    m_DtBis = DatumFeld(gueltig, "m_DtBis");
+    m_LblBis->setBuddy(m_DtBis);
+    m_ChkBis = new QCheckBox(gueltig);
+    m_ChkBis->setObjectName(QStringLiteral("m_ChkBis"));
+    m_ChkBis->setAccessibleName(QStringLiteral("Austritt gesetzt"));
+    connect(m_ChkBis, &QCheckBox::toggled, this, [this](bool f) {
+        m_DtBis->setEnabled(f);
+        // a new exit starts today rather than in the year 2999
+        if (f && Datum(m_DtBis) == OwnDateTime::kOpenEnd)
+            m_DtBis->setDate(TOwnClock::Today());
+        if (!f)
+            m_DtBis->setDate(OwnDateTime::ToDate(OwnDateTime::kOpenEnd));
+    });
+    gueltigGrid->addWidget(m_LblVon, 0, 0);
+    gueltigGrid->addWidget(m_DtVon, 0, 2);
+    gueltigGrid->addWidget(m_LblBis, 1, 0);
+    gueltigGrid->addWidget(m_ChkBis, 1, 1);
+    gueltigGrid->addWidget(m_DtBis, 1, 2);
+    grid->addWidget(gueltig, 2, 0);
+
+    auto* diverses = new QGroupBox(QStringLiteral("Diverses"), Client());
+    diverses->setObjectName(QStringLiteral("m_GrpDiverses"));
+    auto* diversesGrid = new QGridLayout(diverses);
+    auto* lblWohngruppe = new QLabel(QStringLiteral("Wohngruppe"), diverses);
+    m_CbxWohngruppe = new TOwnComboBox(diverses);
+    m_CbxWohngruppe->setObjectName(QStringLiteral("m_CbxWohngruppe"));
+    m_CbxWohngruppe->SetStringType(TOwnComboBoxStringType::own_stText);
+    lblWohngruppe->setBuddy(m_CbxWohngruppe);
+    m_LblInitialpasswort = new QLabel(QStringLiteral("Initialpasswort"), diverses);
+    m_EdtInitialpasswort = Feld(diverses, "m_EdtInitialpasswort", 10);
+    m_EdtInitialpasswort->setEchoMode(QLineEdit::Password);
+    m_LblInitialpasswort->setBuddy(m_EdtInitialpasswort);
+    m_LblEmailOnline = new QLabel(QStringLiteral("E-Mail Zieladresse für Onlinejournals"), diverses);
+    m_EdtEmailOnline = Feld(diverses, "m_EdtEmailOnline", 50);
+    m_LblEmailOnline->setBuddy(m_EdtEmailOnline);
+    m_LblEmailOnlineInfo = new QLabel(QStringLiteral("Definieren Sie hier die E-Mail Adresse, wohin das Onlinejournal "
+                                                     "für diesen Klienten geschickt werden soll."),
+                                      diverses);
+    m_LblEmailOnlineInfo->setWordWrap(true);
+    diversesGrid->addWidget(lblWohngruppe, 0, 0);
+    diversesGrid->addWidget(m_CbxWohngruppe, 0, 1);
+    diversesGrid->addWidget(m_LblInitialpasswort, 1, 0);
+    diversesGrid->addWidget(m_EdtInitialpasswort, 1, 1);
+    diversesGrid->addWidget(m_LblEmailOnline, 2, 0, 1, 2);
+    diversesGrid->addWidget(m_EdtEmailOnline, 3, 0, 1, 2);
+    diversesGrid->addWidget(m_LblEmailOnlineInfo, 4, 0, 1, 2);
+    grid->addWidget(diverses, 3, 0, 1, 2);
+}
+
+int TDlgPerson::ShowModal(TKwBoPerson& boPerson)
+{
+    m_BoPerson = &boPerson;
+    return Execute();
+}
+
+void TDlgPerson::InitDialog()
+{
+    TDlgOkCancel::InitDialog();
+    TKwHelperGui::FillControlFunktionen(m_LboxFunktionen);
+    m_CbxGeschlecht->SetStringType(TOwnComboBoxStringType::own_stRessource);
+    m_CbxGeschlecht->Init(120);
+    m_CbxGeschlecht->Add(TOwnIntList({1, 2}));
+    m_EdtInitialpasswort->setMaxLength(10);
+}
+
+void TDlgPerson::ShowDialog()
+{
+    TDlgOkCancel::ShowDialog();
+    TKwHelperGui::FillControlWohngruppe(m_CbxWohngruppe, TKwDataAccessor::GetInstance().GetWohngruppeListe(), false);
+    m_EdtVorname->setFocus();
+    m_EdtInitialpasswort->setEnabled(m_BoPerson && (m_BoPerson->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ||
+                                                    m_BoPerson->GetPasswort().size() < kMinPasswort));
+    m_fBildGeaendert = false;
+    m_arGeloeschtInDieserAnzeige.clear();
+    m_obBildVorher = m_BoPerson ? m_BoPerson->GetProfilBild() : QImage();
+}
+
+void TDlgPerson::ShowBild(const QImage& obBild)
+{
+    const QImage bild = obBild.isNull() ? TKwBoPerson::GetAvatar() : obBild;
+    m_ImgProfilBild->setPixmap(
+        QPixmap::fromImage(bild.scaled(m_ImgProfilBild->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    TKwHelperGui::SetPanelRound(m_ImgProfilBild);
+}
+
+void TDlgPerson::LoadData()
+{
+    TDlgOkCancel::LoadData();
+    if (!m_BoPerson)
+        return;
+    const TKwBoPerson& p = *m_BoPerson;
+    m_EdtName->setText(p.GetName());
+    m_EdtVorname->setText(p.GetVorname());
+    SetDatum(m_DtGeburtsdatum, p.GetGeburtsdatum());
+    m_CbxGeschlecht->SetItemIndexID(p.GetGeschlecht());
+    m_EdtStrasse->setText(p.GetStrasse());
+    m_EdtPLZ->setText(p.GetPLZ());
+    m_EdtOrt->setText(p.GetOrt());
+    SetDatum(m_DtVon, p.GetGueltigVon());
+    const bool austritt = p.GetGueltigBis() != OwnDateTime::kOpenEnd;
+    m_ChkBis->setChecked(austritt);
+    SetDatum(m_DtBis, p.GetGueltigBis());
+    m_DtBis->setEnabled(austritt);
+    m_EdtSozialVersNr->setText(p.GetSozialVersNr());
+    m_EdtEmailOnline->setText(p.GetEMailOnline());
+    m_CbxWohngruppe->SetItemIndexID(p.GetWohngruppeID());
+    // A stored password never shows: an enabled field holds what an older
+    // database kept of fewer than 3 characters, a disabled one a placeholder.
+    m_EdtInitialpasswort->setText(m_EdtInitialpasswort->isEnabled() ? p.GetPasswort()
+                                                                    : QLatin1String(kPasswortPlatzhalter));
+    ShowBild(p.GetProfilBild());
+    m_LboxFunktionen->SetSelectItemID(p.GetFunktionen());
+    UpdateEmailOnline();
+}
+
+void TDlgPerson::UpdateEmailOnline()
+{
+    TOwnIntList selected;
+    m_LboxFunktionen->GetSelectItemID(selected);
+    const bool klient = selected.Contains(kwfKlient);
+    m_LblEmailOnline->setVisible(klient);
+    m_EdtEmailOnline->setVisible(klient);
+    m_LblEmailOnlineInfo->setVisible(klient);
+    if (klient && m_EdtEmailOnline->text().isEmpty())
+        m_EdtEmailOnline->setText(TKwDataAccessor::GetInstance().GetEinstellungen().GetFirmaEMail());
+    if (!klient)
+        m_EdtEmailOnline->clear();
+}
+
+bool TDlgPerson::Fehler(const QString& sText, QWidget* obFokus)
+{
+    TOwnUserPrompt::Error(sText);
+    obFokus->setFocus();
+    return false;
+}
+
+bool TDlgPerson::IsSozialVersNrOk(const QString& sNummer)
+{
+    if (sNummer.size() != 16)
+        return false;
+    for (int i = 0; i < sNummer.size(); ++i) {
+        const bool punkt = i == 3 || i == 8 || i == 13;
+        if (punkt ? sNummer.at(i) != QLatin1Char('.') : !sNummer.at(i).isDigit() || sNummer.at(i).unicode() > 127)
+            return false;
+    }
+    return true;
+}
+
+bool TDlgPerson::CheckData()
+{
+    if (!TDlgOkCancel::CheckData())
+        return false;
+    for (QLabel* label : {m_LblVorname, m_LblName, m_LblFunktionen, m_LblVon})
+        if (!TKwHelperGui::CheckLabelledField(label))
+            return false;
+    TOwnIntList selected;
+    m_LboxFunktionen->GetSelectItemID(selected);
+    const bool login = selected.Contains(kwfSystemAdmin) || selected.Contains(kwfLeitung) ||
+                       selected.Contains(kwfPersonenAdmin) || selected.Contains(kwfMitarbeiter);
+    if (login && m_EdtInitialpasswort->text().size() < kMinPasswort)
+        return Fehler(QStringLiteral("Für diese Person muss ein Passwort vergeben werden. (Mindestlänge %1 Zeichen).")
+                          .arg(kMinPasswort),
+                      m_EdtInitialpasswort);
+    if (Datum(m_DtVon) <= Datum(m_DtGeburtsdatum))
+        return Fehler(QStringLiteral("Das Eintrittsdatum darf nicht vor dem Geburtsdatum liegen!"), m_DtVon);
+    if (Datum(m_DtBis) <= Datum(m_DtVon))
+        return Fehler(QStringLiteral("Das Ausdrittsdatum muss nach dem Eintrittsdatum liegen!"), m_DtBis);
+    const QString nummer = m_EdtSozialVersNr->text();
+    if (!nummer.isEmpty() && !IsSozialVersNrOk(nummer))
+        return Fehler(QStringLiteral("Das Format der Sozialversicherungsnummer ist nicht korrekt. Bitte geben Sie die "
+                                     "Nummer wie folgt ein \"xxx.xxxx.xxxx.xx\""),
+                      m_EdtSozialVersNr);
+    return true;
+}
+
+void TDlgPerson::SaveData()
+{
+    TDlgOkCancel::SaveData();
+    if (!m_BoPerson)
+        return;
+    TKwBoPerson& p = *m_BoPerson;
+    p.SetName(m_EdtName->text());
+    p.SetVorname(m_EdtVorname->text());
+    p.SetGeburtsdatum(Datum(m_DtGeburtsdatum));
+    p.SetGeschlecht(m_CbxGeschlecht->GetItemIndexID());
+    p.SetStrasse(m_EdtStrasse->text());
+    p.SetPLZ(m_EdtPLZ->text());
+    p.SetOrt(m_EdtOrt->text());
+    p.SetGueltigVon(Datum(m_DtVon));
+    p.SetGueltigBis(m_ChkBis->isChecked() ? Datum(m_DtBis) : OwnDateTime::kOpenEnd);
+    p.SetSozialVersNr(m_EdtSozialVersNr->text());
+    p.SetEMailOnline(m_EdtEmailOnline->text());
+    p.SetWohngruppeID(m_CbxWohngruppe->GetItemIndexID());
+    TOwnIntList selected;
+    m_LboxFunktionen->GetSelectItemID(selected);
+    p.GetFunktionen().Clear();
+    p.SetFunktionen(selected.Items());
+    if (m_EdtInitialpasswort->isEnabled()) {
+        const QString passwort = m_EdtInitialpasswort->text();
+        p.SetPasswort(passwort.isEmpty() ? QString() : TKwHelper::GetPasswortHash(passwort));
+    }
+    m_fBildGeaendert = false;
+}
+
+void TDlgPerson::done(int iResult)
+{
+    if (iResult != mrOk && m_fBildGeaendert && m_BoPerson) {
+        // a cancelled showing leaves the picture as it was
+        TKwBoAnhangMetaListe& liste = m_BoPerson->GetAnhangListe();
+        QList<TKwBoAnhangMeta*> neue;
+        for (TKwBoAnhangMeta* meta : liste)
+            if (meta->GetDbStatus() == TOwnBoBasic::kDbStatusNeu)
+                neue.append(meta);
+        for (TKwBoAnhangMeta* meta : neue) {
+            liste.Take(meta);
+            delete meta;
+        }
+        for (TKwBoAnhangMeta* meta : m_arGeloeschtInDieserAnzeige)
+            meta->SetDbStatus(TOwnBoBasic::kDbStatusGespeichert);
+        m_BoPerson->SetProfilBild(m_obBildVorher);
+        m_fBildGeaendert = false;
+        m_arGeloeschtInDieserAnzeige.clear();
+    }
+    TDlgOkCancel::done(iResult);
+}
+
+void TDlgPerson::AttachProfilBild(const QString& sPfad, const QImage& obBild)
+{
+    TKwBoAnhangMetaListe& liste = m_BoPerson->GetAnhangListe();
+    if (TKwBoAnhangMeta* alt = liste.GetObjectWithDokumentTyp(TKwBoAnhangMeta::kDokumentTypProfilBild)) {
+        if (alt->GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
+            liste.Take(alt);
+            delete alt;
+        } else if (alt->IsDbStatusNotDelete()) {
+            alt->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
+            m_arGeloeschtInDieserAnzeige.append(alt);
+        }
+    }
+    auto* meta = new TKwBoAnhangMeta;
+    TKwAnhangManager::GetInstance().CreateNewAnhangMeta(sPfad, meta, TKwBoAnhangMeta::kDokumentTypProfilBild);
+    liste.Add(meta);
+    m_BoPerson->SetProfilBild(obBild);
+    ShowBild(obBild);
+    m_fBildGeaendert = true;
+}
+
+bool TDlgPerson::LoadProfilBildFile(const QString& sPfad)
+{
+    if (!m_BoPerson || !TKwAnhangManager::GetInstance().IsAnhangOk(sPfad))
+        return false;
+    QImageReader reader(sPfad);
+    const QImage bild = reader.read();
+    if (bild.isNull()) {
+        TOwnUserPrompt::Error(QStringLiteral("Die Datei \"%1\" enthält kein lesbares Bild (%2).")
+                                  .arg(QDir::toNativeSeparators(sPfad), reader.errorString()));
+        return false;
+    }
+    AttachProfilBild(sPfad, bild);
+    return true;
+}
+
+bool TDlgPerson::LoadProfilBildClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!m_BoPerson || !data || !data->hasImage())
+        return false;
+    const QImage bild = qvariant_cast<QImage>(data->imageData());
+    if (bild.isNull())
+        return false;
+    const QString pfad = TKwHelper::GetApplTempPfad() + QStringLiteral("Printscreen-") +
+                         TOwnClock::Now().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) + QStringLiteral(".jpg");
+    QDir().mkpath(TKwHelper::GetApplTempPfad());
+    // The file holds the picture as it came, a bitmap, whatever its name says.
+    if (!bild.save(pfad, "BMP")) {
+        TOwnUserPrompt::Error(QStringLiteral("Das Bild aus der Zwischenablage konnte nicht nach \"%1\" geschrieben "
+                                             "werden.")
+                                  .arg(QDir::toNativeSeparators(pfad)));
+        return false;
+    }
+    AttachProfilBild(pfad, bild);
+    return true;
+}
+
+void TDlgPerson::ProfilBildLoeschen()
+{
+    if (!m_BoPerson)
+        return;
+    TKwBoAnhangMeta* meta =
+        m_BoPerson->GetAnhangListe().GetObjectWithDokumentTyp(TKwBoAnhangMeta::kDokumentTypProfilBild);
+    if (!meta || !meta->IsDbStatusNotDelete())
+        return;
+    TKwHelper::LoadProfilBildAvatar(m_BoPerson);
+    ShowBild(m_BoPerson->GetProfilBild());
+    if (meta->GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
+        m_BoPerson->GetAnhangListe().Take(meta);
+        delete meta;
+    } else {
+        meta->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
+        m_arGeloeschtInDieserAnzeige.append(meta);
+    }
+    m_fBildGeaendert = true;
+}
+
+bool TDlgPerson::eventFilter(QObject* obWatched, QEvent* event)
+{
+    if (obWatched == m_ImgProfilBild && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QString pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Foto wählen"), QString(),
+                                                          QStringLiteral("Bilder (*.jpg *.jpeg *.png *.bmp *.gif)"));
+        if (!pfad.isEmpty())
+            LoadProfilBildFile(pfad);
+        return true;
+    }
+    return TDlgOkCancel::eventFilter(obWatched, event);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "DlgOkCancel.h"
+
+#include <QImage>
+#include <QList>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class TKwBoAnhangMeta;
+class TKwBoPerson;
+class TOwnComboBox;
+class TOwnListBox;
+
+// Records or changes a person. The ordinary fields are written only on OK;
+// picture changes are made on the person at once and undone on cancel.
+class TDlgPerson : public TDlgOkCancel
+{
+    Q_OBJECT
+public:
+    static constexpr int kMinPasswort = 3;
+    // shown in a disabled password field instead of the stored digest
+    static constexpr const char* kPasswortPlatzhalter = "**********";
+
+    explicit TDlgPerson(QWidget* obParent = nullptr);
+
+    int ShowModal(TKwBoPerson& boPerson);
+    void SetBoPerson(TKwBoPerson* boPerson) { m_BoPerson = boPerson; }
+
+    void InitDialog() override;
+    void ShowDialog() override;
+    void LoadData() override;
+    bool CheckData() override;
+    void SaveData() override;
+    void done(int iResult) override;
+
+    static bool IsSozialVersNrOk(const QString& sNummer);
+
+    // The picture operations; true when the picture changed.
+    bool LoadProfilBildFile(const QString& sPfad);
+    bool LoadProfilBildClipboard();
+    void ProfilBildLoeschen();
+    void UpdateEmailOnline();
+
+    QGroupBox* GrpPersonendaten;
+    QLabel* m_ImgProfilBild;
+    QMenu* m_PopProfilBild;
+    QLabel* m_LblVorname;
+    QLineEdit* m_EdtVorname;
+    QLabel* m_LblName;
+    QLineEdit* m_EdtName;
+    QLabel* m_LblGeburtstag;
+    QDateEdit* m_DtGeburtsdatum;
+    QLabel* m_LblGeschlecht;
+    TOwnComboBox* m_CbxGeschlecht;
+    QLabel* m_LblSozialVersNr;
+    QLineEdit* m_EdtSozialVersNr;
+    QLineEdit* m_EdtStrasse;
+    QLineEdit* m_EdtPLZ;
+    QLineEdit* m_EdtOrt;
+    QLabel* m_LblFunktionen;
+    TOwnListBox* m_LboxFunktionen;
+    QLabel* m_LblVon;
+    QDateEdit* m_DtVon;
+    QLabel* m_LblBis;
+    QDateEdit* m_DtBis;
+    QCheckBox* m_ChkBis;
+    TOwnComboBox* m_CbxWohngruppe;
+    QLabel* m_LblInitialpasswort;
+    QLineEdit* m_EdtInitialpasswort;
+    QLabel* m_LblEmailOnline;
+    QLineEdit* m_EdtEmailOnline;
+    QLabel* m_LblEmailOnlineInfo;
+
+protected:
+    bool eventFilter(QObject* obWatched, QEvent* event) override;
+
+private:
+    void AttachProfilBild(const QString& sPfad, const QImage& obBild);
+    void ShowBild(const QImage& obBild);
+    bool Fehler(const QString& sText, QWidget* obFokus);
+
+    TKwBoPerson* m_BoPerson = nullptr;
+    // to undo picture changes on cancel
+    QImage m_obBildVorher;
+    QList<TKwBoAnhangMeta*> m_arGeloeschtInDieserAnzeige;
+    bool m_fBildGeaendert = false;
+};

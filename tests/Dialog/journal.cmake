@@ -1,0 +1,1 @@
+morvendo_add_test(tst_dlg_journal SOURCES Dialog/tst_dlg_journal.cpp LIBS Dialog)
