@@ -155,9 +155,8 @@ void TKwHelperGui::FillControlWohngruppe(TOwnComboBox* obControl, const TKwBoWoh
 QString TKwHelperGui::LabelCaption(const QLabel* obLabel)
 {
     QString caption = obLabel->text();
-    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QLatin1Char(' ')))
-        caption.chop(1);
+    // the access-key marker is no part of the text; "&&" shows one "&"
+    caption.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
     return caption;
 }
 

@@ -49,7 +49,7 @@ public:
     // Required-field check on the control the label names; warns and moves
     // the focus there when the field is empty.
     static bool CheckLabelledField(QLabel* obLabel);
-    // The label's caption without its access-key marker and colon.
+    // The label's caption as shown, without its access-key marker.
     static QString LabelCaption(const QLabel* obLabel);
 
     // Frees the grid's widgets and lays out iRows x iCols equal cells.

@@ -7,6 +7,13 @@
 #include "DlgPasswortChange.h"
 #include "DlgPerson.h"
 #include "DlgEinstellungen.h"
+#include "DlgGruppe.h"
+#include "DlgJournalVorlage.h"
+#include "DlgJournalVorlageListe.h"
+#include "DlgNotizTitelEdit.h"
+#include "DlgNotizTitelListe.h"
+#include "DlgQualiVorlage.h"
+#include "DlgQualiVorlageListe.h"
 #include "DlgEinstufungEdit.h"
 #include "DlgListeEinstufung.h"
 #include "DlgListeWohngruppe.h"
@@ -81,12 +88,19 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     obRegistry.Create<TDlgBasis>();
     obRegistry.Create<TDlgOkCancel>();
     obRegistry.Create<TDlgPerson>();
+    obRegistry.Create<TDlgQualiVorlage>();
     obRegistry.Create<TDlgPasswortChange>();
+    obRegistry.Create<TDlgJournalVorlage>();
+    obRegistry.Create<TDlgJournalVorlageListe>();
+    obRegistry.Create<TDlgQualiVorlageListe>();
     auto& quali = obRegistry.Create<TDlgQuali>();
+    obRegistry.Create<TDlgNotizTitelListe>();
+    obRegistry.Create<TDlgNotizTitelEdit>();
     auto& journal = obRegistry.Create<TDlgJournal>();
     obRegistry.Create<TDlgEula>();
     obRegistry.Create<TDlgListeEinstufung>();
     obRegistry.Create<TDlgEinstufungEdit>();
+    obRegistry.Create<TDlgGruppe>();
     obRegistry.Create<TDlgEinstellungen>();
     obRegistry.Create<TDlgWohngruppeEdit>();
     obRegistry.Create<TDlgListeWohngruppe>();

@@ -38,11 +38,6 @@ public:
     // Hooks for the actions whose dialogs other parts of the program bring;
     // an action without its hook stays visible and disabled.
     enum TKwAktion {
-        kwaGruppeErfassen,
-        kwaGruppeBearbeiten,
-        kwaJournalVorlagen,
-        kwaQualiVorlagen,
-        kwaTypenUndTitel,
         kwaHomepage,
         kwaDruckenPerson,
         kwaDruckenJournal,
@@ -103,6 +98,8 @@ private:
     void ActPersonErfassen();
     void ActPersonBearbeiten();
     void ActPersonLoeschen();
+    void ActGruppeErfassen();
+    void ActGruppeBearbeiten();
     void ActGruppeLoeschen();
     void ActJournalErfassen();
     void ActJournalBearbeiten();

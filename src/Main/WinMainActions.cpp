@@ -4,6 +4,10 @@
 #include "DlgPasswortChange.h"
 #include "DlgPerson.h"
 #include "DlgEinstellungen.h"
+#include "DlgGruppe.h"
+#include "DlgJournalVorlageListe.h"
+#include "DlgNotizTitelListe.h"
+#include "DlgQualiVorlageListe.h"
 #include "DlgListeEinstufung.h"
 #include "DlgListeWohngruppe.h"
 #include "DlgRegistry.h"
@@ -85,9 +89,9 @@ void TWinMain::CreateActions()
     NewAction("ActDruckenPerson", QStringLiteral("&Drucken"), QStringLiteral("print"), hook(kwaDruckenPerson),
               hasHook(kwaDruckenPerson));
     NewAction("ActGruppeErfassen", QStringLiteral("G&ruppe erfassen"), QStringLiteral("group-new"),
-              hook(kwaGruppeErfassen), hasHook(kwaGruppeErfassen, A::AllowedToModifyGruppe));
+              [this] { ActGruppeErfassen(); }, [] { return Dlg<TDlgGruppe>() && A::AllowedToModifyGruppe(); });
     NewAction("ActGruppeBearbeiten", QStringLiteral("&Gruppe bearbeiten"), QStringLiteral("group-edit"),
-              hook(kwaGruppeBearbeiten), hasHook(kwaGruppeBearbeiten, A::AllowedToModifyGruppe));
+              [this] { ActGruppeBearbeiten(); }, [] { return Dlg<TDlgGruppe>() && A::AllowedToModifyGruppe(); });
     NewAction("ActGruppeLoeschen", QStringLiteral("Gr&uppe löschen"), QStringLiteral("group-delete"),
               [this] { ActGruppeLoeschen(); }, A::AllowedToModifyGruppe);
     NewAction("ActJournalErfassen", QStringLiteral("&Journal erfassen"), QStringLiteral("journal-new"),
@@ -103,13 +107,21 @@ void TWinMain::CreateActions()
     NewAction("ActJournalLoeschen", QStringLiteral("Jo&urnal löschen"), QStringLiteral("delete-small"),
               [this] { ActJournalLoeschen(); }, A::AllowedToDeleteJournal);
     NewAction("ActJournalVorlagen", QStringLiteral("&Journalvorlagen verwalten"), QStringLiteral("templates"),
-              hook(kwaJournalVorlagen), hasHook(kwaJournalVorlagen, A::AllowedToModifyJournalVorlange));
+              [] {
+                  if (auto* dlg = Dlg<TDlgJournalVorlageListe>())
+                      dlg->ShowModal(TKwDataAccessor::GetInstance().GetJournalVorlageListe());
+              },
+              [] { return Dlg<TDlgJournalVorlageListe>() && A::AllowedToModifyJournalVorlange(); });
     NewAction("ActDruckenJournal", QStringLiteral("&Drucken"), QStringLiteral("print"), hook(kwaDruckenJournal),
               hasHook(kwaDruckenJournal));
     NewAction("ActStatistik", QStringLiteral("&Statistik"), QStringLiteral("statistics"), hook(kwaStatistik),
               hasHook(kwaStatistik));
-    NewAction("ActTypenUndTitel", QStringLiteral("&Typen und Titel"), QStringLiteral("types"), hook(kwaTypenUndTitel),
-              hasHook(kwaTypenUndTitel, A::AllowedToUseNotizTitelVerwaltung));
+    NewAction("ActTypenUndTitel", QStringLiteral("&Typen und Titel"), QStringLiteral("types"),
+              [] {
+                  if (auto* dlg = Dlg<TDlgNotizTitelListe>())
+                      dlg->ShowModal(TKwDataAccessor::GetInstance().GetNotizTitelListe());
+              },
+              [] { return Dlg<TDlgNotizTitelListe>() && A::AllowedToUseNotizTitelVerwaltung(); });
     NewAction("ActEinstufung", QStringLiteral("&Einstufung"), QStringLiteral("rating"),
               [] {
                   if (auto* dlg = Dlg<TDlgListeEinstufung>())
@@ -146,7 +158,11 @@ void TWinMain::CreateActions()
     NewAction("ActQualiLoeschen", QStringLiteral("Quali löschen"), QStringLiteral("delete-small"),
               [this] { ActQualiLoeschen(); }, A::AllowedToDeleteQuali);
     NewAction("ActQualiVorlagen", QStringLiteral("Qualivorlagen verwalten"), QStringLiteral("templates"),
-              hook(kwaQualiVorlagen), hasHook(kwaQualiVorlagen));
+              [] {
+                  if (auto* dlg = Dlg<TDlgQualiVorlageListe>())
+                      dlg->ShowModal(TKwDataAccessor::GetInstance().GetQualiVorlageListe());
+              },
+              [] { return Dlg<TDlgQualiVorlageListe>() != nullptr; });
     NewAction("ActDruckenQuali", QStringLiteral("Drucken"), QStringLiteral("print"), hook(kwaDruckenQuali),
               hasHook(kwaDruckenQuali));
     NewAction("ActVersion", QStringLiteral("Info über morvendo"), QStringLiteral("info"), hook(kwaVersion),
@@ -285,6 +301,33 @@ void TWinMain::ActPersonLoeschen()
     person->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
     TKwDataAccessor::GetInstance().SavePerson(person);
     RefreshPersonListe();
+}
+
+void TWinMain::ActGruppeErfassen()
+{
+    TDlgGruppe* dlg = Dlg<TDlgGruppe>();
+    auto gruppe = std::make_unique<TKwBoGruppe>();
+    if (!dlg || dlg->ShowModal(gruppe.get()) != mrOk)
+        return;
+    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
+    SaveNew(gruppe, accessor.GetGruppeListe(), [&](TKwBoGruppe* g) { accessor.SaveGruppe(g); });
+    RefreshGruppeListe();
+}
+
+void TWinMain::ActGruppeBearbeiten()
+{
+    TDlgGruppe* dlg = Dlg<TDlgGruppe>();
+    if (!dlg || !TKwAuthorisation::AllowedToModifyGruppe())
+        return;
+    TKwBoGruppe* gruppe = Selected<TKwBoGruppe>(m_LivGruppe);
+    if (!gruppe) {
+        TOwnUserPrompt::Info(QStringLiteral("Bitte eine Gruppe selektieren"));
+        return;
+    }
+    if (dlg->ShowModal(gruppe) != mrOk)
+        return;
+    TKwDataAccessor::GetInstance().SaveGruppe(gruppe);
+    RefreshGruppeListe();
 }
 
 void TWinMain::ActGruppeLoeschen()

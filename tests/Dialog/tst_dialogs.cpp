@@ -224,7 +224,7 @@ private Q_SLOTS:
         auto* edit = new QLineEdit(&form);
         label->setBuddy(edit);
         QVERIFY(!TKwHelperGui::CheckLabelledField(label));
-        QCOMPARE(prompt.LastText(), QStringLiteral("Das Feld \"Vorname\" ist leer oder enthält falsche Daten!"));
+        QCOMPARE(prompt.LastText(), QStringLiteral("Das Feld \"Vorname:\" ist leer oder enthält falsche Daten!"));
         edit->setText(QStringLiteral("Lena"));
         QVERIFY(TKwHelperGui::CheckLabelledField(label));
         edit->clear();

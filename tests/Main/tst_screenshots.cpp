@@ -1,6 +1,16 @@
 // Renders the windows on the demo home into build/screenshots/, so that the
 // program can be looked at without a display.
+#include "DlgEinstellungen.h"
+#include "DlgEinstufungEdit.h"
 #include "DlgEula.h"
+#include "DlgGruppe.h"
+#include "DlgJournalVorlage.h"
+#include "DlgJournalVorlageListe.h"
+#include "DlgNotizTitelListe.h"
+#include "DlgListeEinstufung.h"
+#include "DlgListeWohngruppe.h"
+#include "DlgWohngruppeEdit.h"
+#include "ModalDriver.h"
 #include "DlgJournal.h"
 #include "DlgPerson.h"
 #include "DlgQuali.h"
@@ -28,6 +38,21 @@ class TstScreenshots : public QObject
         const QPixmap shot = obWidget->grab();
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(dir + QLatin1Char('/') + sName + QStringLiteral(".png")));
+    }
+
+    // Opens a modal dialog, takes its picture as soon as it shows and
+    // closes it again with "Abbrechen".
+    template <class F>
+    static void ShotModal(const QString& sName, F&& fnOpen)
+    {
+        bool taken = false;
+        OnNextModal([&](QWidget* obModal) {
+            Save(obModal, sName);
+            taken = true;
+            static_cast<QDialog*>(obModal)->done(mrCancel);
+        });
+        fnOpen();
+        QVERIFY2(taken, qPrintable(sName));
     }
 
 private Q_SLOTS:
@@ -75,6 +100,48 @@ private Q_SLOTS:
             win.Ribbon()->SetCurrentPage(page);
             Save(&win, QStringLiteral("main-") + names.at(page));
         }
+    }
+
+    void masterDataDialogs()
+    {
+        TTestHome home;
+        TKwSeedGenerator(TKwSeedOptions::Demo()).Fill();
+        TTestHome::LoginAs(TTestHome::Admin());
+        TKwDataAccessor& accessor = TTestHome::Accessor();
+        TDlgListeEinstufung einstufungen;
+        einstufungen.InitDialog();
+        ShotModal(QStringLiteral("dlg-einstufungen"), [&] { einstufungen.ShowModal(accessor.GetEinstufungListe()); });
+        TDlgEinstufungEdit einstufung;
+        einstufung.InitDialog();
+        ShotModal(QStringLiteral("dlg-einstufung"),
+                  [&] { einstufung.ShowModal(*accessor.GetEinstufungListe().GetItem(2)); });
+        TDlgListeWohngruppe wohngruppen;
+        wohngruppen.InitDialog();
+        ShotModal(QStringLiteral("dlg-wohngruppen"), [&] { wohngruppen.ShowModal(accessor.GetWohngruppeListe()); });
+        TDlgWohngruppeEdit wohngruppe;
+        wohngruppe.InitDialog();
+        ShotModal(QStringLiteral("dlg-wohngruppe"), [&] { wohngruppe.ShowModal(*accessor.GetWohngruppeListe().GetItem(0)); });
+        TDlgEinstellungen einstellungen;
+        einstellungen.InitDialog();
+        ShotModal(QStringLiteral("dlg-einstellungen"), [&] { einstellungen.ShowModal(accessor.GetEinstellungen()); });
+
+        auto* vorlage = new TKwBoJournalVorlage;
+        vorlage->SetTyp(accessor.GetNotizTitelListe().GetItem(0)->GetID());
+        vorlage->SetTitel(QStringLiteral("Wochenrückblick"));
+        vorlage->SetNotiz(QStringLiteral("Was lief gut?\nWas war schwierig?\nAbmachungen für nächste Woche:"));
+        accessor.SaveJournalVorlage(vorlage);
+        TDlgJournalVorlageListe vorlagen;
+        vorlagen.InitDialog();
+        ShotModal(QStringLiteral("dlg-journalvorlagen"), [&] { vorlagen.ShowModal(accessor.GetJournalVorlageListe()); });
+        TDlgJournalVorlage vorlageDlg;
+        vorlageDlg.InitDialog();
+        ShotModal(QStringLiteral("dlg-journalvorlage"), [&] { vorlageDlg.ShowModal(vorlage); });
+        TDlgNotizTitelListe titel;
+        titel.InitDialog();
+        ShotModal(QStringLiteral("dlg-typen-titel"), [&] { titel.ShowModal(accessor.GetNotizTitelListe()); });
+        TDlgGruppe gruppe;
+        gruppe.InitDialog();
+        ShotModal(QStringLiteral("dlg-gruppe"), [&] { gruppe.ShowModal(accessor.GetGruppeListe().GetItem(0)); });
     }
 
     void entryDialogs()

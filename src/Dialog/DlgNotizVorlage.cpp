@@ -1,0 +1,41 @@
+#include "DlgNotizVorlage.h"
+
+#include "KwBoNotizVorlage.h"
+#include "KwHelperGui.h"
+#include "OwnComboBox.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+// Width of the title column of the template tables.
+constexpr int kTitelLaenge = 80;
+} // namespace
+
+TDlgNotizVorlage::TDlgNotizVorlage(qint32 iNotizArt, const QString& sCaption, const QString& sGruppe,
+                                   const QString& sTyp, QWidget* obParent)
+    : TDlgNotizBasis(obParent), m_iNotizArt(iNotizArt)
+{
+    setWindowTitle(sCaption);
+    m_GrpNotizDaten->setTitle(sGruppe);
+    m_LblTyp->setText(sTyp);
+    m_CbxTitel->setEditable(true);
+    // A typed title is kept as text; it must not become an entry of the list.
+    m_CbxTitel->setInsertPolicy(QComboBox::NoInsert);
+    m_CbxTitel->lineEdit()->setMaxLength(kTitelLaenge);
+}
+
+int TDlgNotizVorlage::ShowVorlage(TKwBoNotizVorlage* boVorlage)
+{
+    SetBoNotiz(boVorlage);
+    return Execute();
+}
+
+void TDlgNotizVorlage::ShowDialog()
+{
+    TDlgNotizBasis::ShowDialog();
+    m_CbxTitel->clearEditText();
+    TKwHelperGui::FillControlNotiztyp(m_CbxTyp, m_iNotizArt);
+    m_CbxTyp->setFocus();
+}
