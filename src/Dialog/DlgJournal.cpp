@@ -139,10 +139,12 @@ void TDlgJournal::LoadData()
         return;
     m_CbxBeziehungTyp->SetItemIndexID(journal->GetBeziehungTyp());
     m_CbxAlleKinder->setChecked(journal->GetAlleKinder());
+    UpdateControlStates();
+    // Exactly the linked children, also for an entry about all of them: a
+    // child who joined the author's groups since is listed, not linked.
     TOwnIntList kinder;
     journal->GetJournalKindListe().GetAllKinderId(kinder);
     m_LbxKinder->SetSelectItemID(kinder);
-    UpdateControlStates();
 }
 
 bool TDlgJournal::DarfBearbeiten() const
@@ -189,6 +191,10 @@ bool TDlgJournal::CheckData()
 
 void TDlgJournal::SaveData()
 {
+    // Without the edit right nothing is saved, so nothing may change in
+    // memory either.
+    if (!DarfBearbeiten())
+        return;
     TDlgNotiz::SaveData();
     TKwBoJournal* journal = Journal();
     if (!journal)

@@ -254,7 +254,12 @@ void TDlgPerson::LoadData()
     m_EdtInitialpasswort->setText(m_EdtInitialpasswort->isEnabled() ? p.GetPasswort()
                                                                     : QLatin1String(kPasswortPlatzhalter));
     ShowBild(p.GetProfilBild());
-    m_LboxFunktionen->SetSelectItemID(p.GetFunktionen());
+    {
+        // The previous person's selection goes without a word: the field
+        // must keep this person's address, not the home's.
+        const QSignalBlocker block(m_LboxFunktionen);
+        m_LboxFunktionen->SetSelectItemID(p.GetFunktionen());
+    }
     UpdateEmailOnline();
 }
 

@@ -288,6 +288,49 @@ private Q_SLOTS:
         QCOMPARE(journal.GetJournalKindListe().Count(), 3);
     }
 
+    void allChildrenEntryLinksNoNewcomer()
+    {
+        THeim heim;
+        TTestHome::LoginAs(TTestHome::Admin());
+        TKwBoJournal* journal = TTestHome::AddJournal({heim.arKinder[0], heim.arKinder[1]}, TOwnClock::TodayDt());
+        journal->SetAlleKinder(true);
+        journal->SetTyp(THeim::ErsterTyp());
+        // a child who joined the group since
+        TKwBoPerson* neu = TTestHome::AddPerson(QStringLiteral("Dora"), QStringLiteral("Kind"), {kwfKlient});
+        TKwBoGruppe* gruppe = TTestHome::Accessor().GetGruppeListe().GetItem(0);
+        auto* gp = new TKwBoGruppePerson;
+        gp->SetPersonID(neu->GetID());
+        gp->SetTyp(kwgptKind);
+        gruppe->GetGruppePersonListe().Add(gp);
+        TTestHome::Accessor().SaveGruppe(gruppe);
+        TDlgJournal dlg;
+        dlg.InitDialog();
+        Zeige(dlg, *journal);
+        QCOMPARE(dlg.m_LbxKinder->count(), 4);
+        QCOMPARE(Selektiert(dlg.m_LbxKinder).Count(), 2);
+        QVERIFY(!dlg.m_LbxKinder->isEnabled());
+        dlg.done(mrOk);
+        QCOMPARE(journal->GetJournalKindListe().Count(), 2);
+    }
+
+    void readerCannotChangeAnOldEntry()
+    {
+        THeim heim;
+        TKwBoJournal* journal = TTestHome::AddJournal({heim.arKinder[0]}, TOwnClock::TodayDt(), QStringLiteral("alt"));
+        journal->SetTyp(THeim::ErsterTyp());
+        // someone else's entry: staff may not edit it
+        TTestHome::LoginAs(heim.obMitarbeiter);
+        TDlgJournal dlg;
+        dlg.InitDialog();
+        Zeige(dlg, *journal);
+        QVERIFY(dlg.m_RtfNotizen->isReadOnly());
+        QVERIFY(!dlg.m_CbxTyp->isEnabled());
+        QVERIFY(!dlg.m_obAnhang->m_LinkLabelAnhang->isVisibleTo(&dlg));
+        dlg.m_RtfNotizen->setPlainText(QStringLiteral("verändert"));
+        dlg.done(mrOk);
+        QCOMPARE(journal->GetNotiz(), QStringLiteral("Notiz zu alt"));
+    }
+
     void attachmentsAddedAndCancelled()
     {
         THeim heim;

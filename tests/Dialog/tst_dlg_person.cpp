@@ -145,6 +145,23 @@ private Q_SLOTS:
         QCOMPARE(person.GetPasswort(), QString());
     }
 
+    void childKeepsItsOwnAddressAfterAnotherPerson()
+    {
+        TTestHome home;
+        TTestHome::Accessor().GetEinstellungen().SetFirmaEMail(QStringLiteral("heim@example.ch"));
+        TKwBoPerson* verwandt = TTestHome::AddPerson(QStringLiteral("Vera"), QStringLiteral("V"), {kwfVerwandt});
+        TKwBoPerson* kind = TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("K"), {kwfKlient});
+        kind->SetEMailOnline(QStringLiteral("kim@example.ch"));
+        TDlgPerson dlg;
+        dlg.InitDialog();
+        Zeige(dlg, *verwandt);
+        dlg.reject();
+        Zeige(dlg, *kind);
+        QCOMPARE(dlg.m_EdtEmailOnline->text(), QStringLiteral("kim@example.ch"));
+        dlg.done(mrOk);
+        QCOMPARE(kind->GetEMailOnline(), QStringLiteral("kim@example.ch"));
+    }
+
     void storedPasswordIsNeverShown()
     {
         TTestHome home;
