@@ -6,7 +6,10 @@
 #include "DlgGruppe.h"
 #include "DlgJournalVorlage.h"
 #include "DlgJournalVorlageListe.h"
+#include "DlgNotizTitelEdit.h"
 #include "DlgNotizTitelListe.h"
+#include "DlgQualiVorlage.h"
+#include "DlgQualiVorlageListe.h"
 #include "DlgListeEinstufung.h"
 #include "DlgListeWohngruppe.h"
 #include "DlgWohngruppeEdit.h"
@@ -139,6 +142,18 @@ private Q_SLOTS:
         TDlgNotizTitelListe titel;
         titel.InitDialog();
         ShotModal(QStringLiteral("dlg-typen-titel"), [&] { titel.ShowModal(accessor.GetNotizTitelListe()); });
+        TDlgNotizTitelEdit titelEdit;
+        titelEdit.InitDialog();
+        ShotModal(QStringLiteral("dlg-typ-titel"),
+                  [&] { titelEdit.ShowModal(accessor.GetNotizTitelListe().GetItem(1)); });
+        TDlgQualiVorlageListe qualiVorlagen;
+        qualiVorlagen.InitDialog();
+        ShotModal(QStringLiteral("dlg-qualivorlagen"), [&] { qualiVorlagen.ShowModal(accessor.GetQualiVorlageListe()); });
+        auto* qualiVorlage = new TKwBoQualiVorlage;
+        TDlgQualiVorlage qualiVorlageDlg;
+        qualiVorlageDlg.InitDialog();
+        ShotModal(QStringLiteral("dlg-qualivorlage"), [&] { qualiVorlageDlg.ShowModal(qualiVorlage); });
+        delete qualiVorlage;
         TDlgGruppe gruppe;
         gruppe.InitDialog();
         ShotModal(QStringLiteral("dlg-gruppe"), [&] { gruppe.ShowModal(accessor.GetGruppeListe().GetItem(0)); });

@@ -1,6 +1,11 @@
 // The main window on real data: the picture strip, the journal filters, the
 // rights on the actions and the Delete key.
+#include "DlgPerson.h"
+#include "DlgRegistry.h"
 #include "KwDialogManager.h"
+#include "KwStartup.h"
+#include "ModalDriver.h"
+#include "OwnListBox.h"
 #include "OwnListView.h"
 #include "OwnStatusBar.h"
 #include "TestHome.h"
@@ -10,6 +15,9 @@
 #include "WinMainRibbon.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -215,6 +223,46 @@ private Q_SLOTS:
         win.LivPerson()->setCurrentIndex(QModelIndex());
         win.Action(action)->trigger();
         QTEST(prompt.LastText(), "message");
+    }
+
+    void actionsOpenTheRegisteredDialogs()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgRegistry registry;
+        TKwStartup::CreateWindows(registry);
+        TWinMain* win = registry.Find<TWinMain>();
+        win->show();
+        for (const char* name : {"ActPersonErfassen", "ActPersonBearbeiten", "ActGruppeErfassen", "ActJournalErfassen",
+                                 "ActQualiErfassen", "ActEinstufung", "ActWohngruppe", "ActTypenUndTitel",
+                                 "ActJournalVorlagen", "ActQualiVorlagen", "ActEinstellungen", "ActPasswortAendern"})
+            QVERIFY2(win->Action(QLatin1String(name))->isEnabled(), name);
+
+        // "Person erfassen": the dialog, OK, stored and listed
+        OnNextModal([](QWidget* obModal) {
+            auto* dlg = qobject_cast<TDlgPerson*>(obModal);
+            QVERIFY(dlg);
+            dlg->m_EdtVorname->setText(QStringLiteral("Nora"));
+            dlg->m_EdtName->setText(QStringLiteral("Neu"));
+            dlg->m_LboxFunktionen->SetSelectItemID(kwfKlient);
+            dlg->m_DtGeburtsdatum->setDate(QDate(2013, 1, 1));
+            dlg->m_DtVon->setDate(QDate(2026, 1, 1));
+            dlg->BtnOk()->click();
+        });
+        win->Action(QStringLiteral("ActPersonErfassen"))->trigger();
+        QVERIFY(prompt.Shown().isEmpty());
+        const TKwBoPerson* neu = TTestHome::Accessor().GetPersonListe().GetItem(1);
+        QVERIFY(neu && neu->GetID() > 0);
+        QCOMPARE(neu->GetFullName(), QStringLiteral("Neu Nora"));
+        QVERIFY(win->LivPerson()->Model()->RowOf(neu) >= 0);
+        QCOMPARE(win->ProfilBildStrip()->Tiles().size(), 1);
+
+        // cancelled: nothing stored
+        OnNextModal([](QWidget* obModal) { static_cast<QDialog*>(obModal)->reject(); });
+        win->Action(QStringLiteral("ActPersonErfassen"))->trigger();
+        QCOMPARE(TTestHome::Accessor().GetPersonListe().Count(), 2);
+        TKwStartup::DestroyWindows(registry);
     }
 
     void personListShowsEmptyDates()
