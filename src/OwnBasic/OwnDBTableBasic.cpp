@@ -218,6 +218,10 @@ void TOwnDBTableBasic::CheckValues(const QVariantList& arValues) const
 
 void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValues, qint32 iModifyUser)
 {
+    // Removed again before it was ever stored: nothing to write, nothing
+    // to delete.
+    if (obObjekt->GetID() == 0 && obObjekt->GetDbStatus() == TOwnBoBasic::kDbStatusGeloescht)
+        return;
     CheckValues(arValues);
     const QList<TOwnDbColumnDef> columns = Columns();
     const double now = TOwnClock::NowDt();

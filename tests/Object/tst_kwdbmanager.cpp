@@ -291,6 +291,30 @@ private Q_SLOTS:
         QCOMPARE(row.Int(3), 1);
     }
 
+    void membershipRemovedBeforeItWasStoredWritesNothing()
+    {
+        TDbFixture f;
+        f.Start();
+        auto rows = [] {
+            TOwnDbStatement count(TKwDBManager::GetInstance().GetConnection(),
+                                  QStringLiteral("SELECT COUNT(*) FROM GruppePerson"));
+            return count.Step() ? count.Int(0) : -1;
+        };
+        auto* gruppe = new TKwBoGruppe;
+        gruppe->SetName(QStringLiteral("Team"));
+        TKwDataAccessor::GetInstance().SaveGruppe(gruppe);
+        const qint64 before = rows();
+        auto* gp = new TKwBoGruppePerson;
+        gp->SetPersonID(1);
+        gp->SetTyp(kwgptKind);
+        gp->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
+        gruppe->GetGruppePersonListe().Add(gp);
+        // neither stored as an active membership nor refused as missing
+        TKwDataAccessor::GetInstance().SaveGruppe(gruppe);
+        QCOMPARE(gp->GetID(), 0);
+        QCOMPARE(rows(), before);
+    }
+
     void tooLongTextIsRefusedNotCut()
     {
         TDbFixture f;
