@@ -2,6 +2,7 @@
 
 #include "OwnBoBasic.h"
 #include "OwnListView.h"
+#include "KwUebergabe.h"
 #include "OwnUserPrompt.h"
 
 #include <QFrame>
@@ -70,15 +71,7 @@ void TDlgListeBasis::BtnAddClick()
     std::unique_ptr<TOwnBoBasic> ob(CreateObject());
     if (!ob || !EditObject(ob.get()))
         return;
-    try {
-        SaveObject(ob.get());
-    } catch (...) {
-        if (IsInList(ob.get()))
-            (void)ob.release();
-        throw;
-    }
-    if (IsInList(ob.get()))
-        (void)ob.release();
+    KwUebergabeNachSpeichern(ob, [&] { SaveObject(ob.get()); }, [&] { return IsInList(ob.get()); });
     FillListe();
 }
 

@@ -5,6 +5,7 @@
 #include "DlgRegistry.h"
 #include "KwBoNotizVorlage.h"
 #include "KwHelper.h"
+#include "KwUebergabe.h"
 #include "OwnListView.h"
 #include "OwnUserPrompt.h"
 
@@ -112,16 +113,8 @@ void TDlgNotizVorlageListeBasis::BtnAddClick()
     std::unique_ptr<TKwBoNotizVorlage> vorlage(CreateNewVorlage());
     if (!vorlage || !EditVorlage(vorlage.get()))
         return;
-    try {
-        SaveNewVorlage(vorlage.get());
-    } catch (...) {
-        // A failed save hands the template back to us, unless it was kept.
-        if (IsGespeichert(vorlage.get()))
-            (void)vorlage.release();
-        throw;
-    }
-    if (IsGespeichert(vorlage.get()))
-        (void)vorlage.release();
+    KwUebergabeNachSpeichern(vorlage, [&] { SaveNewVorlage(vorlage.get()); },
+                             [&] { return IsGespeichert(vorlage.get()); });
     FillListe();
 }
 

@@ -5,6 +5,7 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwNotifier.h"
+#include "KwUebergabe.h"
 #include "OwnException.h"
 #include "OwnLogger.h"
 #include "OwnUserPrompt.h"
@@ -24,23 +25,6 @@ void Log(const QString& sText, TOwnLogLevel eLevel = TOwnLogLevel::debug)
 }
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A new entry belongs to its creator until a save puts it into the
-// accessor's list; whatever happens after that (a later save failing, an
-// error unwinding through OK-and-new), the list owns it.
-template <class T, class L, class F>
-void KeepIfSaved(std::unique_ptr<T>& obNeu, L& obListe, F&& fnEdit)
-{
-    try {
-        fnEdit();
-    } catch (...) {
-        if (obListe.IndexOf(obNeu.get()) >= 0)
-            (void)obNeu.release();
-        throw;
-    }
-    if (obListe.IndexOf(obNeu.get()) >= 0)
-        (void)obNeu.release();
-}
 
 } // namespace
 
@@ -75,7 +59,9 @@ void TKwDialogManager::CreateJournal()
         // Until it is saved the new entry is ours; saving hands it to the
         // accessor's list.
         auto journal = std::make_unique<TKwBoJournal>();
-        KeepIfSaved(journal, TKwDataAccessor::GetInstance().GetJournalListe(), [&] { EditJournal(journal.get()); });
+        const TKwBoJournalListe& liste = TKwDataAccessor::GetInstance().GetJournalListe();
+        KwUebergabeNachSpeichern(journal, [&] { EditJournal(journal.get()); },
+                                 [&] { return liste.IndexOf(journal.get()) >= 0; });
     }
     Log(QStringLiteral("CreateJournal Ende"));
 }
@@ -117,7 +103,8 @@ void TKwDialogManager::EditJournal(TKwBoJournal* boJournal)
 void TKwDialogManager::CreateQuali()
 {
     auto quali = std::make_unique<TKwBoQuali>();
-    KeepIfSaved(quali, TKwDataAccessor::GetInstance().GetQualiListe(), [&] { EditQuali(quali.get()); });
+    const TKwBoQualiListe& liste = TKwDataAccessor::GetInstance().GetQualiListe();
+    KwUebergabeNachSpeichern(quali, [&] { EditQuali(quali.get()); }, [&] { return liste.IndexOf(quali.get()) >= 0; });
 }
 
 void TKwDialogManager::EditQuali(TKwBoQuali* boQuali)

@@ -17,6 +17,7 @@
 #include "KwDialogManager.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
+#include "KwUebergabe.h"
 #include "KwUserManager.h"
 #include "OwnListView.h"
 #include "OwnUserPrompt.h"
@@ -48,20 +49,10 @@ T* Dlg()
     return TDlgRegistry::Get() ? TDlgRegistry::Get()->Find<T>() : nullptr;
 }
 
-// A new object belongs to the caller until a save takes it into its list;
-// whatever happens then, the list owns it.
 template <class T, class L, class F>
 void SaveNew(std::unique_ptr<T>& obNeu, const L& obListe, F&& fnSave)
 {
-    try {
-        fnSave(obNeu.get());
-    } catch (...) {
-        if (obListe.IndexOf(obNeu.get()) >= 0)
-            (void)obNeu.release();
-        throw;
-    }
-    if (obListe.IndexOf(obNeu.get()) >= 0)
-        (void)obNeu.release();
+    KwUebergabeNachSpeichern(obNeu, [&] { fnSave(obNeu.get()); }, [&] { return obListe.IndexOf(obNeu.get()) >= 0; });
 }
 
 bool Ask(const QString& sText)
