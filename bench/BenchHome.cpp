@@ -107,7 +107,8 @@ QString TBenchHome::EnsureHome(double fScale)
         return pfad;
     QDir(pfad).removeRecursively();
     QDir().mkpath(pfad);
-    std::fprintf(stderr, "Erzeuge das Testheim (%d Journale) in %s ...\n", options.iJournale, qPrintable(pfad));
+    std::fprintf(stderr, "Erzeuge das Testheim (%d Journale) in %s ...\n", options.iJournale,
+                 qPrintable(pfad));
     QElapsedTimer timer;
     timer.start();
     SetAppFolder(pfad);

@@ -17,40 +17,53 @@
 namespace {
 
 const QList<QString> kVornamen = {
-    QStringLiteral("Lena"),  QStringLiteral("Noah"),  QStringLiteral("Mia"),    QStringLiteral("Luca"),
-    QStringLiteral("Elin"),  QStringLiteral("Jonas"), QStringLiteral("Sara"),   QStringLiteral("Leon"),
-    QStringLiteral("Alina"), QStringLiteral("Timo"),  QStringLiteral("Nora"),   QStringLiteral("Elias"),
-    QStringLiteral("Jana"),  QStringLiteral("Matteo"), QStringLiteral("Lea"),   QStringLiteral("Nico"),
-    QStringLiteral("Zoé"),   QStringLiteral("Levin"), QStringLiteral("Amélie"), QStringLiteral("Dario"),
+    QStringLiteral("Lena"),  QStringLiteral("Noah"),   QStringLiteral("Mia"),    QStringLiteral("Luca"),
+    QStringLiteral("Elin"),  QStringLiteral("Jonas"),  QStringLiteral("Sara"),   QStringLiteral("Leon"),
+    QStringLiteral("Alina"), QStringLiteral("Timo"),   QStringLiteral("Nora"),   QStringLiteral("Elias"),
+    QStringLiteral("Jana"),  QStringLiteral("Matteo"), QStringLiteral("Lea"),    QStringLiteral("Nico"),
+    QStringLiteral("Zoé"),   QStringLiteral("Levin"),  QStringLiteral("Amélie"), QStringLiteral("Dario"),
 };
 const QList<QString> kNamen = {
-    QStringLiteral("Brunner"), QStringLiteral("Keller"),  QStringLiteral("Graf"),    QStringLiteral("Huber"),
-    QStringLiteral("Meier"),   QStringLiteral("Baumann"), QStringLiteral("Frei"),    QStringLiteral("Steiner"),
-    QStringLiteral("Moser"),   QStringLiteral("Zürcher"), QStringLiteral("Roth"),    QStringLiteral("Wyss"),
-    QStringLiteral("Bachmann"), QStringLiteral("Lüthi"),  QStringLiteral("Gerber"),  QStringLiteral("Suter"),
+    QStringLiteral("Brunner"),  QStringLiteral("Keller"),  QStringLiteral("Graf"),
+    QStringLiteral("Huber"),    QStringLiteral("Meier"),   QStringLiteral("Baumann"),
+    QStringLiteral("Frei"),     QStringLiteral("Steiner"), QStringLiteral("Moser"),
+    QStringLiteral("Zürcher"),  QStringLiteral("Roth"),    QStringLiteral("Wyss"),
+    QStringLiteral("Bachmann"), QStringLiteral("Lüthi"),   QStringLiteral("Gerber"),
+    QStringLiteral("Suter"),
 };
 const QList<QString> kOrte = {
     QStringLiteral("8400|Winterthur"), QStringLiteral("3011|Bern"),  QStringLiteral("6003|Luzern"),
     QStringLiteral("9000|St. Gallen"), QStringLiteral("5000|Aarau"), QStringLiteral("8000|Zürich"),
 };
 const QList<QString> kSubjekte = {
-    QStringLiteral("Das Kind"),        QStringLiteral("Die Gruppe"),   QStringLiteral("Am Nachmittag das Kind"),
-    QStringLiteral("Beim Abendessen es"), QStringLiteral("In der Schule es"), QStringLiteral("Nach dem Telefonat es"),
+    QStringLiteral("Das Kind"),
+    QStringLiteral("Die Gruppe"),
+    QStringLiteral("Am Nachmittag das Kind"),
+    QStringLiteral("Beim Abendessen es"),
+    QStringLiteral("In der Schule es"),
+    QStringLiteral("Nach dem Telefonat es"),
 };
 const QList<QString> kPraedikate = {
-    QStringLiteral("zeigte sich ausgeglichen"),  QStringLiteral("half beim Aufräumen"),
-    QStringLiteral("hatte Streit mit einem anderen Kind"), QStringLiteral("erledigte die Hausaufgaben selbständig"),
-    QStringLiteral("wirkte müde und zog sich zurück"), QStringLiteral("sprach offen über die Woche"),
-    QStringLiteral("hielt sich an die Abmachungen"), QStringLiteral("kam zu spät vom Ausgang zurück"),
+    QStringLiteral("zeigte sich ausgeglichen"),
+    QStringLiteral("half beim Aufräumen"),
+    QStringLiteral("hatte Streit mit einem anderen Kind"),
+    QStringLiteral("erledigte die Hausaufgaben selbständig"),
+    QStringLiteral("wirkte müde und zog sich zurück"),
+    QStringLiteral("sprach offen über die Woche"),
+    QStringLiteral("hielt sich an die Abmachungen"),
+    QStringLiteral("kam zu spät vom Ausgang zurück"),
 };
 const QList<QString> kZusaetze = {
-    QStringLiteral("."), QStringLiteral(", was im Team besprochen wurde."),
-    QStringLiteral(" und freute sich über das Lob."), QStringLiteral(", das Gespräch wird nächste Woche fortgesetzt."),
+    QStringLiteral("."),
+    QStringLiteral(", was im Team besprochen wurde."),
+    QStringLiteral(" und freute sich über das Lob."),
+    QStringLiteral(", das Gespräch wird nächste Woche fortgesetzt."),
     QStringLiteral(" – die Eltern sind informiert."),
 };
 const QList<QString> kAnhangNamen = {
-    QStringLiteral("Schulbericht.txt"), QStringLiteral("Arztbericht.txt"), QStringLiteral("Protokoll.txt"),
-    QStringLiteral("Standortgespraech.txt"), QStringLiteral("Zeugnis.txt"), QStringLiteral("Notiz.txt"),
+    QStringLiteral("Schulbericht.txt"), QStringLiteral("Arztbericht.txt"),
+    QStringLiteral("Protokoll.txt"),    QStringLiteral("Standortgespraech.txt"),
+    QStringLiteral("Zeugnis.txt"),      QStringLiteral("Notiz.txt"),
 };
 
 // Entries are saved in batches of this size, one write each: the normal save
@@ -165,7 +178,8 @@ QImage TKwSeedGenerator::DrawProfilBild(quint32 iSeed)
 
 QString TKwSeedGenerator::WriteProfilBild(const TKwBoPerson& obPerson)
 {
-    const QString pfad = m_sTempPfad + QStringLiteral("Profilbild_%1_%2.png").arg(obPerson.GetVorname(), obPerson.GetName());
+    const QString pfad =
+        m_sTempPfad + QStringLiteral("Profilbild_%1_%2.png").arg(obPerson.GetVorname(), obPerson.GetName());
     DrawProfilBild(m_obRandom()).save(pfad, "PNG");
     return pfad;
 }
@@ -218,7 +232,8 @@ void TKwSeedGenerator::CreatePersonen()
         const TDateTime eintritt =
             anwesend ? heute - Zufall(60, 900) : start + Zufall(0, int(heute - start) - 60);
         kind->SetGueltigVon(OwnDateTime::DateOf(qMax(start, eintritt)));
-        kind->SetGueltigBis(anwesend ? OwnDateTime::kOpenEnd : OwnDateTime::DateOf(eintritt + Zufall(30, 1400)));
+        kind->SetGueltigBis(anwesend ? OwnDateTime::kOpenEnd
+                                     : OwnDateTime::DateOf(eintritt + Zufall(30, 1400)));
         if (!anwesend && kind->GetGueltigBis() > heute)
             kind->SetGueltigBis(heute - 1);
         kind->SetGeburtsdatum(OwnDateTime::DateOf(eintritt - Zufall(6 * 365, 15 * 365)));
@@ -238,7 +253,7 @@ void TKwSeedGenerator::CreatePersonen()
     }
     static const QList<QList<qint32>> funktionen = {
         {kwfMitarbeiter}, {kwfMitarbeiter}, {kwfMitarbeiter}, {kwfLeitung, kwfMitarbeiter},
-        {kwfVerwandt},    {kwfTherapeut},   {kwfLehrkraft},  {kwfMitarbeiter, kwfPersonenAdmin},
+        {kwfVerwandt},    {kwfTherapeut},   {kwfLehrkraft},   {kwfMitarbeiter, kwfPersonenAdmin},
     };
     for (int i = 0; i < m_obOptions.iMitarbeiter; ++i) {
         TKwBoPerson* person = neuePerson(i + 3);
@@ -387,7 +402,8 @@ void TKwSeedGenerator::CreateQualis()
 
     TOwnDbTransaction batch(TKwDBManager::GetInstance().GetConnection(), TOwnDbWriteKind::Post);
     for (int i = 0; i < m_obOptions.iQualis; ++i) {
-        const TDateTime datum = OwnDateTime::DateOf(start + (heute - start) * (i + 0.5) / m_obOptions.iQualis);
+        const TDateTime datum =
+            OwnDateTime::DateOf(start + (heute - start) * (i + 0.5) / m_obOptions.iQualis);
         auto* quali = new TKwBoQuali;
         quali->SetNotizDatum(datum);
         quali->SetErfassungsDatum(datum);

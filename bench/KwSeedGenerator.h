@@ -11,16 +11,16 @@ class TKwBoPerson;
 struct TKwSeedOptions
 {
     quint32 iSeed = 4711;
-    int iJahre = 10;           // span of the journal, ending today
-    int iKinder = 120;         // children over the whole span
-    int iKinderAnwesend = 12;  // of them still living in the home
-    int iMitarbeiter = 90;     // staff and other persons
+    int iJahre = 10;          // span of the journal, ending today
+    int iKinder = 120;        // children over the whole span
+    int iKinderAnwesend = 12; // of them still living in the home
+    int iMitarbeiter = 90;    // staff and other persons
     int iJournale = 100000;
     double dAnteilZweiKinder = 0.5; // share of entries about two children
     double dAnteilAnhang = 0.10;    // share of entries with an attachment
     int iAnhangGroesse = 100 * 1000;
     int iQualis = 5000;
-    bool fProfilBilder = false;     // draws a picture for every present child
+    bool fProfilBilder = false; // draws a picture for every present child
 
     // The ten-year home the benchmarks run on; fScale shrinks or grows the
     // number of entries and attachments.
@@ -47,8 +47,7 @@ private:
 
     int Zufall(int iVon, int iBis); // both ends included
     bool Chance(double dAnteil);
-    template <class T>
-    const T& Waehle(const QList<T>& arListe)
+    template <class T> const T& Waehle(const QList<T>& arListe)
     {
         return arListe.at(Zufall(0, int(arListe.size()) - 1));
     }

@@ -93,14 +93,19 @@ void BM_LoadAll_Floor(benchmark::State& state)
                 ++rows;
                 for (int c = 0; c < columns; ++c) {
                     switch (sqlite3_column_type(stmt, c)) {
-                    case SQLITE_INTEGER: sink += sqlite3_column_int64(stmt, c); break;
-                    case SQLITE_FLOAT: sink += qint64(sqlite3_column_double(stmt, c)); break;
+                    case SQLITE_INTEGER:
+                        sink += sqlite3_column_int64(stmt, c);
+                        break;
+                    case SQLITE_FLOAT:
+                        sink += qint64(sqlite3_column_double(stmt, c));
+                        break;
                     case SQLITE_TEXT:
                         // the stored UTF-8 as it is: no conversion at all
                         sink += reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))[0];
                         sink += sqlite3_column_bytes(stmt, c);
                         break;
-                    default: break;
+                    default:
+                        break;
                     }
                 }
             }
@@ -115,8 +120,9 @@ TKwBoJournal* NeuesJournal(const QList<qint32>& arKinder)
 {
     auto* journal = new TKwBoJournal;
     journal->SetTitel(QStringLiteral("Gespräch"));
-    journal->SetNotiz(QStringLiteral("Ein Eintrag wie ein Betreuer ihn im Lauf des Tages schreibt, zwei Sätze lang. "
-                                     "Beide Kinder waren dabei."));
+    journal->SetNotiz(
+        QStringLiteral("Ein Eintrag wie ein Betreuer ihn im Lauf des Tages schreibt, zwei Sätze lang. "
+                       "Beide Kinder waren dabei."));
     journal->SetTyp(1);
     for (qint32 kind : arKinder) {
         auto* link = new TKwBoJournalKind;
@@ -149,22 +155,25 @@ void BM_SaveJournal_Floor(benchmark::State& state)
     const QList<qint32> kinder = ZweiKinder();
     sqlite3_stmt* journal = nullptr;
     sqlite3_stmt* kind = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Journal (DbStatus, Titel, Notiz, JournalTyp, ErfassungDatum, JournalDatum, "
-                       "ErfasserID, CreateDatum, ModifyDatum) VALUES (1, ?1, ?2, 1, ?3, ?3, 1, ?3, ?3)",
-                       -1, &journal, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO JournalKind (DbStatus, FK_JournalID, FK_KindID, FK_WohngruppeID, CreateDatum, "
-                       "ModifyDatum) VALUES (1, ?1, ?2, 1, ?3, ?3)",
-                       -1, &kind, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO Journal (DbStatus, Titel, Notiz, JournalTyp, ErfassungDatum, JournalDatum, "
+        "ErfasserID, CreateDatum, ModifyDatum) VALUES (1, ?1, ?2, 1, ?3, ?3, 1, ?3, ?3)",
+        -1, &journal, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO JournalKind (DbStatus, FK_JournalID, FK_KindID, FK_WohngruppeID, CreateDatum, "
+        "ModifyDatum) VALUES (1, ?1, ?2, 1, ?3, ?3)",
+        -1, &kind, nullptr);
     if (!journal || !kind) {
         state.SkipWithError(sqlite3_errmsg(db));
         return;
     }
     const QByteArray titel = QStringLiteral("Gespräch").toUtf8();
-    const QByteArray notiz = QStringLiteral("Ein Eintrag wie ein Betreuer ihn im Lauf des Tages schreibt, zwei Sätze "
-                                            "lang. Beide Kinder waren dabei.")
-                                 .toUtf8();
+    const QByteArray notiz =
+        QStringLiteral("Ein Eintrag wie ein Betreuer ihn im Lauf des Tages schreibt, zwei Sätze "
+                       "lang. Beide Kinder waren dabei.")
+            .toUtf8();
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_text(journal, 1, titel.constData(), int(titel.size()), SQLITE_STATIC);
@@ -195,7 +204,8 @@ void BM_AnhangSpeichern(benchmark::State& state)
     accessor.SaveJournal(journal);
     for (auto _ : state) {
         auto* meta = new TKwBoAnhangMeta;
-        TKwAnhangManager::GetInstance().CreateNewAnhangMeta(g_sAnhangDatei, meta, TKwBoAnhangMeta::kDokumentTypAnhang);
+        TKwAnhangManager::GetInstance().CreateNewAnhangMeta(g_sAnhangDatei, meta,
+                                                            TKwBoAnhangMeta::kDokumentTypAnhang);
         journal->GetAnhangListe().Add(meta);
         accessor.SaveJournal(journal);
         g_arGespeicherteAnhaenge.emplace_back(meta->GetFK_DbNummer(), meta->GetFK_DbId());
@@ -206,8 +216,8 @@ void BM_AnhangSpeichern(benchmark::State& state)
 void BM_AnhangSpeichern_Floor(benchmark::State& state)
 {
     sqlite3* db = TKwDBManager::GetInstance().GetConnection().Handle();
-    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS BenchBlob (ID INTEGER PRIMARY KEY, Daten BLOB)", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS BenchBlob (ID INTEGER PRIMARY KEY, Daten BLOB)", nullptr,
+                 nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO BenchBlob (Daten) VALUES (?1)", -1, &insert, nullptr);
     for (auto _ : state) {
@@ -216,8 +226,8 @@ void BM_AnhangSpeichern_Floor(benchmark::State& state)
         const QByteArray daten = file.readAll();
         uLongf laenge = compressBound(uLong(daten.size()));
         QByteArray stream(int(laenge), Qt::Uninitialized);
-        compress2(reinterpret_cast<Bytef*>(stream.data()), &laenge, reinterpret_cast<const Bytef*>(daten.constData()),
-                  uLong(daten.size()), 9);
+        compress2(reinterpret_cast<Bytef*>(stream.data()), &laenge,
+                  reinterpret_cast<const Bytef*>(daten.constData()), uLong(daten.size()), 9);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_blob(insert, 1, stream.constData(), int(laenge), SQLITE_STATIC);
         sqlite3_step(insert);
@@ -257,7 +267,8 @@ void BM_AnhangLaden_Floor(benchmark::State& state)
         QByteArray daten(int(groesse), Qt::Uninitialized);
         uLongf laenge = uLongf(groesse);
         uncompress(reinterpret_cast<Bytef*>(daten.data()), &laenge,
-                   static_cast<const Bytef*>(sqlite3_column_blob(select, 0)), uLong(sqlite3_column_bytes(select, 0)));
+                   static_cast<const Bytef*>(sqlite3_column_blob(select, 0)),
+                   uLong(sqlite3_column_bytes(select, 0)));
         benchmark::DoNotOptimize(daten.data());
     }
     sqlite3_finalize(select);
@@ -288,8 +299,9 @@ public:
             const auto floor = m_arZeit.find(name + "_Floor");
             if (floor == m_arZeit.end())
                 continue;
-            std::printf("%-22s %11.2f %-2s %11.2f %-2s %8.2f\n", name.c_str() + 3, zeit, m_arEinheit[name].c_str(),
-                        floor->second, m_arEinheit[name].c_str(), zeit / floor->second);
+            std::printf("%-22s %11.2f %-2s %11.2f %-2s %8.2f\n", name.c_str() + 3, zeit,
+                        m_arEinheit[name].c_str(), floor->second, m_arEinheit[name].c_str(),
+                        zeit / floor->second);
         }
     }
 
@@ -325,8 +337,12 @@ int main(int argc, char** argv)
         home.Open();
 
         benchmark::RegisterBenchmark("BM_LoadAll", BM_LoadAll)->Unit(benchmark::kMillisecond)->Repetitions(5);
-        benchmark::RegisterBenchmark("BM_LoadAll_Floor", BM_LoadAll_Floor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-        benchmark::RegisterBenchmark("BM_SaveJournal", BM_SaveJournal)->Unit(benchmark::kMillisecond)->Repetitions(5);
+        benchmark::RegisterBenchmark("BM_LoadAll_Floor", BM_LoadAll_Floor)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
+        benchmark::RegisterBenchmark("BM_SaveJournal", BM_SaveJournal)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
         benchmark::RegisterBenchmark("BM_SaveJournal_Floor", BM_SaveJournal_Floor)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
@@ -336,7 +352,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_AnhangSpeichern_Floor", BM_AnhangSpeichern_Floor)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
-        benchmark::RegisterBenchmark("BM_AnhangLaden", BM_AnhangLaden)->Unit(benchmark::kMillisecond)->Repetitions(5);
+        benchmark::RegisterBenchmark("BM_AnhangLaden", BM_AnhangLaden)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
         benchmark::RegisterBenchmark("BM_AnhangLaden_Floor", BM_AnhangLaden_Floor)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);

@@ -26,7 +26,8 @@ TBenchHome* g_obHome = nullptr;
 
 std::unique_ptr<TWinMain> ShownWindow()
 {
-    TKwUserManager::GetInstance().SetCurrentUser(TKwDataAccessor::GetInstance().GetPersonListe().GetSystemAdmin());
+    TKwUserManager::GetInstance().SetCurrentUser(
+        TKwDataAccessor::GetInstance().GetPersonListe().GetSystemAdmin());
     auto win = std::make_unique<TWinMain>();
     win->resize(1500, 900);
     win->show();

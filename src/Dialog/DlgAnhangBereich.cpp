@@ -23,7 +23,8 @@ TDlgAnhangBereich::TDlgAnhangBereich(QWidget* obParent) : QWidget(obParent)
     setObjectName(QStringLiteral("m_ShapeAnhang"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
-    m_LinkLabelAnhang = new QLabel(QStringLiteral("<a href=\"add\">Hier</a> klicken um eine Datei einzufügen"), this);
+    m_LinkLabelAnhang =
+        new QLabel(QStringLiteral("<a href=\"add\">Hier</a> klicken um eine Datei einzufügen"), this);
     m_LinkLabelAnhang->setObjectName(QStringLiteral("m_LinkLabelAnhang"));
     m_LinkLabelAnhang->setAccessibleName(kLinkText);
     m_LinkLabelAnhang->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -57,7 +58,8 @@ TDlgAnhangBereich::TDlgAnhangBereich(QWidget* obParent) : QWidget(obParent)
     m_PopAnhang = new QMenu(this);
     m_ActOeffnen = m_PopAnhang->addAction(QStringLiteral("Öffnen"), this, &TDlgAnhangBereich::OpenSelected);
     m_PopAnhang->setDefaultAction(m_ActOeffnen);
-    m_ActLoeschen = m_PopAnhang->addAction(QStringLiteral("Löschen"), this, &TDlgAnhangBereich::DeleteSelected);
+    m_ActLoeschen =
+        m_PopAnhang->addAction(QStringLiteral("Löschen"), this, &TDlgAnhangBereich::DeleteSelected);
     connect(m_LivAnhang, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_PopAnhang->popup(m_LivAnhang->viewport()->mapToGlobal(pos)); });
     connect(m_LivAnhang, &QTreeWidget::itemDoubleClicked, this, &TDlgAnhangBereich::OpenSelected);
@@ -81,7 +83,8 @@ void TDlgAnhangBereich::Rebuild()
         auto* item = new QTreeWidgetItem(m_LivAnhang);
         item->setText(0, QFileInfo(meta->GetDateiname()).fileName());
         item->setText(1, TKwAnhangManager::FormatFileSizeToString(meta->GetDateigroesse()));
-        item->setText(2, OwnDateTime::ToDateTime(meta->GetDateidatum()).toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+        item->setText(
+            2, OwnDateTime::ToDateTime(meta->GetDateidatum()).toString(QStringLiteral("dd.MM.yyyy hh:mm")));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         item->setIcon(0, QIcon(QStringLiteral(":/icons/file-%1.svg")
@@ -134,10 +137,11 @@ void TDlgAnhangBereich::DeleteSelected()
     TKwBoAnhangMeta* meta = Selected();
     if (!meta || !m_fLoeschen || !m_obListe)
         return;
-    if (!TOwnUserPrompt::AskYesNo(TOwnPromptKind::Confirmation,
-                                  QStringLiteral("Wollen Sie diese Datei \"%1\" wirklich unwiderruflich aus der "
-                                                 "Datenbank löschen?")
-                                      .arg(QFileInfo(meta->GetDateiname()).fileName())))
+    if (!TOwnUserPrompt::AskYesNo(
+            TOwnPromptKind::Confirmation,
+            QStringLiteral("Wollen Sie diese Datei \"%1\" wirklich unwiderruflich aus der "
+                           "Datenbank löschen?")
+                .arg(QFileInfo(meta->GetDateiname()).fileName())))
         return;
     if (meta->GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
         m_obListe->Take(meta);

@@ -27,9 +27,10 @@ QPushButton* TDlgBasis::AddButton(const QString& sCaption)
     button->setMinimumWidth(120);
     button->setAutoDefault(false);
     // before the stretch that keeps the column at the top
-    const int stretch = m_obButtons->count() > 0 && m_obButtons->itemAt(m_obButtons->count() - 1)->spacerItem()
-                            ? m_obButtons->count() - 1
-                            : m_obButtons->count();
+    const int stretch =
+        m_obButtons->count() > 0 && m_obButtons->itemAt(m_obButtons->count() - 1)->spacerItem()
+            ? m_obButtons->count() - 1
+            : m_obButtons->count();
     m_obButtons->insertWidget(stretch, button);
     return button;
 }

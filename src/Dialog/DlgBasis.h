@@ -7,7 +7,13 @@ class QVBoxLayout;
 class QBoxLayout;
 
 // Modal results shared by every dialog.
-enum TDlgModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrOkNeu = 9 };
+enum TDlgModalResult : int
+{
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrOkNeu = 9
+};
 
 // Base of every dialog: fixed border, centred, one OK button at the upper
 // right. Subclasses put their controls into Client() and add buttons to the

@@ -76,7 +76,8 @@ void TDlgEinstufungStrip::Build(const TKwBoEinstufungListe& obListe)
     qDeleteAll(m_arTiles);
     m_arTiles.clear();
     for (const TKwBoEinstufung* e : aktive) {
-        auto* tile = new TDlgEinstufungTile(e->GetID(), e->GetName(), e->GetBeschreibung(), e->GetFarbe(), this);
+        auto* tile =
+            new TDlgEinstufungTile(e->GetID(), e->GetName(), e->GetBeschreibung(), e->GetFarbe(), this);
         connect(tile, &TDlgEinstufungTile::Clicked, this, &TDlgEinstufungStrip::TileClicked);
         tile->show();
         m_arTiles.append(tile);

@@ -72,8 +72,9 @@ QString TDlgEula::DruckversionUrl()
 
 QString TDlgEula::AbbruchFrage()
 {
-    return QStringLiteral("Wenn Sie diesem Endbenutzer-Lizenzvertrag nicht zustimmen, können Sie die Software leider "
-                          "nicht mehr einsetzen.\r\n\r\nJa, ich verstehe die Konsequenzen und will jetzt abbrechen!");
+    return QStringLiteral(
+        "Wenn Sie diesem Endbenutzer-Lizenzvertrag nicht zustimmen, können Sie die Software leider "
+        "nicht mehr einsetzen.\r\n\r\nJa, ich verstehe die Konsequenzen und will jetzt abbrechen!");
 }
 
 void TDlgEula::ShowDialog()

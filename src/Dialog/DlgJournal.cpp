@@ -10,14 +10,14 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,8 +51,9 @@ TDlgJournal::TDlgJournal(QWidget* obParent) : TDlgNotiz(obParent)
 
     // the mail import
     auto* import = new QHBoxLayout;
-    m_LblDropOutlook = new QLabel(QStringLiteral("Drag&Drop: Mails direkt vom Outlook auf dieses Mail-Symbol ziehen:"),
-                                  m_GrpNotizDaten);
+    m_LblDropOutlook =
+        new QLabel(QStringLiteral("Drag&Drop: Mails direkt vom Outlook auf dieses Mail-Symbol ziehen:"),
+                   m_GrpNotizDaten);
     m_LblDropOutlook->setTextFormat(Qt::PlainText);
     m_ImgImportOutlook = new QLabel(m_GrpNotizDaten);
     m_ImgImportOutlook->setObjectName(QStringLiteral("m_ImgImportOutlook"));
@@ -102,8 +103,9 @@ void TDlgJournal::InitDialog()
     m_CbxBeziehungTyp->SetStringType(TOwnComboBoxStringType::own_stRessource);
     m_CbxBeziehungTyp->Init(130);
     m_CbxBeziehungTyp->Add(TOwnIntList({0, 1, 2, 3, 4, 5}));
-    m_ImgImportOutlook->setToolTip(QStringLiteral("...oder der Mail-Inhalt in die Zwischenablage kopieren und hier mit "
-                                                  "einem Klick einfügen...\r\n...oder das Popup-Menu gebrauchen..."));
+    m_ImgImportOutlook->setToolTip(
+        QStringLiteral("...oder der Mail-Inhalt in die Zwischenablage kopieren und hier mit "
+                       "einem Klick einfügen...\r\n...oder das Popup-Menu gebrauchen..."));
 }
 
 void TDlgJournal::ShowDialog()
@@ -111,13 +113,14 @@ void TDlgJournal::ShowDialog()
     TDlgNotiz::ShowDialog();
     TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
     TKwHelperGui::FillControlPerson(m_CbxErfasser, accessor.GetPersonListe(),
-                                    {kwfSystemAdmin, kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter, kwfKontaktfamilie,
-                                     kwfTherapeut, kwfLehrkraft},
+                                    {kwfSystemAdmin, kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter,
+                                     kwfKontaktfamilie, kwfTherapeut, kwfLehrkraft},
                                     false, true);
     // the children of the author's groups, as the entry stands when opened
     TOwnIntList kinder;
     if (TKwBoJournal* journal = Journal())
-        accessor.GetGruppeListe().GetAllKinderIdFromAllGruppePerMitarbeiter(journal->GetErfasserID(), false, kinder);
+        accessor.GetGruppeListe().GetAllKinderIdFromAllGruppePerMitarbeiter(journal->GetErfasserID(), false,
+                                                                            kinder);
     TKwHelperGui::FillControlPerson(m_LbxKinder, kinder, false, true);
     m_LbxKinder->SetSorted(false);
     m_LbxKinder->SetSorted(true);
@@ -216,7 +219,8 @@ void TDlgJournal::SaveData()
         const qint32 wohngruppe = kind ? kind->GetWohngruppeID() : 0;
         if (TKwBoJournalKind* link = links.GetObjectWithKindID(kindId)) {
             // the same link again, never a second one
-            link->SetDbStatus(link->GetID() == 0 ? TOwnBoBasic::kDbStatusNeu : TOwnBoBasic::kDbStatusGespeichert);
+            link->SetDbStatus(link->GetID() == 0 ? TOwnBoBasic::kDbStatusNeu
+                                                 : TOwnBoBasic::kDbStatusGespeichert);
             link->SetWohngruppeID(wohngruppe);
         } else {
             auto* neu = new TKwBoJournalKind;

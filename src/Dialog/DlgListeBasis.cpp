@@ -1,8 +1,8 @@
 #include "DlgListeBasis.h"
 
+#include "KwUebergabe.h"
 #include "OwnBoBasic.h"
 #include "OwnListView.h"
-#include "KwUebergabe.h"
 #include "OwnUserPrompt.h"
 
 #include <QFrame>
@@ -71,7 +71,8 @@ void TDlgListeBasis::BtnAddClick()
     std::unique_ptr<TOwnBoBasic> ob(CreateObject());
     if (!ob || !EditObject(ob.get()))
         return;
-    KwUebergabeNachSpeichern(ob, [&] { SaveObject(ob.get()); }, [&] { return IsInList(ob.get()); });
+    KwUebergabeNachSpeichern(
+        ob, [&] { SaveObject(ob.get()); }, [&] { return IsInList(ob.get()); });
     FillListe();
 }
 
@@ -95,8 +96,9 @@ void TDlgListeBasis::BtnDeleteClick()
         TOwnUserPrompt::Info(kSelektieren);
         return;
     }
-    if (!TOwnUserPrompt::AskYesNo(TOwnPromptKind::Confirmation,
-                                  QStringLiteral("Soll der Eintrag \"%1\" wirklich gelöscht werden?").arg(ObjectName(ob))))
+    if (!TOwnUserPrompt::AskYesNo(
+            TOwnPromptKind::Confirmation,
+            QStringLiteral("Soll der Eintrag \"%1\" wirklich gelöscht werden?").arg(ObjectName(ob))))
         return;
     ob->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
     SaveObject(ob);

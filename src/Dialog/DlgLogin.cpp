@@ -42,15 +42,18 @@ QString TDlgLogin::WillkommenText()
 {
     const QString leer = QStringLiteral("\r\n\r\n");
     return QStringLiteral("Herzlich willkommen bei \"morvendo\".") + leer +
-           QStringLiteral("Beim ersten Starten können Sie einfach den Button \"Ok\" klicken. Danach erfassen Sie am "
-                          "besten als erstes die Personendaten.") +
+           QStringLiteral(
+               "Beim ersten Starten können Sie einfach den Button \"Ok\" klicken. Danach erfassen Sie am "
+               "besten als erstes die Personendaten.") +
            leer +
-           QStringLiteral("Und schon können Sie loslegen. Einfach und klar - oder? Bei Fragen wenden Sie sich bitte "
-                          "an \"%1\"")
+           QStringLiteral(
+               "Und schon können Sie loslegen. Einfach und klar - oder? Bei Fragen wenden Sie sich bitte "
+               "an \"%1\"")
                .arg(TKwInstallation::GetInstance().GetSupportEMail()) +
            leer +
-           QStringLiteral("Fast hätte ich noch etwas vergessen: Definieren Sie für den Admin unbedingt ein Passwort - "
-                          "sonst kann ja jeder die Applikation benutzen... :-)") +
+           QStringLiteral(
+               "Fast hätte ich noch etwas vergessen: Definieren Sie für den Admin unbedingt ein Passwort - "
+               "sonst kann ja jeder die Applikation benutzen... :-)") +
            leer + QStringLiteral("...wünsche Ihnen viel Erfolg...") + QStringLiteral("\r\n");
 }
 
@@ -60,8 +63,8 @@ void TDlgLogin::InitDialog()
     setWindowTitle(TOwnAppPaths::GetApplName() + QStringLiteral(" - Login"));
     m_EdtPasswort->setMaxLength(10);
     m_boPersonListe = &TKwDataAccessor::GetInstance().GetPersonListe();
-    TKwHelperGui::FillControlPerson(m_CbxBenutzer, *m_boPersonListe, {kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter},
-                                    false, true);
+    TKwHelperGui::FillControlPerson(m_CbxBenutzer, *m_boPersonListe,
+                                    {kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter}, false, true);
     m_CbxBenutzer->SetSorted(true);
     if (const TKwBoPerson* admin = m_boPersonListe->GetSystemAdmin())
         m_CbxBenutzer->Add(admin->GetID(), admin->GetFullName());
@@ -79,12 +82,14 @@ void TDlgLogin::ShowDialog()
 
 bool TDlgLogin::CheckData()
 {
-    m_boAktPerson = m_boPersonListe ? m_boPersonListe->GetPersonWithNr(m_CbxBenutzer->GetItemIndexID()) : nullptr;
+    m_boAktPerson =
+        m_boPersonListe ? m_boPersonListe->GetPersonWithNr(m_CbxBenutzer->GetItemIndexID()) : nullptr;
     if (m_boAktPerson && m_boAktPerson->CheckPasswort(m_EdtPasswort->text())) {
         m_obBalloonHintHallo->HideHint();
         return true;
     }
-    TOwnUserPrompt::Get().Show(TOwnPromptKind::Plain, QStringLiteral("Der Benutzer oder das Passwort ist ungültig!"),
+    TOwnUserPrompt::Get().Show(TOwnPromptKind::Plain,
+                               QStringLiteral("Der Benutzer oder das Passwort ist ungültig!"),
                                TOwnPromptButtons::Ok);
     m_EdtPasswort->clear();
     m_EdtPasswort->setFocus();

@@ -9,12 +9,12 @@
 #include "OwnDateTime.h"
 
 #include <QDateEdit>
-#include <QGroupBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,7 +60,8 @@ TDlgNotiz::TDlgNotiz(QWidget* obParent) : TDlgNotizBasis(obParent)
     m_ToolBtnVorlage->setMenu(m_PopVorlagen);
     AddDetailRow(m_LblVorlage, m_ToolBtnVorlage);
     connect(m_ToolBtnVorlage, &QToolButton::clicked, this, [this] {
-        if (auto* vorlage = static_cast<TKwBoNotizVorlage*>(m_ToolBtnVorlage->property("vorlage").value<void*>()))
+        if (auto* vorlage =
+                static_cast<TKwBoNotizVorlage*>(m_ToolBtnVorlage->property("vorlage").value<void*>()))
             ApplyVorlage(vorlage);
     });
 

@@ -17,7 +17,8 @@
 
 namespace {
 const int kZoomPoints[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14};
-const char* const kZoomCaptions[] = {"50%", "60%", "70%", "80%", "90%", "100%", "120%", "140%", "160%", "180%", "200%"};
+const char* const kZoomCaptions[] = {"50%",  "60%",  "70%",  "80%",  "90%", "100%",
+                                     "120%", "140%", "160%", "180%", "200%"};
 } // namespace
 
 TDlgNotizBasis::TDlgNotizBasis(QWidget* obParent) : TDlgOkCancel(obParent)
@@ -86,8 +87,10 @@ TDlgNotizBasis::TDlgNotizBasis(QWidget* obParent) : TDlgOkCancel(obParent)
     zoom->addWidget(m_BtnZoomWert);
     m_obGroupColumn->addLayout(zoom);
     connect(m_BarZoom, &QSlider::valueChanged, this, &TDlgNotizBasis::SetZoom);
-    connect(m_BtnZoomMinus, &QPushButton::clicked, this, [this] { m_BarZoom->setValue(m_BarZoom->value() - 1); });
-    connect(m_BtnZoomPlus, &QPushButton::clicked, this, [this] { m_BarZoom->setValue(m_BarZoom->value() + 1); });
+    connect(m_BtnZoomMinus, &QPushButton::clicked, this,
+            [this] { m_BarZoom->setValue(m_BarZoom->value() - 1); });
+    connect(m_BtnZoomPlus, &QPushButton::clicked, this,
+            [this] { m_BarZoom->setValue(m_BarZoom->value() + 1); });
     SetZoom(kZoomStart);
     SetResizable(true);
 }

@@ -113,8 +113,8 @@ void TDlgNotizVorlageListeBasis::BtnAddClick()
     std::unique_ptr<TKwBoNotizVorlage> vorlage(CreateNewVorlage());
     if (!vorlage || !EditVorlage(vorlage.get()))
         return;
-    KwUebergabeNachSpeichern(vorlage, [&] { SaveNewVorlage(vorlage.get()); },
-                             [&] { return IsGespeichert(vorlage.get()); });
+    KwUebergabeNachSpeichern(
+        vorlage, [&] { SaveNewVorlage(vorlage.get()); }, [&] { return IsGespeichert(vorlage.get()); });
     FillListe();
 }
 

@@ -87,10 +87,10 @@ void TDlgPasswortChange::ShowDialog()
     TDlgOkCancel::ShowDialog();
     m_fReset = false;
     m_boPersonListe = &TKwDataAccessor::GetInstance().GetPersonListe();
-    TKwHelperGui::FillControlPerson(m_CbxBenutzer, *m_boPersonListe,
-                                    {kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter, kwfKontaktfamilie, kwfTherapeut,
-                                     kwfLehrkraft},
-                                    false, true);
+    TKwHelperGui::FillControlPerson(
+        m_CbxBenutzer, *m_boPersonListe,
+        {kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter, kwfKontaktfamilie, kwfTherapeut, kwfLehrkraft}, false,
+        true);
     m_CbxBenutzer->SetSorted(false);
     m_CbxBenutzer->SetSorted(true);
     TKwHelperGui::FillControlPerson(m_CbxBenutzer, *m_boPersonListe, {kwfSystemAdmin}, false, false);
@@ -107,18 +107,21 @@ void TDlgPasswortChange::ShowDialog()
 
 bool TDlgPasswortChange::CheckData()
 {
-    m_BoPerson = m_boPersonListe ? m_boPersonListe->GetPersonWithNr(m_CbxBenutzer->GetItemIndexID()) : nullptr;
+    m_BoPerson =
+        m_boPersonListe ? m_boPersonListe->GetPersonWithNr(m_CbxBenutzer->GetItemIndexID()) : nullptr;
     const QString alt = m_EdtPasswortOld->text();
-    const QString neu = m_fReset ? TKwInstallation::GetInstance().GetResetPasswort() : m_EdtPasswortNew->text();
+    const QString neu =
+        m_fReset ? TKwInstallation::GetInstance().GetResetPasswort() : m_EdtPasswortNew->text();
     const bool altOk = m_fReset || (m_BoPerson && m_BoPerson->CheckPasswort(alt));
-    const bool neuOk = m_BoPerson && (m_fReset || neu == m_EdtPasswortNew2->text()) && (m_fReset || neu != alt) &&
-                       neu.size() >= kMinLaenge;
+    const bool neuOk = m_BoPerson && (m_fReset || neu == m_EdtPasswortNew2->text()) &&
+                       (m_fReset || neu != alt) && neu.size() >= kMinLaenge;
     if (!altOk)
         TOwnUserPrompt::Error(QStringLiteral("Altes Passwort ungültig!"));
     else if (!neuOk)
-        TOwnUserPrompt::Error(QStringLiteral("Neues Kennwort ungültig!\r\n\r\nBitte 2x gleich eingeben und min. %1 "
-                                             "Zeichen lang!")
-                                  .arg(kMinLaenge));
+        TOwnUserPrompt::Error(
+            QStringLiteral("Neues Kennwort ungültig!\r\n\r\nBitte 2x gleich eingeben und min. %1 "
+                           "Zeichen lang!")
+                .arg(kMinLaenge));
     if (altOk && neuOk)
         return true;
     ShowDialog();
@@ -128,19 +131,22 @@ bool TDlgPasswortChange::CheckData()
 void TDlgPasswortChange::SaveData()
 {
     // A reset stores the setting itself, whatever the edit's length limit cut.
-    const QString neu = m_fReset ? TKwInstallation::GetInstance().GetResetPasswort() : m_EdtPasswortNew->text();
+    const QString neu =
+        m_fReset ? TKwInstallation::GetInstance().GetResetPasswort() : m_EdtPasswortNew->text();
     m_BoPerson->SetPasswort(TKwHelper::GetPasswortHash(neu));
     m_fReset = false;
 }
 
 void TDlgPasswortChange::BtnResetClick()
 {
-    m_BoPerson = m_boPersonListe ? m_boPersonListe->GetPersonWithNr(m_CbxBenutzer->GetItemIndexID()) : nullptr;
+    m_BoPerson =
+        m_boPersonListe ? m_boPersonListe->GetPersonWithNr(m_CbxBenutzer->GetItemIndexID()) : nullptr;
     if (!m_BoPerson)
         return;
-    if (!TOwnUserPrompt::AskYesNo(TOwnPromptKind::Confirmation,
-                                  QStringLiteral("Soll das Passwort für \"%1\" wirklich zurückgesetzt werden?")
-                                      .arg(m_BoPerson->GetFullName())))
+    if (!TOwnUserPrompt::AskYesNo(
+            TOwnPromptKind::Confirmation,
+            QStringLiteral("Soll das Passwort für \"%1\" wirklich zurückgesetzt werden?")
+                .arg(m_BoPerson->GetFullName())))
         return;
     const QString reset = TKwInstallation::GetInstance().GetResetPasswort();
     m_EdtPasswortNew->setText(reset);

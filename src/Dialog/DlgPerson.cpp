@@ -4,9 +4,9 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwHelperGui.h"
+#include "OwnClock.h"
 #include "OwnComboBox.h"
 #include "OwnDateTime.h"
-#include "OwnClock.h"
 #include "OwnListBox.h"
 #include "OwnUserPrompt.h"
 
@@ -178,9 +178,10 @@ TDlgPerson::TDlgPerson(QWidget* obParent) : TDlgOkCancel(obParent)
     m_LblEmailOnline = new QLabel(QStringLiteral("E-Mail Zieladresse für Onlinejournals"), diverses);
     m_EdtEmailOnline = Feld(diverses, "m_EdtEmailOnline", 50);
     m_LblEmailOnline->setBuddy(m_EdtEmailOnline);
-    m_LblEmailOnlineInfo = new QLabel(QStringLiteral("Definieren Sie hier die E-Mail Adresse, wohin das Onlinejournal "
-                                                     "für diesen Klienten geschickt werden soll."),
-                                      diverses);
+    m_LblEmailOnlineInfo =
+        new QLabel(QStringLiteral("Definieren Sie hier die E-Mail Adresse, wohin das Onlinejournal "
+                                  "für diesen Klienten geschickt werden soll."),
+                   diverses);
     m_LblEmailOnlineInfo->setWordWrap(true);
     diversesGrid->addWidget(lblWohngruppe, 0, 0);
     diversesGrid->addWidget(m_CbxWohngruppe, 0, 1);
@@ -211,7 +212,8 @@ void TDlgPerson::InitDialog()
 void TDlgPerson::ShowDialog()
 {
     TDlgOkCancel::ShowDialog();
-    TKwHelperGui::FillControlWohngruppe(m_CbxWohngruppe, TKwDataAccessor::GetInstance().GetWohngruppeListe(), false);
+    TKwHelperGui::FillControlWohngruppe(m_CbxWohngruppe, TKwDataAccessor::GetInstance().GetWohngruppeListe(),
+                                        false);
     m_EdtVorname->setFocus();
     m_EdtInitialpasswort->setEnabled(m_BoPerson && (m_BoPerson->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ||
                                                     m_BoPerson->GetPasswort().size() < kMinPasswort));
@@ -223,8 +225,8 @@ void TDlgPerson::ShowDialog()
 void TDlgPerson::ShowBild(const QImage& obBild)
 {
     const QImage bild = obBild.isNull() ? TKwBoPerson::GetAvatar() : obBild;
-    m_ImgProfilBild->setPixmap(
-        QPixmap::fromImage(bild.scaled(m_ImgProfilBild->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_ImgProfilBild->setPixmap(QPixmap::fromImage(
+        bild.scaled(m_ImgProfilBild->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     TKwHelperGui::SetPanelRound(m_ImgProfilBild);
 }
 
@@ -290,7 +292,8 @@ bool TDlgPerson::IsSozialVersNrOk(const QString& sNummer)
         return false;
     for (int i = 0; i < sNummer.size(); ++i) {
         const bool punkt = i == 3 || i == 8 || i == 13;
-        if (punkt ? sNummer.at(i) != QLatin1Char('.') : !sNummer.at(i).isDigit() || sNummer.at(i).unicode() > 127)
+        if (punkt ? sNummer.at(i) != QLatin1Char('.')
+                  : !sNummer.at(i).isDigit() || sNummer.at(i).unicode() > 127)
             return false;
     }
     return true;
@@ -308,18 +311,20 @@ bool TDlgPerson::CheckData()
     const bool login = selected.Contains(kwfSystemAdmin) || selected.Contains(kwfLeitung) ||
                        selected.Contains(kwfPersonenAdmin) || selected.Contains(kwfMitarbeiter);
     if (login && m_EdtInitialpasswort->text().size() < kMinPasswort)
-        return Fehler(QStringLiteral("Für diese Person muss ein Passwort vergeben werden. (Mindestlänge %1 Zeichen).")
-                          .arg(kMinPasswort),
-                      m_EdtInitialpasswort);
+        return Fehler(
+            QStringLiteral("Für diese Person muss ein Passwort vergeben werden. (Mindestlänge %1 Zeichen).")
+                .arg(kMinPasswort),
+            m_EdtInitialpasswort);
     if (Datum(m_DtVon) <= Datum(m_DtGeburtsdatum))
         return Fehler(QStringLiteral("Das Eintrittsdatum darf nicht vor dem Geburtsdatum liegen!"), m_DtVon);
     if (Datum(m_DtBis) <= Datum(m_DtVon))
         return Fehler(QStringLiteral("Das Ausdrittsdatum muss nach dem Eintrittsdatum liegen!"), m_DtBis);
     const QString nummer = m_EdtSozialVersNr->text();
     if (!nummer.isEmpty() && !IsSozialVersNrOk(nummer))
-        return Fehler(QStringLiteral("Das Format der Sozialversicherungsnummer ist nicht korrekt. Bitte geben Sie die "
-                                     "Nummer wie folgt ein \"xxx.xxxx.xxxx.xx\""),
-                      m_EdtSozialVersNr);
+        return Fehler(
+            QStringLiteral("Das Format der Sozialversicherungsnummer ist nicht korrekt. Bitte geben Sie die "
+                           "Nummer wie folgt ein \"xxx.xxxx.xxxx.xx\""),
+            m_EdtSozialVersNr);
     return true;
 }
 
@@ -418,13 +423,15 @@ bool TDlgPerson::LoadProfilBildClipboard()
     if (bild.isNull())
         return false;
     const QString pfad = TKwHelper::GetApplTempPfad() + QStringLiteral("Printscreen-") +
-                         TOwnClock::Now().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) + QStringLiteral(".jpg");
+                         TOwnClock::Now().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) +
+                         QStringLiteral(".jpg");
     QDir().mkpath(TKwHelper::GetApplTempPfad());
     // The file holds the picture as it came, a bitmap, whatever its name says.
     if (!bild.save(pfad, "BMP")) {
-        TOwnUserPrompt::Error(QStringLiteral("Das Bild aus der Zwischenablage konnte nicht nach \"%1\" geschrieben "
-                                             "werden.")
-                                  .arg(QDir::toNativeSeparators(pfad)));
+        TOwnUserPrompt::Error(
+            QStringLiteral("Das Bild aus der Zwischenablage konnte nicht nach \"%1\" geschrieben "
+                           "werden.")
+                .arg(QDir::toNativeSeparators(pfad)));
         return false;
     }
     AttachProfilBild(pfad, bild);
@@ -455,8 +462,9 @@ bool TDlgPerson::eventFilter(QObject* obWatched, QEvent* event)
 {
     if (obWatched == m_ImgProfilBild && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        const QString pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Foto wählen"), QString(),
-                                                          QStringLiteral("Bilder (*.jpg *.jpeg *.png *.bmp *.gif)"));
+        const QString pfad =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Foto wählen"), QString(),
+                                         QStringLiteral("Bilder (*.jpg *.jpeg *.png *.bmp *.gif)"));
         if (!pfad.isEmpty())
             LoadProfilBildFile(pfad);
         return true;

@@ -50,10 +50,10 @@ void TDlgQuali::ShowDialog()
     TDlgNotiz::ShowDialog();
     const TKwBoPersonListe& personen = TKwDataAccessor::GetInstance().GetPersonListe();
     TKwHelperGui::FillControlPerson(m_CbxErfasser, personen, {kwfLeitung, kwfSystemAdmin}, false, true);
-    TKwHelperGui::FillControlPerson(m_CbxMitarbeiter, personen,
-                                    {kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter, kwfKontaktfamilie, kwfTherapeut,
-                                     kwfLehrkraft},
-                                    true, true);
+    TKwHelperGui::FillControlPerson(
+        m_CbxMitarbeiter, personen,
+        {kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter, kwfKontaktfamilie, kwfTherapeut, kwfLehrkraft}, true,
+        true);
     TKwHelperGui::FillControlNotiztyp(m_CbxTyp, kwnaQuali);
     UpdateControlStates();
 }

@@ -22,8 +22,7 @@ public:
     static TDlgRegistry* Get();
 
     // Creates the window of that class (once) and runs its InitDialog.
-    template <class T, class... A>
-    T& Create(A&&... args)
+    template <class T, class... A> T& Create(A&&... args)
     {
         auto window = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *window;
@@ -34,8 +33,7 @@ public:
         return ref;
     }
 
-    template <class T>
-    T* Find() const
+    template <class T> T* Find() const
     {
         const auto it = m_arByType.find(std::type_index(typeid(T)));
         return it == m_arByType.end() ? nullptr : static_cast<T*>(it->second);

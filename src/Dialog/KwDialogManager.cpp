@@ -43,13 +43,16 @@ void TKwDialogManager::DestroyInstance()
 
 QString TKwDialogManager::RettungsMeldung()
 {
-    return QStringLiteral("Leider ist beim Erstellen resp. Speichern des Journals ein unbeabsichtigter Fehler "
-                          "aufgetreten. Vermutlich gab es ein (Netzwerk-) Unterbruch zu der Datenbank.") +
-           kCrLf + kCrLf + QStringLiteral("Das System rettete soweit möglich den Journaltext in die Zwischenablage!") +
+    return QStringLiteral(
+               "Leider ist beim Erstellen resp. Speichern des Journals ein unbeabsichtigter Fehler "
+               "aufgetreten. Vermutlich gab es ein (Netzwerk-) Unterbruch zu der Datenbank.") +
            kCrLf + kCrLf +
-           QStringLiteral("Bitte starten Sie nach dem Absturz morvendo unmittelbar nochmals neu und erfassen Sie ein "
-                          "Journal und kopieren Sie den \"geretteten\" Text aus der Zwischenablage mit Ctrl-V (Befehl "
-                          "\"Einfügen\") ins Journal.");
+           QStringLiteral("Das System rettete soweit möglich den Journaltext in die Zwischenablage!") +
+           kCrLf + kCrLf +
+           QStringLiteral(
+               "Bitte starten Sie nach dem Absturz morvendo unmittelbar nochmals neu und erfassen Sie ein "
+               "Journal und kopieren Sie den \"geretteten\" Text aus der Zwischenablage mit Ctrl-V (Befehl "
+               "\"Einfügen\") ins Journal.");
 }
 
 void TKwDialogManager::CreateJournal()
@@ -60,8 +63,8 @@ void TKwDialogManager::CreateJournal()
         // accessor's list.
         auto journal = std::make_unique<TKwBoJournal>();
         const TKwBoJournalListe& liste = TKwDataAccessor::GetInstance().GetJournalListe();
-        KwUebergabeNachSpeichern(journal, [&] { EditJournal(journal.get()); },
-                                 [&] { return liste.IndexOf(journal.get()) >= 0; });
+        KwUebergabeNachSpeichern(
+            journal, [&] { EditJournal(journal.get()); }, [&] { return liste.IndexOf(journal.get()) >= 0; });
     }
     Log(QStringLiteral("CreateJournal Ende"));
 }
@@ -89,7 +92,8 @@ void TKwDialogManager::EditJournal(TKwBoJournal* boJournal)
         // Also when the user gave up a locked write: the entry is not saved,
         // and the text must not be lost.
         QGuiApplication::clipboard()->setText(boJournal->GetNotiz());
-        Log(QStringLiteral("EditJournal: Beim Erzeugen resp. Speichern eines Journals ist eine Exception aufgetreten!"),
+        Log(QStringLiteral(
+                "EditJournal: Beim Erzeugen resp. Speichern eines Journals ist eine Exception aufgetreten!"),
             TOwnLogLevel::error);
         throw EOwnException(RettungsMeldung(), std::current_exception());
     }
@@ -104,7 +108,8 @@ void TKwDialogManager::CreateQuali()
 {
     auto quali = std::make_unique<TKwBoQuali>();
     const TKwBoQualiListe& liste = TKwDataAccessor::GetInstance().GetQualiListe();
-    KwUebergabeNachSpeichern(quali, [&] { EditQuali(quali.get()); }, [&] { return liste.IndexOf(quali.get()) >= 0; });
+    KwUebergabeNachSpeichern(
+        quali, [&] { EditQuali(quali.get()); }, [&] { return liste.IndexOf(quali.get()) >= 0; });
 }
 
 void TKwDialogManager::EditQuali(TKwBoQuali* boQuali)
@@ -123,7 +128,8 @@ void TKwDialogManager::EditQuali(TKwBoQuali* boQuali)
 QString TKwDialogManager::AutoQualiText(const TKwBoJournal& boJournal)
 {
     return QStringLiteral("***Automatisch erzeugte Quali*********************") + kCrLf +
-           QStringLiteral("Ein Mitarbeiter meldete folgendes Ereignis. Die Daten aus dem Journal sind wie folgt:") +
+           QStringLiteral(
+               "Ein Mitarbeiter meldete folgendes Ereignis. Die Daten aus dem Journal sind wie folgt:") +
            kCrLf + QStringLiteral("  Involvierte Kinder:") +
            boJournal.GetJournalKindListe().GetAllKinderFullName(boJournal.GetAlleKinder()) + kCrLf +
            QStringLiteral("  Journaltyp: ") + TKwHelper::GetNotizTypTitel(boJournal.GetTyp()) + kCrLf +

@@ -18,8 +18,7 @@
 
 namespace {
 
-template <class C>
-void FillTextMode(C* obControl, const TOwnTextIdListe& arItems, bool fClear)
+template <class C> void FillTextMode(C* obControl, const TOwnTextIdListe& arItems, bool fClear)
 {
     if (fClear)
         obControl->Clear();
@@ -38,8 +37,7 @@ void FillTextMode<TOwnListBox>(TOwnListBox* obControl, const TOwnTextIdListe& ar
         obControl->Add(item.iID, item.sText);
 }
 
-template <class L>
-void FillVorlage(TOwnListBox* obControl, const L& obListe)
+template <class L> void FillVorlage(TOwnListBox* obControl, const L& obListe)
 {
     TOwnTextIdListe items;
     for (const auto* vorlage : obListe)
@@ -84,7 +82,8 @@ void TKwHelperGui::FillControlDruckDatumTyp(TOwnComboBox* obControl)
     obControl->Add(ids);
 }
 
-void TKwHelperGui::FillControlEinstufung(TOwnListBox* obControl, const TKwBoEinstufungListe& boEinstufungListe)
+void TKwHelperGui::FillControlEinstufung(TOwnListBox* obControl,
+                                         const TKwBoEinstufungListe& boEinstufungListe)
 {
     TOwnTextIdListe items;
     for (const TKwBoEinstufung* e : boEinstufungListe)
@@ -102,7 +101,8 @@ void TKwHelperGui::FillControlFunktionen(TOwnListBox* obControl)
 }
 
 void TKwHelperGui::FillControlPerson(TOwnListBox* obControl, const TKwBoPersonListe& boPersListe,
-                                     const QList<qint32>& ariFilter, bool fMitAusgetretenen, bool fControlClear)
+                                     const QList<qint32>& ariFilter, bool fMitAusgetretenen,
+                                     bool fControlClear)
 {
     TOwnTextIdListe items;
     boPersListe.GetPersonFullNameAndIDFilterListe(items, ariFilter, fMitAusgetretenen);
@@ -110,15 +110,16 @@ void TKwHelperGui::FillControlPerson(TOwnListBox* obControl, const TKwBoPersonLi
 }
 
 void TKwHelperGui::FillControlPerson(TOwnComboBox* obControl, const TKwBoPersonListe& boPersListe,
-                                     const QList<qint32>& ariFilter, bool fMitAusgetretenen, bool fControlClear)
+                                     const QList<qint32>& ariFilter, bool fMitAusgetretenen,
+                                     bool fControlClear)
 {
     TOwnTextIdListe items;
     boPersListe.GetPersonFullNameAndIDFilterListe(items, ariFilter, fMitAusgetretenen);
     FillTextMode(obControl, items, fControlClear);
 }
 
-void TKwHelperGui::FillControlPerson(TOwnListBox* obControl, const TOwnIntList& obPersIDListe, bool fMitAusgetretenen,
-                                     bool fControlClear)
+void TKwHelperGui::FillControlPerson(TOwnListBox* obControl, const TOwnIntList& obPersIDListe,
+                                     bool fMitAusgetretenen, bool fControlClear)
 {
     const TKwBoPersonListe& personen = TKwDataAccessor::GetInstance().GetPersonListe();
     TOwnTextIdListe items;
@@ -130,18 +131,20 @@ void TKwHelperGui::FillControlPerson(TOwnListBox* obControl, const TOwnIntList& 
     FillTextMode(obControl, items, fControlClear);
 }
 
-void TKwHelperGui::FillControlVorlage(TOwnListBox* obControl, const TKwBoJournalVorlageListe& boNotizVorlageListe)
+void TKwHelperGui::FillControlVorlage(TOwnListBox* obControl,
+                                      const TKwBoJournalVorlageListe& boNotizVorlageListe)
 {
     FillVorlage(obControl, boNotizVorlageListe);
 }
 
-void TKwHelperGui::FillControlVorlage(TOwnListBox* obControl, const TKwBoQualiVorlageListe& boNotizVorlageListe)
+void TKwHelperGui::FillControlVorlage(TOwnListBox* obControl,
+                                      const TKwBoQualiVorlageListe& boNotizVorlageListe)
 {
     FillVorlage(obControl, boNotizVorlageListe);
 }
 
-void TKwHelperGui::FillControlWohngruppe(TOwnComboBox* obControl, const TKwBoWohngruppeListe& boWohngruppeListe,
-                                         bool fMitAlle)
+void TKwHelperGui::FillControlWohngruppe(TOwnComboBox* obControl,
+                                         const TKwBoWohngruppeListe& boWohngruppeListe, bool fMitAlle)
 {
     TOwnTextIdListe items;
     if (fMitAlle)
@@ -180,7 +183,8 @@ bool TKwHelperGui::CheckLabelledField(QLabel* obLabel)
         valid = combo->GetItemIndexID() > 0;
     if (valid)
         return true;
-    TOwnUserPrompt::Warning(QStringLiteral("Das Feld \"%1\" ist leer oder enthält falsche Daten!").arg(LabelCaption(obLabel)));
+    TOwnUserPrompt::Warning(
+        QStringLiteral("Das Feld \"%1\" ist leer oder enthält falsche Daten!").arg(LabelCaption(obLabel)));
     control->setFocus();
     return false;
 }

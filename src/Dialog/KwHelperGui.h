@@ -37,10 +37,11 @@ public:
     static void FillControlPerson(TOwnComboBox* obControl, const TKwBoPersonListe& boPersListe,
                                   const QList<qint32>& ariFilter, bool fMitAusgetretenen, bool fControlClear);
     // The persons with the listed ids, in the order of the ids.
-    static void FillControlPerson(TOwnListBox* obControl, const TOwnIntList& obPersIDListe, bool fMitAusgetretenen,
-                                  bool fControlClear);
+    static void FillControlPerson(TOwnListBox* obControl, const TOwnIntList& obPersIDListe,
+                                  bool fMitAusgetretenen, bool fControlClear);
     // Not cleared: "Typ - Titel" of every template that is not deleted.
-    static void FillControlVorlage(TOwnListBox* obControl, const TKwBoJournalVorlageListe& boNotizVorlageListe);
+    static void FillControlVorlage(TOwnListBox* obControl,
+                                   const TKwBoJournalVorlageListe& boNotizVorlageListe);
     static void FillControlVorlage(TOwnListBox* obControl, const TKwBoQualiVorlageListe& boNotizVorlageListe);
     // "Alle Wohngruppen" (id 0) first when fMitAlle.
     static void FillControlWohngruppe(TOwnComboBox* obControl, const TKwBoWohngruppeListe& boWohngruppeListe,

@@ -9,7 +9,8 @@ class TKwNotifier : public QObject
 {
     Q_OBJECT
 public:
-    enum TKwNotification : int {
+    enum TKwNotification : int
+    {
         kwnAllesGeaendert = 1025,
         kwnPersonenGeaendert = 1026,
         kwnJournalGespeichert = 1027,

@@ -1,22 +1,22 @@
 #include "KwStartup.h"
 
-#include "DlgEula.h"
-#include "DlgJournal.h"
-#include "DlgQuali.h"
-#include "DlgLogin.h"
-#include "DlgPasswortChange.h"
-#include "DlgPerson.h"
 #include "DlgEinstellungen.h"
+#include "DlgEinstufungEdit.h"
+#include "DlgEula.h"
 #include "DlgGruppe.h"
+#include "DlgJournal.h"
 #include "DlgJournalVorlage.h"
 #include "DlgJournalVorlageListe.h"
-#include "DlgNotizTitelEdit.h"
-#include "DlgNotizTitelListe.h"
-#include "DlgQualiVorlage.h"
-#include "DlgQualiVorlageListe.h"
-#include "DlgEinstufungEdit.h"
 #include "DlgListeEinstufung.h"
 #include "DlgListeWohngruppe.h"
+#include "DlgLogin.h"
+#include "DlgNotizTitelEdit.h"
+#include "DlgNotizTitelListe.h"
+#include "DlgPasswortChange.h"
+#include "DlgPerson.h"
+#include "DlgQuali.h"
+#include "DlgQualiVorlage.h"
+#include "DlgQualiVorlageListe.h"
 #include "DlgWohngruppeEdit.h"
 #include "KwAnhangManager.h"
 #include "KwDBManager.h"
@@ -65,10 +65,12 @@ bool TKwStartup::Login()
 
 QString TKwStartup::EulaAbgelehntText()
 {
-    return QStringLiteral("Da Sie dem aktuellen Endbenutzer-Lizenzvertrag nicht zugestimmt haben, kann leider das "
-                          "Programm nicht weiter verwendet werden. Wir hoffen, dass Sie weiterhin Interesse haben und "
-                          "bitte Sie, beim nächsten Start der Applikation, der Lizenz zuzustimmen. ") +
-           QStringLiteral("\r\n\r\n") + QStringLiteral("Bei Fragen wenden Sie sich bitte an den Hersteller: ") +
+    return QStringLiteral(
+               "Da Sie dem aktuellen Endbenutzer-Lizenzvertrag nicht zugestimmt haben, kann leider das "
+               "Programm nicht weiter verwendet werden. Wir hoffen, dass Sie weiterhin Interesse haben und "
+               "bitte Sie, beim nächsten Start der Applikation, der Lizenz zuzustimmen. ") +
+           QStringLiteral("\r\n\r\n") +
+           QStringLiteral("Bei Fragen wenden Sie sich bitte an den Hersteller: ") +
            TKwInstallation::GetInstance().GetHerstellerURL();
 }
 
@@ -140,7 +142,8 @@ int TKwStartup::Run()
         TOwnLogger::GetLogger(QStringLiteral("Zeitmessung"))
             .Log(QStringLiteral("Alle Formulare erzeugen: %1ms").arg(timer.elapsed()), TOwnLogLevel::debug);
         auto* winMain = m_obRegistry.Find<TWinMain>();
-        QObject::connect(winMain, &TWinMain::Geschlossen, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(winMain, &TWinMain::Geschlossen, qApp, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
         winMain->showMaximized();
         exitCode = QApplication::exec();
     }

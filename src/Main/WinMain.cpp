@@ -83,8 +83,8 @@ TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
                             {QStringLiteral("Austritt"), 80},
                             {QStringLiteral("Sozialvers.-Nr"), 110},
                             {QStringLiteral("Wohngruppe"), 110}},
-                           {ownLV_ctText, ownLV_ctText, ownLV_ctDatum, ownLV_ctZahl, ownLV_ctText, ownLV_ctText,
-                            ownLV_ctDatum, ownLV_ctDatum, ownLV_ctText, ownLV_ctText},
+                           {ownLV_ctText, ownLV_ctText, ownLV_ctDatum, ownLV_ctZahl, ownLV_ctText,
+                            ownLV_ctText, ownLV_ctDatum, ownLV_ctDatum, ownLV_ctText, ownLV_ctText},
                            1);
     m_LivGruppe = listView("LivGruppe",
                            {{QStringLiteral("Gruppe Name"), 250},
@@ -103,8 +103,8 @@ TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
                              {QStringLiteral("Vorlage"), 65},
                              {QStringLiteral("Erfasser"), 110},
                              {QStringLiteral("Erfasst am"), 80}},
-                            {ownLV_ctDatum, ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctText,
-                             ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctDatum},
+                            {ownLV_ctDatum, ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctText,
+                             ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctDatum},
                             1);
     m_LivQuali = listView("LivQuali",
                           {{QStringLiteral("Qualidatum"), 90},
@@ -116,8 +116,8 @@ TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
                            {QStringLiteral("Vorlage"), 80},
                            {QStringLiteral("Erfasser"), 120},
                            {QStringLiteral("Erfasst am"), 80}},
-                          {ownLV_ctDatum, ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctText,
-                           ownLV_ctText, ownLV_ctText, ownLV_ctDatum},
+                          {ownLV_ctDatum, ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctText,
+                           ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctDatum},
                           -1);
     connect(m_LivJournal, &TOwnListView::ObjectSelected, this,
             [this](TOwnBoBasic* ob) { ShowJournalDetail(static_cast<TKwBoJournal*>(ob)); });
@@ -173,7 +173,8 @@ QWidget* TWinMain::CreateJournalCard()
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     m_PanJournalProfilBild = new TWinMainProfilBildStrip(card);
-    connect(m_PanJournalProfilBild, &TWinMainProfilBildStrip::ProfilBildClick, this, &TWinMain::ProfilBildClick);
+    connect(m_PanJournalProfilBild, &TWinMainProfilBildStrip::ProfilBildClick, this,
+            &TWinMain::ProfilBildClick);
     column->addWidget(m_PanJournalProfilBild);
     column->addWidget(m_LivJournal, 1);
 
@@ -184,8 +185,12 @@ QWidget* TWinMain::CreateJournalCard()
     m_obDatumButtons = new QButtonGroup(this);
     m_obDatumButtons->setExclusive(true);
     const QList<QPair<QString, int>> buttons = {
-        {QStringLiteral("Heute"), 1},         {QStringLiteral("diese Woche"), 2},  {QStringLiteral("letzte Woche"), 3},
-        {QStringLiteral("diesen Monat"), 4},  {QStringLiteral("letzten Monat"), 5}, {QStringLiteral("dieses Jahr"), 8},
+        {QStringLiteral("Heute"), 1},
+        {QStringLiteral("diese Woche"), 2},
+        {QStringLiteral("letzte Woche"), 3},
+        {QStringLiteral("diesen Monat"), 4},
+        {QStringLiteral("letzten Monat"), 5},
+        {QStringLiteral("dieses Jahr"), 8},
         {QStringLiteral("letzte 12 Monate"), 7},
     };
     for (const auto& [text, id] : buttons) {

@@ -22,7 +22,14 @@ class TWinMainProfilBildStrip;
 class TWinMainRibbon;
 
 // Card (and ribbon tab) index: also the data kind the print dialog takes.
-enum TKwDatenTyp : int { kwdtPerson = 0, kwdtGruppe = 1, kwdtJournal = 2, kwdtExtras = 3, kwdtQuali = 4 };
+enum TKwDatenTyp : int
+{
+    kwdtPerson = 0,
+    kwdtGruppe = 1,
+    kwdtJournal = 2,
+    kwdtExtras = 3,
+    kwdtQuali = 4
+};
 
 // The main window: ribbon, the five cards with the person, group, journal
 // and quali lists, the picture strip with the date and residential-group
@@ -37,7 +44,8 @@ public:
 
     // Hooks for the actions whose dialogs other parts of the program bring;
     // an action without its hook stays visible and disabled.
-    enum TKwAktion {
+    enum TKwAktion
+    {
         kwaHomepage,
         kwaDruckenPerson,
         kwaDruckenJournal,

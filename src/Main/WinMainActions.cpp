@@ -1,15 +1,15 @@
 // The main window's actions: the ribbon, their enabling rules and what they do.
 #include "WinMain.h"
 
-#include "DlgPasswortChange.h"
-#include "DlgPerson.h"
 #include "DlgEinstellungen.h"
 #include "DlgGruppe.h"
 #include "DlgJournalVorlageListe.h"
-#include "DlgNotizTitelListe.h"
-#include "DlgQualiVorlageListe.h"
 #include "DlgListeEinstufung.h"
 #include "DlgListeWohngruppe.h"
+#include "DlgNotizTitelListe.h"
+#include "DlgPasswortChange.h"
+#include "DlgPerson.h"
+#include "DlgQualiVorlageListe.h"
 #include "DlgRegistry.h"
 #include "KwAuthorisation.h"
 #include "KwDBManager.h"
@@ -35,24 +35,22 @@
 
 namespace {
 
-template <class T>
-T* Selected(TOwnListView* obList)
+template <class T> T* Selected(TOwnListView* obList)
 {
     return static_cast<T*>(obList->SelectedObject());
 }
 
 // The application-lifetime dialog of that class, or null when the registry
 // holds none (tests that build the window alone).
-template <class T>
-T* Dlg()
+template <class T> T* Dlg()
 {
     return TDlgRegistry::Get() ? TDlgRegistry::Get()->Find<T>() : nullptr;
 }
 
-template <class T, class L, class F>
-void SaveNew(std::unique_ptr<T>& obNeu, const L& obListe, F&& fnSave)
+template <class T, class L, class F> void SaveNew(std::unique_ptr<T>& obNeu, const L& obListe, F&& fnSave)
 {
-    KwUebergabeNachSpeichern(obNeu, [&] { fnSave(obNeu.get()); }, [&] { return obListe.IndexOf(obNeu.get()) >= 0; });
+    KwUebergabeNachSpeichern(
+        obNeu, [&] { fnSave(obNeu.get()); }, [&] { return obListe.IndexOf(obNeu.get()) >= 0; });
 }
 
 bool Ask(const QString& sText)
@@ -65,101 +63,127 @@ bool Ask(const QString& sText)
 void TWinMain::CreateActions()
 {
     using A = TKwAuthorisation;
-    auto hook = [this](TKwAktion e) { return [this, e] { if (m_arHooks[e]) m_arHooks[e](); }; };
+    auto hook = [this](TKwAktion e) {
+        return [this, e] {
+            if (m_arHooks[e])
+                m_arHooks[e]();
+        };
+    };
     auto hasHook = [this](TKwAktion e, std::function<bool()> fnRight = {}) {
         return [this, e, fnRight] { return bool(m_arHooks[e]) && (!fnRight || fnRight()); };
     };
-    NewAction("ActPersonBearbeiten", QStringLiteral("P&erson bearbeiten"), QStringLiteral("person-edit"),
-              [this] { ActPersonBearbeiten(); }, [] { return Dlg<TDlgPerson>() && A::AllowedToEditPerson(); });
-    NewAction("ActPersonErfassen", QStringLiteral("&Person erfassen"), QStringLiteral("person-new"),
-              [this] { ActPersonErfassen(); }, [] { return Dlg<TDlgPerson>() && A::AllowedToCreatePerson(); });
-    NewAction("ActPersonLoeschen", QStringLiteral("Pe&rson löschen"), QStringLiteral("person-delete"),
-              [this] { ActPersonLoeschen(); }, A::AllowedToDeletePerson);
+    NewAction(
+        "ActPersonBearbeiten", QStringLiteral("P&erson bearbeiten"), QStringLiteral("person-edit"),
+        [this] { ActPersonBearbeiten(); }, [] { return Dlg<TDlgPerson>() && A::AllowedToEditPerson(); });
+    NewAction(
+        "ActPersonErfassen", QStringLiteral("&Person erfassen"), QStringLiteral("person-new"),
+        [this] { ActPersonErfassen(); }, [] { return Dlg<TDlgPerson>() && A::AllowedToCreatePerson(); });
+    NewAction(
+        "ActPersonLoeschen", QStringLiteral("Pe&rson löschen"), QStringLiteral("person-delete"),
+        [this] { ActPersonLoeschen(); }, A::AllowedToDeletePerson);
     NewAction("ActDatenAktualisieren", QStringLiteral("&Daten aktualisieren"), QStringLiteral("refresh"),
               [this] { ActDatenAktualisieren(); });
     NewAction("ActDruckenPerson", QStringLiteral("&Drucken"), QStringLiteral("print"), hook(kwaDruckenPerson),
               hasHook(kwaDruckenPerson));
-    NewAction("ActGruppeErfassen", QStringLiteral("G&ruppe erfassen"), QStringLiteral("group-new"),
-              [this] { ActGruppeErfassen(); }, [] { return Dlg<TDlgGruppe>() && A::AllowedToModifyGruppe(); });
-    NewAction("ActGruppeBearbeiten", QStringLiteral("&Gruppe bearbeiten"), QStringLiteral("group-edit"),
-              [this] { ActGruppeBearbeiten(); }, [] { return Dlg<TDlgGruppe>() && A::AllowedToModifyGruppe(); });
-    NewAction("ActGruppeLoeschen", QStringLiteral("Gr&uppe löschen"), QStringLiteral("group-delete"),
-              [this] { ActGruppeLoeschen(); }, A::AllowedToModifyGruppe);
-    NewAction("ActJournalErfassen", QStringLiteral("&Journal erfassen"), QStringLiteral("journal-new"),
-              [this] { ActJournalErfassen(); },
-              [] { return TKwDialogManager::GetInstance().HasJournalEditor() && A::AllowedToCreateJournal(); });
-    NewAction("ActJournalBearbeiten", QStringLiteral("J&ournal bearbeiten"), QStringLiteral("edit-small"),
-              [this] { ActJournalBearbeiten(); },
-              [this] {
-                  const auto* journal = Selected<TKwBoJournal>(m_LivJournal);
-                  return TKwDialogManager::GetInstance().HasJournalEditor() && journal &&
-                         A::AllowedToEditJournal(journal);
-              });
-    NewAction("ActJournalLoeschen", QStringLiteral("Jo&urnal löschen"), QStringLiteral("delete-small"),
-              [this] { ActJournalLoeschen(); }, A::AllowedToDeleteJournal);
-    NewAction("ActJournalVorlagen", QStringLiteral("&Journalvorlagen verwalten"), QStringLiteral("templates"),
-              [] {
-                  if (auto* dlg = Dlg<TDlgJournalVorlageListe>())
-                      dlg->ShowModal(TKwDataAccessor::GetInstance().GetJournalVorlageListe());
-              },
-              [] { return Dlg<TDlgJournalVorlageListe>() && A::AllowedToModifyJournalVorlange(); });
-    NewAction("ActDruckenJournal", QStringLiteral("&Drucken"), QStringLiteral("print"), hook(kwaDruckenJournal),
-              hasHook(kwaDruckenJournal));
+    NewAction(
+        "ActGruppeErfassen", QStringLiteral("G&ruppe erfassen"), QStringLiteral("group-new"),
+        [this] { ActGruppeErfassen(); }, [] { return Dlg<TDlgGruppe>() && A::AllowedToModifyGruppe(); });
+    NewAction(
+        "ActGruppeBearbeiten", QStringLiteral("&Gruppe bearbeiten"), QStringLiteral("group-edit"),
+        [this] { ActGruppeBearbeiten(); }, [] { return Dlg<TDlgGruppe>() && A::AllowedToModifyGruppe(); });
+    NewAction(
+        "ActGruppeLoeschen", QStringLiteral("Gr&uppe löschen"), QStringLiteral("group-delete"),
+        [this] { ActGruppeLoeschen(); }, A::AllowedToModifyGruppe);
+    NewAction(
+        "ActJournalErfassen", QStringLiteral("&Journal erfassen"), QStringLiteral("journal-new"),
+        [this] { ActJournalErfassen(); },
+        [] { return TKwDialogManager::GetInstance().HasJournalEditor() && A::AllowedToCreateJournal(); });
+    NewAction(
+        "ActJournalBearbeiten", QStringLiteral("J&ournal bearbeiten"), QStringLiteral("edit-small"),
+        [this] { ActJournalBearbeiten(); },
+        [this] {
+            const auto* journal = Selected<TKwBoJournal>(m_LivJournal);
+            return TKwDialogManager::GetInstance().HasJournalEditor() && journal &&
+                   A::AllowedToEditJournal(journal);
+        });
+    NewAction(
+        "ActJournalLoeschen", QStringLiteral("Jo&urnal löschen"), QStringLiteral("delete-small"),
+        [this] { ActJournalLoeschen(); }, A::AllowedToDeleteJournal);
+    NewAction(
+        "ActJournalVorlagen", QStringLiteral("&Journalvorlagen verwalten"), QStringLiteral("templates"),
+        [] {
+            if (auto* dlg = Dlg<TDlgJournalVorlageListe>())
+                dlg->ShowModal(TKwDataAccessor::GetInstance().GetJournalVorlageListe());
+        },
+        [] { return Dlg<TDlgJournalVorlageListe>() && A::AllowedToModifyJournalVorlange(); });
+    NewAction("ActDruckenJournal", QStringLiteral("&Drucken"), QStringLiteral("print"),
+              hook(kwaDruckenJournal), hasHook(kwaDruckenJournal));
     NewAction("ActStatistik", QStringLiteral("&Statistik"), QStringLiteral("statistics"), hook(kwaStatistik),
               hasHook(kwaStatistik));
-    NewAction("ActTypenUndTitel", QStringLiteral("&Typen und Titel"), QStringLiteral("types"),
-              [] {
-                  if (auto* dlg = Dlg<TDlgNotizTitelListe>())
-                      dlg->ShowModal(TKwDataAccessor::GetInstance().GetNotizTitelListe());
-              },
-              [] { return Dlg<TDlgNotizTitelListe>() && A::AllowedToUseNotizTitelVerwaltung(); });
-    NewAction("ActEinstufung", QStringLiteral("&Einstufung"), QStringLiteral("rating"),
-              [] {
-                  if (auto* dlg = Dlg<TDlgListeEinstufung>())
-                      dlg->ShowModal(TKwDataAccessor::GetInstance().GetEinstufungListe());
-              },
-              [] { return Dlg<TDlgListeEinstufung>() && A::AllowedToModifyEinstufung(); });
-    NewAction("ActWohngruppe", QStringLiteral("&Wohngruppe"), QStringLiteral("residential"),
-              [] {
-                  if (auto* dlg = Dlg<TDlgListeWohngruppe>())
-                      dlg->ShowModal(TKwDataAccessor::GetInstance().GetWohngruppeListe());
-              },
-              [] { return Dlg<TDlgListeWohngruppe>() && A::AllowedToModifyWohngruppe(); });
-    NewAction("ActPasswortAendern", QStringLiteral("&Passwort ändern"), QStringLiteral("password"),
-              [this] { ActPasswortAendern(); },
-              [] { return TDlgRegistry::Get() && TDlgRegistry::Get()->Find<TDlgPasswortChange>(); });
-    NewAction("ActEinstellungen", QStringLiteral("&Einstellungen"), QStringLiteral("settings"),
-              [] {
-                  if (auto* dlg = Dlg<TDlgEinstellungen>())
-                      dlg->EditAndApply(TKwDataAccessor::GetInstance().GetEinstellungen());
-              },
-              [] { return Dlg<TDlgEinstellungen>() != nullptr; });
+    NewAction(
+        "ActTypenUndTitel", QStringLiteral("&Typen und Titel"), QStringLiteral("types"),
+        [] {
+            if (auto* dlg = Dlg<TDlgNotizTitelListe>())
+                dlg->ShowModal(TKwDataAccessor::GetInstance().GetNotizTitelListe());
+        },
+        [] { return Dlg<TDlgNotizTitelListe>() && A::AllowedToUseNotizTitelVerwaltung(); });
+    NewAction(
+        "ActEinstufung", QStringLiteral("&Einstufung"), QStringLiteral("rating"),
+        [] {
+            if (auto* dlg = Dlg<TDlgListeEinstufung>())
+                dlg->ShowModal(TKwDataAccessor::GetInstance().GetEinstufungListe());
+        },
+        [] { return Dlg<TDlgListeEinstufung>() && A::AllowedToModifyEinstufung(); });
+    NewAction(
+        "ActWohngruppe", QStringLiteral("&Wohngruppe"), QStringLiteral("residential"),
+        [] {
+            if (auto* dlg = Dlg<TDlgListeWohngruppe>())
+                dlg->ShowModal(TKwDataAccessor::GetInstance().GetWohngruppeListe());
+        },
+        [] { return Dlg<TDlgListeWohngruppe>() && A::AllowedToModifyWohngruppe(); });
+    NewAction(
+        "ActPasswortAendern", QStringLiteral("&Passwort ändern"), QStringLiteral("password"),
+        [this] { ActPasswortAendern(); },
+        [] { return TDlgRegistry::Get() && TDlgRegistry::Get()->Find<TDlgPasswortChange>(); });
+    NewAction(
+        "ActEinstellungen", QStringLiteral("&Einstellungen"), QStringLiteral("settings"),
+        [] {
+            if (auto* dlg = Dlg<TDlgEinstellungen>())
+                dlg->EditAndApply(TKwDataAccessor::GetInstance().GetEinstellungen());
+        },
+        [] { return Dlg<TDlgEinstellungen>() != nullptr; });
     NewAction("ActHomepage", QStringLiteral("&Einstellungen auf Hompage"), QStringLiteral("homepage"),
               hook(kwaHomepage), hasHook(kwaHomepage, A::AllowedToExportDatenZuOnlineModul));
     NewAction("ActBenutzeranleitung", QStringLiteral("&Benutzeranleitung"), QStringLiteral("manual"),
               [this] { ActBenutzeranleitung(); });
-    NewAction("ActAnyDesk", QStringLiteral("&AnyDesk"), QStringLiteral("support"), [this] { ActAnyDesk(); },
-              [] { return QFile::exists(TKwHelper::GetSupportExePfadName()); });
-    NewAction("ActDbRepair", QStringLiteral("&DB-Repair"), QStringLiteral("repair"), [this] { ActDbRepair(); });
-    NewAction("ActQualiErfassen", QStringLiteral("Quali erfassen"), QStringLiteral("quali-new"),
-              [this] { ActQualiErfassen(); }, [] { return TKwDialogManager::GetInstance().HasQualiEditor(); });
-    NewAction("ActQualiBearbeiten", QStringLiteral("Quali bearbeiten"), QStringLiteral("edit-small"),
-              [this] { ActQualiBearbeiten(); },
-              [this] { return TKwDialogManager::GetInstance().HasQualiEditor() && m_LivQuali->SelectedObject(); });
-    NewAction("ActQualiLoeschen", QStringLiteral("Quali löschen"), QStringLiteral("delete-small"),
-              [this] { ActQualiLoeschen(); }, A::AllowedToDeleteQuali);
-    NewAction("ActQualiVorlagen", QStringLiteral("Qualivorlagen verwalten"), QStringLiteral("templates"),
-              [] {
-                  if (auto* dlg = Dlg<TDlgQualiVorlageListe>())
-                      dlg->ShowModal(TKwDataAccessor::GetInstance().GetQualiVorlageListe());
-              },
-              [] { return Dlg<TDlgQualiVorlageListe>() != nullptr; });
+    NewAction(
+        "ActAnyDesk", QStringLiteral("&AnyDesk"), QStringLiteral("support"), [this] { ActAnyDesk(); },
+        [] { return QFile::exists(TKwHelper::GetSupportExePfadName()); });
+    NewAction("ActDbRepair", QStringLiteral("&DB-Repair"), QStringLiteral("repair"),
+              [this] { ActDbRepair(); });
+    NewAction(
+        "ActQualiErfassen", QStringLiteral("Quali erfassen"), QStringLiteral("quali-new"),
+        [this] { ActQualiErfassen(); }, [] { return TKwDialogManager::GetInstance().HasQualiEditor(); });
+    NewAction(
+        "ActQualiBearbeiten", QStringLiteral("Quali bearbeiten"), QStringLiteral("edit-small"),
+        [this] { ActQualiBearbeiten(); },
+        [this] { return TKwDialogManager::GetInstance().HasQualiEditor() && m_LivQuali->SelectedObject(); });
+    NewAction(
+        "ActQualiLoeschen", QStringLiteral("Quali löschen"), QStringLiteral("delete-small"),
+        [this] { ActQualiLoeschen(); }, A::AllowedToDeleteQuali);
+    NewAction(
+        "ActQualiVorlagen", QStringLiteral("Qualivorlagen verwalten"), QStringLiteral("templates"),
+        [] {
+            if (auto* dlg = Dlg<TDlgQualiVorlageListe>())
+                dlg->ShowModal(TKwDataAccessor::GetInstance().GetQualiVorlageListe());
+        },
+        [] { return Dlg<TDlgQualiVorlageListe>() != nullptr; });
     NewAction("ActDruckenQuali", QStringLiteral("Drucken"), QStringLiteral("print"), hook(kwaDruckenQuali),
               hasHook(kwaDruckenQuali));
     NewAction("ActVersion", QStringLiteral("Info über morvendo"), QStringLiteral("info"), hook(kwaVersion),
               hasHook(kwaVersion));
-    QAction* beenden = NewAction("ActProgramBeenden", QStringLiteral("Program beenden"), QStringLiteral("exit"),
-                                 [this] { close(); });
+    QAction* beenden = NewAction("ActProgramBeenden", QStringLiteral("Program beenden"),
+                                 QStringLiteral("exit"), [this] { close(); });
     beenden->setShortcut(QKeySequence::Quit);
     addAction(beenden);
 
@@ -242,7 +266,8 @@ void TWinMain::CreateRibbonPageQuali()
     TWinMainRibbon* r = m_RibbonMain;
     auto a = [this](const char* szName) { return Action(QLatin1String(szName)); };
     const int p = r->AddPage(QStringLiteral("Mitarbeiter Quali"), QStringLiteral("m_RibPageQuali"));
-    const int g = r->AddGroup(p, QStringLiteral("Qualifikation bearbeiten"), QStringLiteral("m_RibGroupQualiVerwalten"));
+    const int g = r->AddGroup(p, QStringLiteral("Qualifikation bearbeiten"),
+                              QStringLiteral("m_RibGroupQualiVerwalten"));
     r->AddLarge(p, g, a("ActQualiErfassen"));
     r->AddSmall(p, g, a("ActQualiBearbeiten"));
     r->AddSmall(p, g, a("ActQualiLoeschen"));
@@ -412,8 +437,8 @@ void TWinMain::ActPasswortAendern()
     auto* dialog = TDlgRegistry::Get() ? TDlgRegistry::Get()->Find<TDlgPasswortChange>() : nullptr;
     if (!dialog)
         return;
-    TKwBoPerson* person =
-        TKwDataAccessor::GetInstance().GetPersonListe().GetPersonWithNr(TKwUserManager::GetInstance().GetCurrentUserID());
+    TKwBoPerson* person = TKwDataAccessor::GetInstance().GetPersonListe().GetPersonWithNr(
+        TKwUserManager::GetInstance().GetCurrentUserID());
     if (dialog->ShowModal(person) == mrOk && person) {
         TKwDataAccessor::GetInstance().SavePerson(person);
         // the logged-in user is a copy: keep its password current
@@ -441,5 +466,6 @@ void TWinMain::ActAnyDesk()
 {
     const QString program = TKwHelper::GetSupportExePfadName();
     if (!QProcess::startDetached(program, {}))
-        TOwnUserPrompt::Error(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(program));
+        TOwnUserPrompt::Error(
+            QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(program));
 }

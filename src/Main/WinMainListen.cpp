@@ -51,8 +51,8 @@ void TWinMain::RefreshAll()
     RefreshQualiListe();
     TKwDataAccessor::GetInstance().WaitForProfilBildThread();
     RefreshPersonListe();
-    TKwHelperGui::FillControlWohngruppe(m_CbxFilterWohngruppe, TKwDataAccessor::GetInstance().GetWohngruppeListe(),
-                                        true);
+    TKwHelperGui::FillControlWohngruppe(m_CbxFilterWohngruppe,
+                                        TKwDataAccessor::GetInstance().GetWohngruppeListe(), true);
     UpdateActions();
 }
 
@@ -64,7 +64,8 @@ void TWinMain::RefreshGruppeListe()
     for (TKwBoGruppe* gruppe : TKwDataAccessor::GetInstance().GetGruppeListe()) {
         if (!gruppe->IsDbStatusNotDelete())
             continue;
-        model->AddRow(gruppe, {gruppe->GetName(), gruppe->GetMitOnline() ? QStringLiteral("ja") : QStringLiteral("nein"),
+        model->AddRow(gruppe, {gruppe->GetName(),
+                               gruppe->GetMitOnline() ? QStringLiteral("ja") : QStringLiteral("nein"),
                                QString::number(gruppe->GetAnzahlMitglieder({kwgptMitarbeiter})),
                                QString::number(gruppe->GetAnzahlMitglieder({kwgptKind}))});
     }
@@ -87,10 +88,11 @@ void TWinMain::RefreshPersonListe()
         const TKwBoWohngruppe* wg = accessor.GetWohngruppeListe().GetObjectWithNr(person->GetWohngruppeID());
         model->AddRow(person, {person->GetName(), person->GetVorname(), Datum(person->GetGeburtsdatum()),
                                person->GetPLZ(), person->GetOrt(), person->GetFunktionenAsString(),
-                               Datum(person->GetGueltigVon()), Datum(person->GetGueltigBis()), person->GetSozialVersNr(),
-                               wg ? wg->GetName() : QString()});
+                               Datum(person->GetGueltigVon()), Datum(person->GetGueltigBis()),
+                               person->GetSozialVersNr(), wg ? wg->GetName() : QString()});
         if (person->IsFunktionSet(kwfKlient) && person->IsPersonNichtAusgetreten())
-            m_PanJournalProfilBild->AddProfilBild(*person, !m_obFilterExcludePersonIdList.Contains(person->GetID()));
+            m_PanJournalProfilBild->AddProfilBild(*person,
+                                                  !m_obFilterExcludePersonIdList.Contains(person->GetID()));
     }
     m_LivPerson->EndUpdate();
     m_PanJournalProfilBild->setUpdatesEnabled(true);
@@ -129,9 +131,9 @@ void TWinMain::RefreshJournalListe()
         model->AddRow(journal,
                       {OwnDateTime::FormatDate(journal->GetNotizDatum()),
                        journal->GetJournalKindListe().GetAllKinderFullName(journal->GetAlleKinder()),
-                       EinstufungName(journal->GetEinstufungID()), TKwHelper::GetNotizTypTitel(journal->GetTyp()),
-                       journal->GetTitel(), journal->GetNotiz(),
-                       TKwHelper::GetBeziehungTypAsString(journal->GetBeziehungTyp()),
+                       EinstufungName(journal->GetEinstufungID()),
+                       TKwHelper::GetNotizTypTitel(journal->GetTyp()), journal->GetTitel(),
+                       journal->GetNotiz(), TKwHelper::GetBeziehungTypAsString(journal->GetBeziehungTyp()),
                        TKwHelper::GetVorlageTitel(journal), PersonName(journal->GetErfasserID()),
                        OwnDateTime::FormatDate(journal->GetErfassungsDatum())},
                       journal->GetAnhangListe().CountAktive() > 0 ? clip : QIcon());
@@ -158,11 +160,12 @@ void TWinMain::RefreshQualiListe()
         TKwBoQuali* quali = qualis.GetQuali(i);
         if (!quali->IsDbStatusNotDelete())
             continue;
-        model->AddRow(quali, {OwnDateTime::FormatDate(quali->GetNotizDatum()), PersonName(quali->GetMitarbeiterID()),
-                              EinstufungName(quali->GetEinstufungID()), TKwHelper::GetNotizTypTitel(quali->GetTyp()),
-                              quali->GetTitel(), quali->GetNotiz(), TKwHelper::GetVorlageTitel(quali),
-                              PersonName(quali->GetErfasserID()),
-                              OwnDateTime::FormatDate(quali->GetErfassungsDatum())});
+        model->AddRow(quali,
+                      {OwnDateTime::FormatDate(quali->GetNotizDatum()), PersonName(quali->GetMitarbeiterID()),
+                       EinstufungName(quali->GetEinstufungID()), TKwHelper::GetNotizTypTitel(quali->GetTyp()),
+                       quali->GetTitel(), quali->GetNotiz(), TKwHelper::GetVorlageTitel(quali),
+                       PersonName(quali->GetErfasserID()),
+                       OwnDateTime::FormatDate(quali->GetErfassungsDatum())});
     }
     m_LivQuali->EndUpdate();
 }

@@ -1,6 +1,6 @@
 #include "KwStartup.h"
-#include "OwnException.h"
 #include "OwnApplication.h"
+#include "OwnException.h"
 #include "OwnUserPromptWidget.h"
 
 #include <QApplication>

@@ -119,8 +119,7 @@ QString TKwHelper::GetDatabaseAnhangNameAktuell(bool fMitExtension)
 
 QString TKwHelper::GetHashSHA256(const QString& sText)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(sText.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(sText.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 QString TKwHelper::GetPasswortHash(const QString& sPasswort)
@@ -163,8 +162,8 @@ QString TKwHelper::GetBeziehungTypAsString(qint32 iBeziehungTyp)
 
 QList<qint32> TKwHelper::GetFunktionAllMitarbeiter()
 {
-    return {kwfLeitung,     kwfMitarbeiter, kwfVerwandt,  kwfVorstand,
-            kwfKontaktfamilie, kwfTherapeut, kwfLehrkraft, kwfPersonenAdmin};
+    return {kwfLeitung,        kwfMitarbeiter, kwfVerwandt,  kwfVorstand,
+            kwfKontaktfamilie, kwfTherapeut,   kwfLehrkraft, kwfPersonenAdmin};
 }
 
 QString TKwHelper::GetFunktionListAsDbStr(const TOwnIntList& arFunktionen)

@@ -9,7 +9,12 @@
 class TOwnBoBasic
 {
 public:
-    enum : qint32 { kDbStatusNeu = 1, kDbStatusGespeichert = 2, kDbStatusGeloescht = 3 };
+    enum : qint32
+    {
+        kDbStatusNeu = 1,
+        kDbStatusGespeichert = 2,
+        kDbStatusGeloescht = 3
+    };
 
     TOwnBoBasic() = default;
     virtual ~TOwnBoBasic() = default;
@@ -36,11 +41,7 @@ public:
 protected:
     // The target cast to the calling class; a target of another class is a
     // programming error.
-    template <class T>
-    static T& CloneTarget(TOwnBoBasic* obZiel)
-    {
-        return dynamic_cast<T&>(*obZiel);
-    }
+    template <class T> static T& CloneTarget(TOwnBoBasic* obZiel) { return dynamic_cast<T&>(*obZiel); }
 
 private:
     qint32 m_iID = 0;

@@ -9,8 +9,7 @@
 
 // A typed list that owns its business objects: removing or clearing frees
 // them. Objects own their sub-lists, so freeing an object frees those too.
-template <class T>
-class TOwnBoListe
+template <class T> class TOwnBoListe
 {
 public:
     using value_type = T*;

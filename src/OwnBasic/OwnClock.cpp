@@ -28,7 +28,8 @@ TDateTime SystemNowDt()
         offsetMs = static_cast<qint64>(QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc()) * 1000;
         cachedUtc = utc;
     }
-    return kUnixEpochDays + static_cast<double>(utc + offsetMs) / static_cast<double>(OwnDateTime::kMsecsPerDay);
+    return kUnixEpochDays +
+           static_cast<double>(utc + offsetMs) / static_cast<double>(OwnDateTime::kMsecsPerDay);
 }
 
 bool FixedNow(QDateTime& now)

@@ -59,7 +59,8 @@ void TOwnDBTableBasic::CreateDbTable()
     QStringList defs;
     for (const TOwnDbColumnDef& col : AllColumns())
         defs.append(QStringLiteral("\"%1\" %2").arg(col.sName, SqlType(col)));
-    m_obConnection.Exec(QStringLiteral("CREATE TABLE %1 (%2);").arg(QualifiedName(), defs.join(QStringLiteral(", "))));
+    m_obConnection.Exec(
+        QStringLiteral("CREATE TABLE %1 (%2);").arg(QualifiedName(), defs.join(QStringLiteral(", "))));
     for (const TOwnDbIndexDef& idx : Indexes()) {
         m_obConnection.Exec(QStringLiteral("CREATE INDEX \"%1\".\"%2_%3\" ON \"%2\" (%4);")
                                 .arg(m_sSchema, m_sTableName, idx.sName, idx.sColumns));
@@ -126,7 +127,8 @@ void TOwnDBTableBasic::DropColumnStep(const QString& sColumn)
     if (!HasColumn(sColumn))
         return;
     try {
-        m_obConnection.Exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN \"%2\";").arg(QualifiedName(), sColumn));
+        m_obConnection.Exec(
+            QStringLiteral("ALTER TABLE %1 DROP COLUMN \"%2\";").arg(QualifiedName(), sColumn));
         m_fIsDbRestructed = true;
     } catch (const EOwnDbError& e) {
         ReportRestructureFailure(e.Message());
@@ -167,20 +169,25 @@ void TOwnDBTableBasic::RebuildWithWidth(const QString& sColumn, int iWidth)
     TOwnDbTransaction tx(m_obConnection, TOwnDbWriteKind::Edit);
     qint64 sequence = -1;
     if (m_obConnection.TableExists(QStringLiteral("sqlite_sequence"), m_sSchema)) {
-        TOwnDbStatement seq(m_obConnection,
-                            QStringLiteral("SELECT seq FROM \"%1\".sqlite_sequence WHERE name=?1;").arg(m_sSchema));
+        TOwnDbStatement seq(
+            m_obConnection,
+            QStringLiteral("SELECT seq FROM \"%1\".sqlite_sequence WHERE name=?1;").arg(m_sSchema));
         seq.Bind(1, m_sTableName);
         if (seq.Step())
             sequence = seq.Int(0);
     }
-    m_obConnection.Exec(QStringLiteral("CREATE TABLE \"%1\".\"%2\" (%3);").arg(m_sSchema, temp, defs.join(QStringLiteral(", "))));
+    m_obConnection.Exec(QStringLiteral("CREATE TABLE \"%1\".\"%2\" (%3);")
+                            .arg(m_sSchema, temp, defs.join(QStringLiteral(", "))));
     m_obConnection.Exec(QStringLiteral("INSERT INTO \"%1\".\"%2\" (%3) SELECT %3 FROM %4;")
                             .arg(m_sSchema, temp, names.join(QStringLiteral(", ")), QualifiedName()));
     m_obConnection.Exec(QStringLiteral("DROP TABLE %1;").arg(QualifiedName()));
-    m_obConnection.Exec(QStringLiteral("ALTER TABLE \"%1\".\"%2\" RENAME TO \"%3\";").arg(m_sSchema, temp, m_sTableName));
+    m_obConnection.Exec(
+        QStringLiteral("ALTER TABLE \"%1\".\"%2\" RENAME TO \"%3\";").arg(m_sSchema, temp, m_sTableName));
     if (sequence >= 0) {
-        TOwnDbStatement upd(m_obConnection,
-                            QStringLiteral("UPDATE \"%1\".sqlite_sequence SET seq=max(seq, ?1) WHERE name=?2;").arg(m_sSchema));
+        TOwnDbStatement upd(
+            m_obConnection,
+            QStringLiteral("UPDATE \"%1\".sqlite_sequence SET seq=max(seq, ?1) WHERE name=?2;")
+                .arg(m_sSchema));
         upd.Bind(1, sequence);
         upd.Bind(2, m_sTableName);
         upd.Execute();
@@ -208,10 +215,11 @@ void TOwnDBTableBasic::CheckValues(const QVariantList& arValues) const
         } else if (col.eType == TOwnDbType::SmallInt) {
             const qint64 value = arValues[i].toLongLong();
             if (value < -32768 || value > 32767)
-                throw EOwnException(QStringLiteral("Der Wert für das Feld \"%1\" liegt ausserhalb des erlaubten "
-                                                   "Bereichs: %2")
-                                        .arg(col.sName)
-                                        .arg(value));
+                throw EOwnException(
+                    QStringLiteral("Der Wert für das Feld \"%1\" liegt ausserhalb des erlaubten "
+                                   "Bereichs: %2")
+                        .arg(col.sName)
+                        .arg(value));
         }
     }
 }
@@ -225,9 +233,9 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
     CheckValues(arValues);
     const QList<TOwnDbColumnDef> columns = Columns();
     const double now = TOwnClock::NowDt();
-    TOwnDbTransaction tx(m_obConnection,
-                         obObjekt->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ? TOwnDbWriteKind::Post
-                                                                               : TOwnDbWriteKind::Edit);
+    TOwnDbTransaction tx(m_obConnection, obObjekt->GetDbStatus() == TOwnBoBasic::kDbStatusNeu
+                                             ? TOwnDbWriteKind::Post
+                                             : TOwnDbWriteKind::Edit);
     if (obObjekt->GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
         QStringList names;
         QStringList marks;
@@ -274,10 +282,11 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
         stmt.Bind(n + 4, obObjekt->GetID());
         stmt.Execute();
         if (m_obConnection.Changes() == 0)
-            throw EOwnException(QStringLiteral("Der Datensatz mit der ID %1 der Tabelle \"%2\" wurde nicht gefunden; "
-                                               "er wurde ausserhalb des Programms entfernt.")
-                                    .arg(obObjekt->GetID())
-                                    .arg(m_sTableName));
+            throw EOwnException(
+                QStringLiteral("Der Datensatz mit der ID %1 der Tabelle \"%2\" wurde nicht gefunden; "
+                               "er wurde ausserhalb des Programms entfernt.")
+                    .arg(obObjekt->GetID())
+                    .arg(m_sTableName));
     }
     tx.Commit();
 }

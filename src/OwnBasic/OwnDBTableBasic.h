@@ -7,7 +7,18 @@
 #include <QString>
 #include <QVariant>
 
-enum class TOwnDbType { AutoInc, String, Memo, Integer, SmallInt, Boolean, Float, DateTime, Blob };
+enum class TOwnDbType
+{
+    AutoInc,
+    String,
+    Memo,
+    Integer,
+    SmallInt,
+    Boolean,
+    Float,
+    DateTime,
+    Blob
+};
 
 struct TOwnDbColumnDef
 {

@@ -13,10 +13,11 @@ constexpr int kBusyTimeoutMs = 1000;
 // A wrong key and a foreign file look the same to the engine.
 EOwnDbError NotADatabase(const QString& sPath, int iCode)
 {
-    return EOwnDbError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: Das Datenbank-Passwort ist "
-                                      "falsch oder die Datei ist keine morvendo-Datenbank.")
-                           .arg(sPath),
-                       iCode);
+    return EOwnDbError(
+        QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: Das Datenbank-Passwort ist "
+                       "falsch oder die Datei ist keine morvendo-Datenbank.")
+            .arg(sPath),
+        iCode);
 }
 
 QString EngineMessage(sqlite3* db, int code)
@@ -47,14 +48,16 @@ void TOwnDbConnection::Open(const QString& sPath, const QString& sKey, bool fCre
     Close();
     const bool existed = QFileInfo::exists(sPath);
     if (!existed && !fCreate)
-        throw EOwnDbError(QStringLiteral("Die Datenbank \"%1\" wurde nicht gefunden.").arg(sPath), SQLITE_CANTOPEN);
+        throw EOwnDbError(QStringLiteral("Die Datenbank \"%1\" wurde nicht gefunden.").arg(sPath),
+                          SQLITE_CANTOPEN);
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (fCreate ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
     int rc = sqlite3_open_v2(sPath.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = EngineMessage(db, rc);
         sqlite3_close_v2(db);
-        throw EOwnDbError(QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(sPath, msg), rc);
+        throw EOwnDbError(
+            QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(sPath, msg), rc);
     }
     const QByteArray key = sKey.toUtf8();
     rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
@@ -69,11 +72,13 @@ void TOwnDbConnection::Open(const QString& sPath, const QString& sKey, bool fCre
         throw NotADatabase(sPath, rc);
     }
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
+                          nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = EngineMessage(db, rc);
         sqlite3_close_v2(db);
-        throw EOwnDbError(QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(sPath, msg), rc);
+        throw EOwnDbError(
+            QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(sPath, msg), rc);
     }
     m_obDb = db;
     m_sPath = sPath;
@@ -215,7 +220,8 @@ void TOwnDbConnection::Commit()
         return;
     }
     for (;;) {
-        const int rc = ShouldFailNow() ? SQLITE_IOERR : sqlite3_exec(m_obDb, "COMMIT;", nullptr, nullptr, nullptr);
+        const int rc =
+            ShouldFailNow() ? SQLITE_IOERR : sqlite3_exec(m_obDb, "COMMIT;", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             m_iDepth = 0;
             m_arUndo.clear();
@@ -322,14 +328,14 @@ void TOwnDbStatement::Bind(int iIndex, const QVariant& value)
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_obStmt, iIndex, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
-                                     SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(m_obStmt, iIndex, bytes.constData(),
+                                     static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
             const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_obStmt, iIndex, text.constData(), static_cast<sqlite3_uint64>(text.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(m_obStmt, iIndex, text.constData(),
+                                     static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         }

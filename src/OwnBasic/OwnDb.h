@@ -26,7 +26,12 @@ private:
 };
 
 // What a write is about; chooses the wording of the "locked" question.
-enum class TOwnDbWriteKind { Post, Edit, Delete };
+enum class TOwnDbWriteKind
+{
+    Post,
+    Edit,
+    Delete
+};
 
 struct TOwnDbColumnInfo
 {
@@ -60,7 +65,8 @@ public:
     int Changes() const;
 
     bool TableExists(const QString& sTable, const QString& sSchema = QStringLiteral("main"));
-    QList<TOwnDbColumnInfo> GetColumns(const QString& sTable, const QString& sSchema = QStringLiteral("main"));
+    QList<TOwnDbColumnInfo> GetColumns(const QString& sTable,
+                                       const QString& sSchema = QStringLiteral("main"));
     bool IsSchemaAttached(const QString& sSchema);
     void Attach(const QString& sPath, const QString& sSchema, const QString& sKey);
     void Detach(const QString& sSchema);

@@ -66,7 +66,8 @@ QString TOwnLogger::FormatLogRecord(const TOwnLogRecord& obRecord) const
     if (m_fAddLoggerName)
         line.prepend(QLatin1Char('[') + obRecord.m_sLoggerName + QStringLiteral("]\t"));
     if (m_fAddTimeStamp)
-        line.prepend(obRecord.m_dtTimeStamp.toString(QStringLiteral("[dd.MM.yyyy hh:mm:ss]")) + QLatin1Char('\t'));
+        line.prepend(obRecord.m_dtTimeStamp.toString(QStringLiteral("[dd.MM.yyyy hh:mm:ss]")) +
+                     QLatin1Char('\t'));
     return line;
 }
 

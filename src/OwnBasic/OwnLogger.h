@@ -11,7 +11,8 @@
 #include <memory>
 
 // A line is written when its level is at least the logger's level.
-enum class TOwnLogLevel : qint32 {
+enum class TOwnLogLevel : qint32
+{
     all = std::numeric_limits<qint32>::min(),
     debug = 0,
     info = 1000,
@@ -61,7 +62,7 @@ public:
     void Log(const QString& sLabel, double dValue, TOwnLogLevel stLevel);
     // Only a real bool lands here (a string literal must not decay to bool).
     template <class B>
-        requires std::same_as<B, bool>
+    requires std::same_as<B, bool>
     void Log(const QString& sLabel, B fValue, TOwnLogLevel stLevel)
     {
         Log(sLabel, fValue ? QStringLiteral("True") : QStringLiteral("False"), stLevel);

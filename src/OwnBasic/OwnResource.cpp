@@ -59,7 +59,8 @@ QByteArray LoadCustomResource(int iId, const QString& sType)
 {
     QFile file(CustomPath(iId, sType));
     if (!file.open(QIODevice::ReadOnly))
-        throw EOwnException(QStringLiteral("Die Ressource %1 vom Typ %2 wurde nicht gefunden.").arg(iId).arg(sType));
+        throw EOwnException(
+            QStringLiteral("Die Ressource %1 vom Typ %2 wurde nicht gefunden.").arg(iId).arg(sType));
     return file.readAll();
 }
 
@@ -67,7 +68,8 @@ void CopyResourceToStream(int iId, const QString& sType, QIODevice& obStream)
 {
     QFile file(CustomPath(iId, sType));
     if (!file.open(QIODevice::ReadOnly))
-        throw EOwnException(QStringLiteral("Die Ressource %1 vom Typ %2 wurde nicht gefunden.").arg(iId).arg(sType));
+        throw EOwnException(
+            QStringLiteral("Die Ressource %1 vom Typ %2 wurde nicht gefunden.").arg(iId).arg(sType));
     constexpr qint64 kBlock = 1048576;
     while (!file.atEnd()) {
         const QByteArray block = file.read(kBlock);

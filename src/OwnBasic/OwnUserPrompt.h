@@ -6,9 +6,27 @@
 // it to message boxes; tests bind a scripted recorder. Without a binding every
 // question is answered with its safe choice (No / OK / Abbrechen).
 // Plain: a message box without an icon.
-enum class TOwnPromptKind { Information, Warning, Error, Confirmation, Plain };
-enum class TOwnPromptButtons { Ok, YesNo, OkCancel };
-enum class TOwnPromptResult { Ok, Cancel, Yes, No };
+enum class TOwnPromptKind
+{
+    Information,
+    Warning,
+    Error,
+    Confirmation,
+    Plain
+};
+enum class TOwnPromptButtons
+{
+    Ok,
+    YesNo,
+    OkCancel
+};
+enum class TOwnPromptResult
+{
+    Ok,
+    Cancel,
+    Yes,
+    No
+};
 
 class TOwnUserPrompt
 {

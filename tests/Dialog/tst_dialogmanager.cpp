@@ -20,15 +20,16 @@ class TstDialogManager : public QObject
     // scripted results.
     static void ScriptJournal(QList<int> arResults, qint32 iBeziehungTyp, int* iCalls)
     {
-        TKwDialogManager::GetInstance().SetJournalEditor([arResults, iBeziehungTyp, iCalls](TKwBoJournal& j) mutable {
-            ++*iCalls;
-            if (j.GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
-                j.SetTitel(QStringLiteral("Streit beim Znacht"));
-                j.SetNotiz(QStringLiteral("Text, der nicht verloren gehen darf."));
-                j.SetBeziehungTyp(iBeziehungTyp);
-            }
-            return arResults.isEmpty() ? int(mrCancel) : arResults.takeFirst();
-        });
+        TKwDialogManager::GetInstance().SetJournalEditor(
+            [arResults, iBeziehungTyp, iCalls](TKwBoJournal& j) mutable {
+                ++*iCalls;
+                if (j.GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
+                    j.SetTitel(QStringLiteral("Streit beim Znacht"));
+                    j.SetNotiz(QStringLiteral("Text, der nicht verloren gehen darf."));
+                    j.SetBeziehungTyp(iBeziehungTyp);
+                }
+                return arResults.isEmpty() ? int(mrCancel) : arResults.takeFirst();
+            });
     }
 
 private Q_SLOTS:
@@ -60,7 +61,8 @@ private Q_SLOTS:
     void staffChildIncidentFilesAQualiEachSave()
     {
         TTestHome home;
-        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
+        TKwBoPerson* ma =
+            TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
         TKwBoPerson* kind = TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("Kind"), {kwfKlient});
         TTestHome::LoginAs(ma);
         QSignalSpy journal(&TKwNotifier::GetInstance(), &TKwNotifier::JournalGespeichert);
@@ -90,15 +92,18 @@ private Q_SLOTS:
         QCOMPARE(q->GetEinstufungID(), 2);
         QCOMPARE(q->GetTitel(), QString());
         QCOMPARE(q->GetTyp(), 0);
-        QCOMPARE(q->GetNotiz(),
-                 QStringLiteral("***Automatisch erzeugte Quali*********************\r\n"
-                                "Ein Mitarbeiter meldete folgendes Ereignis. Die Daten aus dem Journal sind wie folgt:\r\n"
-                                "  Involvierte Kinder:Kind Kim\r\n"
-                                "  Journaltyp: %1\r\n"
-                                "  Journaltitel: Streit beim Znacht\r\n"
-                                "**********************************************\r\n"
-                                "Er warf den Teller.")
-                     .arg(TKwHelper::GetNotizTypTitel(TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetTyp())));
+        QCOMPARE(
+            q->GetNotiz(),
+            QStringLiteral(
+                "***Automatisch erzeugte Quali*********************\r\n"
+                "Ein Mitarbeiter meldete folgendes Ereignis. Die Daten aus dem Journal sind wie folgt:\r\n"
+                "  Involvierte Kinder:Kind Kim\r\n"
+                "  Journaltyp: %1\r\n"
+                "  Journaltitel: Streit beim Znacht\r\n"
+                "**********************************************\r\n"
+                "Er warf den Teller.")
+                .arg(TKwHelper::GetNotizTypTitel(
+                    TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetTyp())));
         QVERIFY(q->GetID() > 0);
         // saving the same entry again files one more
         TKwDialogManager::GetInstance().EditJournal(TTestHome::Accessor().GetJournalListe().GetJournal(0));
@@ -145,7 +150,8 @@ private Q_SLOTS:
                      TKwDialogManager::RettungsMeldung());
         }
         TKwDBManager::GetInstance().GetConnection().SetFailAfter(-1);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Text, der nicht verloren gehen darf."));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Text, der nicht verloren gehen darf."));
         // nothing half-written, nothing left in the list
         QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 0);
         TTestHome::Accessor().ClearAll();

@@ -6,10 +6,10 @@
 #include "DlgPasswortChange.h"
 #include "KwHelperGui.h"
 #include "KwInstallation.h"
-#include "OwnListBox.h"
 #include "ModalDriver.h"
 #include "OwnBalloonHint.h"
 #include "OwnComboBox.h"
+#include "OwnListBox.h"
 #include "OwnListView.h"
 #include "TestHome.h"
 #include "TestPrompt.h"
@@ -161,7 +161,8 @@ private Q_SLOTS:
         dlg.m_LivListe->SelectRow(0);
         prompt.Answer(TOwnPromptResult::No);
         dlg.m_BtnDelete->click();
-        QCOMPARE(prompt.LastText(), QStringLiteral("Soll der Eintrag \"Sonnenhof\" wirklich gelöscht werden?"));
+        QCOMPARE(prompt.LastText(),
+                 QStringLiteral("Soll der Eintrag \"Sonnenhof\" wirklich gelöscht werden?"));
         QCOMPARE(dlg.m_LivListe->Model()->RowCount(), 1);
         prompt.Answer(TOwnPromptResult::Yes);
         dlg.m_BtnDelete->click();
@@ -187,7 +188,8 @@ private Q_SLOTS:
         QCOMPARE(Entries(&combo), QStringList({QStringLiteral("Haupthaus")}));
 
         TKwBoPerson* a = TTestHome::AddPerson(QStringLiteral("Anna"), QStringLiteral("A"), {kwfKlient});
-        TKwBoPerson* b = TTestHome::AddPerson(QStringLiteral("Ben"), QStringLiteral("B"), {kwfKlient}, {}, true);
+        TKwBoPerson* b =
+            TTestHome::AddPerson(QStringLiteral("Ben"), QStringLiteral("B"), {kwfKlient}, {}, true);
         TOwnListBox personen;
         TKwHelperGui::FillControlPerson(&personen, TOwnIntList({b->GetID(), 4711, a->GetID()}), true, true);
         TOwnIntList ids;
@@ -213,7 +215,8 @@ private Q_SLOTS:
         TTestHome::Accessor().SaveJournalVorlage(vorlage);
         TOwnListBox vorlagen;
         TKwHelperGui::FillControlVorlage(&vorlagen, TTestHome::Accessor().GetJournalVorlageListe());
-        QCOMPARE(vorlagen.item(0)->text(), typen.first().sText.left(4) + QStringLiteral(" - Wochenrückblick"));
+        QCOMPARE(vorlagen.item(0)->text(),
+                 typen.first().sText.left(4) + QStringLiteral(" - Wochenrückblick"));
     }
 
     void checkLabelledField()
@@ -224,7 +227,8 @@ private Q_SLOTS:
         auto* edit = new QLineEdit(&form);
         label->setBuddy(edit);
         QVERIFY(!TKwHelperGui::CheckLabelledField(label));
-        QCOMPARE(prompt.LastText(), QStringLiteral("Das Feld \"Vorname:\" ist leer oder enthält falsche Daten!"));
+        QCOMPARE(prompt.LastText(),
+                 QStringLiteral("Das Feld \"Vorname:\" ist leer oder enthält falsche Daten!"));
         edit->setText(QStringLiteral("Lena"));
         QVERIFY(TKwHelperGui::CheckLabelledField(label));
         edit->clear();
@@ -251,16 +255,19 @@ private Q_SLOTS:
         TTestHome home;
         TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("Kind"), {kwfKlient});
         TTestHome::AddPerson(QStringLiteral("Lea"), QStringLiteral("Leitung"), {kwfLeitung});
-        TTestHome::AddPerson(QStringLiteral("Max"), QStringLiteral("Ausgetreten"), {kwfMitarbeiter}, QString(), true);
+        TTestHome::AddPerson(QStringLiteral("Max"), QStringLiteral("Ausgetreten"), {kwfMitarbeiter},
+                             QString(), true);
         TTestHome::AddPerson(QStringLiteral("Tom"), QStringLiteral("Therapeut"), {kwfTherapeut});
-        TTestHome::AddPerson(QStringLiteral("Pia"), QStringLiteral("Admin"), {kwfPersonenAdmin, kwfSystemAdmin});
+        TTestHome::AddPerson(QStringLiteral("Pia"), QStringLiteral("Admin"),
+                             {kwfPersonenAdmin, kwfSystemAdmin});
         TKwBoPerson* admin = TTestHome::Admin();
         admin->SetFunktionen({kwfLeitung});
         TTestHome::Accessor().SavePerson(admin);
         TDlgLogin dlg;
         dlg.InitDialog();
         // the administrator (also Leitung) once; sorted by name
-        QStringList expected = {QStringLiteral("Admin Pia"), admin->GetFullName(), QStringLiteral("Leitung Lea")};
+        QStringList expected = {QStringLiteral("Admin Pia"), admin->GetFullName(),
+                                QStringLiteral("Leitung Lea")};
         std::sort(expected.begin(), expected.end(),
                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         QCOMPARE(Entries(dlg.m_CbxBenutzer), expected);
@@ -276,7 +283,8 @@ private Q_SLOTS:
         QCOMPARE(dlg.m_CbxBenutzer->count(), 1);
         dlg.ShowDialog();
         QCOMPARE(dlg.m_obBalloonHintHallo->Title(), QStringLiteral("Willkommen!"));
-        QVERIFY(dlg.m_obBalloonHintHallo->Text().startsWith(QStringLiteral("Herzlich willkommen bei \"morvendo\".\r\n\r\n")));
+        QVERIFY(dlg.m_obBalloonHintHallo->Text().startsWith(
+            QStringLiteral("Herzlich willkommen bei \"morvendo\".\r\n\r\n")));
         QVERIFY(dlg.m_obBalloonHintHallo->Text().contains(TKwInstallation::GetInstance().GetSupportEMail()));
         dlg.show();
         dlg.done(mrOk);
@@ -290,15 +298,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored"); // as the database holds it
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
-        const QString digest = TKwHelper::GetHashSHA256(QStringLiteral("geheim") + QStringLiteral("mvd58tq3"));
+        const QString digest =
+            TKwHelper::GetHashSHA256(QStringLiteral("geheim") + QStringLiteral("mvd58tq3"));
         QTest::newRow("digest, right") << digest << "geheim" << true;
         QTest::newRow("digest, wrong") << digest << "Geheim" << false;
         QTest::newRow("digest, empty") << digest << "" << false;
         QTest::newRow("digest typed literally") << digest << digest.left(10) << false;
-        QTest::newRow("legacy, as typed") << "abc" << "abc" << true;
-        QTest::newRow("legacy, wrong") << "abc" << "abcd" << false;
-        QTest::newRow("none, empty") << "" << "" << true;
-        QTest::newRow("none, something") << "" << "x" << false;
+        QTest::newRow("legacy, as typed") << "abc"
+                                          << "abc" << true;
+        QTest::newRow("legacy, wrong") << "abc"
+                                       << "abcd" << false;
+        QTest::newRow("none, empty") << ""
+                                     << "" << true;
+        QTest::newRow("none, something") << ""
+                                         << "x" << false;
     }
     void loginChecksPassword()
     {
@@ -326,13 +339,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("neu");
         QTest::addColumn<QString>("neu2");
         QTest::addColumn<QString>("message");
-        const QString neuUngueltig =
-            QStringLiteral("Neues Kennwort ungültig!\r\n\r\nBitte 2x gleich eingeben und min. 3 Zeichen lang!");
-        QTest::newRow("valid") << "alt123" << "neu123" << "neu123" << "";
-        QTest::newRow("old wrong") << "falsch" << "neu123" << "neu123" << "Altes Passwort ungültig!";
-        QTest::newRow("same as old") << "alt123" << "alt123" << "alt123" << neuUngueltig;
-        QTest::newRow("two characters") << "alt123" << "ab" << "ab" << neuUngueltig;
-        QTest::newRow("repetition differs") << "alt123" << "neu123" << "neu124" << neuUngueltig;
+        const QString neuUngueltig = QStringLiteral(
+            "Neues Kennwort ungültig!\r\n\r\nBitte 2x gleich eingeben und min. 3 Zeichen lang!");
+        QTest::newRow("valid") << "alt123"
+                               << "neu123"
+                               << "neu123"
+                               << "";
+        QTest::newRow("old wrong") << "falsch"
+                                   << "neu123"
+                                   << "neu123"
+                                   << "Altes Passwort ungültig!";
+        QTest::newRow("same as old") << "alt123"
+                                     << "alt123"
+                                     << "alt123" << neuUngueltig;
+        QTest::newRow("two characters") << "alt123"
+                                        << "ab"
+                                        << "ab" << neuUngueltig;
+        QTest::newRow("repetition differs") << "alt123"
+                                            << "neu123"
+                                            << "neu124" << neuUngueltig;
     }
     void passwordChangeRules()
     {
@@ -342,8 +367,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TTestHome home;
         TTestPrompt prompt;
-        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter},
-                                               QStringLiteral("alt123"));
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
+                                               {kwfMitarbeiter}, QStringLiteral("alt123"));
         TTestHome::LoginAs(ma);
         TDlgPasswortChange dlg;
         dlg.InitDialog();
@@ -372,8 +397,8 @@ private Q_SLOTS:
     {
         TTestHome home;
         TTestPrompt prompt;
-        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter},
-                                               QStringLiteral("alt123"));
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
+                                               {kwfMitarbeiter}, QStringLiteral("alt123"));
         TTestHome::LoginAs(TTestHome::Admin());
         TDlgPasswortChange dlg;
         dlg.InitDialog();
@@ -390,8 +415,9 @@ private Q_SLOTS:
         });
         QCOMPARE(dlg.ShowModal(person), int(mrOk));
         QCOMPARE(person, ma);
-        QCOMPARE(prompt.Shown().at(0).sText, QStringLiteral("Soll das Passwort für \"Muster Mia\" wirklich zurückgesetzt "
-                                                            "werden?"));
+        QCOMPARE(prompt.Shown().at(0).sText,
+                 QStringLiteral("Soll das Passwort für \"Muster Mia\" wirklich zurückgesetzt "
+                                "werden?"));
         QCOMPARE(prompt.LastText(), QStringLiteral("Das Passwort wird auf \"kelbrinu74\" zurückgesetzt."));
         QVERIFY(ma->CheckPasswort(QStringLiteral("kelbrinu74")));
     }
@@ -408,7 +434,8 @@ private Q_SLOTS:
             QVERIFY(dlg);
             shown = true;
             QVERIFY(dlg->m_MemEula->toPlainText().contains(QStringLiteral("Version 1.1")));
-            QVERIFY(dlg->m_LblLinkEula->text().contains(QStringLiteral("/download/Lizenzvertrag-morvendo.pdf")));
+            QVERIFY(
+                dlg->m_LblLinkEula->text().contains(QStringLiteral("/download/Lizenzvertrag-morvendo.pdf")));
             QVERIFY(!dlg->BtnOk()->isEnabled());
             dlg->m_CbxZustimmung->setChecked(true);
             QVERIFY(dlg->BtnOk()->isEnabled());

@@ -33,7 +33,8 @@ struct THeim
 
     THeim()
     {
-        obMitarbeiter = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
+        obMitarbeiter =
+            TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
         auto* gruppe = new TKwBoGruppe;
         gruppe->SetName(QStringLiteral("Team"));
         auto member = [gruppe](const TKwBoPerson* p, qint32 typ) {
@@ -66,7 +67,8 @@ struct THeim
     static qint32 Einstufung(int iWertVorzeichen)
     {
         for (const TKwBoEinstufung* e : TTestHome::Accessor().GetEinstufungListe())
-            if ((iWertVorzeichen < 0 && e->GetEinstufungsWert() < 0) || (iWertVorzeichen >= 0 && e->GetEinstufungsWert() >= 0))
+            if ((iWertVorzeichen < 0 && e->GetEinstufungsWert() < 0) ||
+                (iWertVorzeichen >= 0 && e->GetEinstufungsWert() >= 0))
                 return e->GetID();
         return 0;
     }
@@ -198,16 +200,19 @@ private Q_SLOTS:
         if (kind)
             dlg.m_LbxKinder->SetSelectItemID(heim.arKinder[0]->GetID());
         if (rating != 0)
-            QTest::mouseClick([&] {
-                for (TDlgEinstufungTile* t : dlg.m_PanEinstufung->Tiles())
-                    if (t->EinstufungID() == THeim::Einstufung(rating))
-                        return t;
-                return dlg.m_PanEinstufung->Tiles().first();
-            }(), Qt::LeftButton);
+            QTest::mouseClick(
+                [&] {
+                    for (TDlgEinstufungTile* t : dlg.m_PanEinstufung->Tiles())
+                        if (t->EinstufungID() == THeim::Einstufung(rating))
+                            return t;
+                    return dlg.m_PanEinstufung->Tiles().first();
+                }(),
+                Qt::LeftButton);
         dlg.m_CbxBeziehungTyp->SetItemIndexID(beziehung);
         QCOMPARE(dlg.CheckData(), field.isEmpty());
         if (!field.isEmpty())
-            QCOMPARE(prompt.LastText(), QStringLiteral("Das Feld \"%1\" ist leer oder enthält falsche Daten!").arg(field));
+            QCOMPARE(prompt.LastText(),
+                     QStringLiteral("Das Feld \"%1\" ist leer oder enthält falsche Daten!").arg(field));
     }
 
     void titleRules()
@@ -231,7 +236,8 @@ private Q_SLOTS:
         Q_EMIT dlg.m_CbxTyp->activated(other);
         QVERIFY(dlg.m_CbxTitel->findText(QStringLiteral("Umbenannter Titel")) < 0);
         QCOMPARE(dlg.m_CbxTitel->currentIndex(), 0);
-        const TKwBoNotizTitel* first = TTestHome::Accessor().GetNotizTitelListe().GetObjectWithNr(dlg.m_CbxTitel->GetItemIndexID());
+        const TKwBoNotizTitel* first =
+            TTestHome::Accessor().GetNotizTitelListe().GetObjectWithNr(dlg.m_CbxTitel->GetItemIndexID());
         QVERIFY(first);
         QCOMPARE(first->GetTitelOwnerID(), dlg.m_CbxTyp->GetItemIndexID());
     }
@@ -292,7 +298,8 @@ private Q_SLOTS:
     {
         THeim heim;
         TTestHome::LoginAs(TTestHome::Admin());
-        TKwBoJournal* journal = TTestHome::AddJournal({heim.arKinder[0], heim.arKinder[1]}, TOwnClock::TodayDt());
+        TKwBoJournal* journal =
+            TTestHome::AddJournal({heim.arKinder[0], heim.arKinder[1]}, TOwnClock::TodayDt());
         journal->SetAlleKinder(true);
         journal->SetTyp(THeim::ErsterTyp());
         // a child who joined the group since
@@ -316,7 +323,8 @@ private Q_SLOTS:
     void readerCannotChangeAnOldEntry()
     {
         THeim heim;
-        TKwBoJournal* journal = TTestHome::AddJournal({heim.arKinder[0]}, TOwnClock::TodayDt(), QStringLiteral("alt"));
+        TKwBoJournal* journal =
+            TTestHome::AddJournal({heim.arKinder[0]}, TOwnClock::TodayDt(), QStringLiteral("alt"));
         journal->SetTyp(THeim::ErsterTyp());
         // someone else's entry: staff may not edit it
         TTestHome::LoginAs(heim.obMitarbeiter);
@@ -361,8 +369,10 @@ private Q_SLOTS:
         dlg.m_obAnhang->m_LivAnhang->setCurrentItem(dlg.m_obAnhang->m_LivAnhang->topLevelItem(0));
         prompt.Answer(TOwnPromptResult::Yes);
         dlg.m_obAnhang->DeleteSelected();
-        QCOMPARE(prompt.LastText(),
-                 QStringLiteral("Wollen Sie diese Datei \"Bericht.pdf\" wirklich unwiderruflich aus der Datenbank löschen?"));
+        QCOMPARE(
+            prompt.LastText(),
+            QStringLiteral(
+                "Wollen Sie diese Datei \"Bericht.pdf\" wirklich unwiderruflich aus der Datenbank löschen?"));
         QCOMPARE(dlg.m_obAnhang->m_LivAnhang->topLevelItemCount(), 0);
         dlg.reject();
         QCOMPARE(journal.GetAnhangListe().GetItem(0)->GetDbStatus(), TOwnBoBasic::kDbStatusGespeichert);
@@ -408,15 +418,17 @@ private Q_SLOTS:
             if (t->GetTitelOwnerID() != 0 && t->GetTitelOwnerID() != typ)
                 fremd = t;
         QVERIFY(fremd);
-        const QString xml = QStringLiteral("\r\n  <Journal><Erfassungsdatum>12.03.2026</Erfassungsdatum><Erfasser>%1</Erfasser>"
-                                           "<Journaldatum>11.03.2026</Journaldatum><Kind>%2</Kind><BeziehungTyp>4</BeziehungTyp>"
-                                           "<EinstufungTyp>%3</EinstufungTyp><JournalTyp>%4</JournalTyp><Titel>%5</Titel>"
-                                           "<Beschreibung>Erster Absatz\n\nZweiter\n\n\nDritter</Beschreibung></Journal>\n\n")
-                                .arg(heim.obMitarbeiter->GetID())
-                                .arg(heim.arKinder[2]->GetID())
-                                .arg(THeim::Einstufung(1))
-                                .arg(typ)
-                                .arg(fremd->GetID());
+        const QString xml =
+            QStringLiteral(
+                "\r\n  <Journal><Erfassungsdatum>12.03.2026</Erfassungsdatum><Erfasser>%1</Erfasser>"
+                "<Journaldatum>11.03.2026</Journaldatum><Kind>%2</Kind><BeziehungTyp>4</BeziehungTyp>"
+                "<EinstufungTyp>%3</EinstufungTyp><JournalTyp>%4</JournalTyp><Titel>%5</Titel>"
+                "<Beschreibung>Erster Absatz\n\nZweiter\n\n\nDritter</Beschreibung></Journal>\n\n")
+                .arg(heim.obMitarbeiter->GetID())
+                .arg(heim.arKinder[2]->GetID())
+                .arg(THeim::Einstufung(1))
+                .arg(typ)
+                .arg(fremd->GetID());
         TDlgJournal dlg;
         dlg.InitDialog();
         TKwBoJournal journal;
@@ -448,17 +460,20 @@ private Q_SLOTS:
         QVERIFY(prompt.LastText().startsWith(QStringLiteral("Falscher Mailtext!")));
 
         // several lines collected, in the order of the steps
-        dlg.ImportMailInhalt(QStringLiteral("<Journal><Erfassungsdatum>01.03.2026</Erfassungsdatum><Erfasser>0</Erfasser>"
-                                            "<Journaldatum>01.03.2026</Journaldatum><Kind>0</Kind><BeziehungTyp>0</BeziehungTyp>"
-                                            "<EinstufungTyp>0</EinstufungTyp><JournalTyp>0</JournalTyp><Titel>0</Titel>"
-                                            "<Beschreibung>x</Beschreibung></Journal>"));
-        QCOMPARE(prompt.LastText(), TXMLJournalType::TextImportFehler({TXMLJournalType::TextErfasserUnbekannt(),
-                                                                        TXMLJournalType::TextKindUnbekannt()}));
+        dlg.ImportMailInhalt(QStringLiteral(
+            "<Journal><Erfassungsdatum>01.03.2026</Erfassungsdatum><Erfasser>0</Erfasser>"
+            "<Journaldatum>01.03.2026</Journaldatum><Kind>0</Kind><BeziehungTyp>0</BeziehungTyp>"
+            "<EinstufungTyp>0</EinstufungTyp><JournalTyp>0</JournalTyp><Titel>0</Titel>"
+            "<Beschreibung>x</Beschreibung></Journal>"));
+        QCOMPARE(prompt.LastText(),
+                 TXMLJournalType::TextImportFehler(
+                     {TXMLJournalType::TextErfasserUnbekannt(), TXMLJournalType::TextKindUnbekannt()}));
 
         // a bad number stops there: what came before is filled, nothing after
         dlg.m_RtfNotizen->setPlainText(QStringLiteral("unverändert"));
-        dlg.ImportMailInhalt(QStringLiteral("<Journal><Erfassungsdatum>02.03.2026</Erfassungsdatum><Erfasser>zwei</Erfasser>"
-                                            "<Beschreibung>neu</Beschreibung></Journal>"));
+        dlg.ImportMailInhalt(
+            QStringLiteral("<Journal><Erfassungsdatum>02.03.2026</Erfassungsdatum><Erfasser>zwei</Erfasser>"
+                           "<Beschreibung>neu</Beschreibung></Journal>"));
         QVERIFY(prompt.LastText().contains(QStringLiteral("\"zwei\"")));
         QCOMPARE(journal.GetErfassungsDatum(), OwnDateTime::EncodeDate(2026, 3, 2));
         QCOMPARE(dlg.m_RtfNotizen->toPlainText(), QStringLiteral("unverändert"));

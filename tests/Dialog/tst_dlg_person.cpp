@@ -70,16 +70,23 @@ private Q_SLOTS:
         QTest::newRow("functions") << "funktionen" << feld.arg(QStringLiteral("Funktionen"));
         QTest::newRow("entry date") << "eintritt" << feld.arg(QStringLiteral("Eintritt"));
         QTest::newRow("staff need a password")
-            << "passwort" << QStringLiteral("Für diese Person muss ein Passwort vergeben werden. (Mindestlänge 3 Zeichen).");
-        QTest::newRow("staff with password") << "passwort-ok" << "";
-        QTest::newRow("relative needs none") << "verwandt" << "";
-        QTest::newRow("entry before birth") << "geburt" << "Das Eintrittsdatum darf nicht vor dem Geburtsdatum liegen!";
-        QTest::newRow("exit before entry") << "austritt" << "Das Ausdrittsdatum muss nach dem Eintrittsdatum liegen!";
-        QTest::newRow("social security format")
-            << "svnr"
-            << "Das Format der Sozialversicherungsnummer ist nicht korrekt. Bitte geben Sie die Nummer wie folgt ein "
-               "\"xxx.xxxx.xxxx.xx\"";
-        QTest::newRow("all fine") << "" << "";
+            << "passwort"
+            << QStringLiteral(
+                   "Für diese Person muss ein Passwort vergeben werden. (Mindestlänge 3 Zeichen).");
+        QTest::newRow("staff with password") << "passwort-ok"
+                                             << "";
+        QTest::newRow("relative needs none") << "verwandt"
+                                             << "";
+        QTest::newRow("entry before birth") << "geburt"
+                                            << "Das Eintrittsdatum darf nicht vor dem Geburtsdatum liegen!";
+        QTest::newRow("exit before entry") << "austritt"
+                                           << "Das Ausdrittsdatum muss nach dem Eintrittsdatum liegen!";
+        QTest::newRow("social security format") << "svnr"
+                                                << "Das Format der Sozialversicherungsnummer ist nicht "
+                                                   "korrekt. Bitte geben Sie die Nummer wie folgt ein "
+                                                   "\"xxx.xxxx.xxxx.xx\"";
+        QTest::newRow("all fine") << ""
+                                  << "";
     }
     void checksInTheirOrder()
     {
@@ -101,7 +108,7 @@ private Q_SLOTS:
         else if (fall.startsWith(QLatin1String("passwort"))) {
             dlg.m_LboxFunktionen->SetSelectItemID(TOwnIntList({kwfMitarbeiter, kwfKlient}));
             dlg.m_EdtInitialpasswort->setText(fall == QLatin1String("passwort") ? QStringLiteral("ab")
-                                                                                 : QStringLiteral("abc"));
+                                                                                : QStringLiteral("abc"));
         } else if (fall == QLatin1String("verwandt"))
             dlg.m_LboxFunktionen->SetSelectItemID(kwfVerwandt);
         else if (fall == QLatin1String("geburt"))
@@ -149,7 +156,8 @@ private Q_SLOTS:
     {
         TTestHome home;
         TTestHome::Accessor().GetEinstellungen().SetFirmaEMail(QStringLiteral("heim@example.ch"));
-        TKwBoPerson* verwandt = TTestHome::AddPerson(QStringLiteral("Vera"), QStringLiteral("V"), {kwfVerwandt});
+        TKwBoPerson* verwandt =
+            TTestHome::AddPerson(QStringLiteral("Vera"), QStringLiteral("V"), {kwfVerwandt});
         TKwBoPerson* kind = TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("K"), {kwfKlient});
         kind->SetEMailOnline(QStringLiteral("kim@example.ch"));
         TDlgPerson dlg;
@@ -165,8 +173,8 @@ private Q_SLOTS:
     void storedPasswordIsNeverShown()
     {
         TTestHome home;
-        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter},
-                                               QStringLiteral("geheim"));
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
+                                               {kwfMitarbeiter}, QStringLiteral("geheim"));
         const QString digest = ma->GetPasswort();
         TDlgPerson dlg;
         dlg.InitDialog();
@@ -219,7 +227,8 @@ private Q_SLOTS:
         QVERIFY(dlg.LoadProfilBildClipboard());
         QCOMPARE(gespeichert->GetDbStatus(), TOwnBoBasic::kDbStatusGeloescht);
         QCOMPARE(kind->GetAnhangListe().Count(), 2);
-        QVERIFY(kind->GetAnhangListe().GetItem(1)->GetDateiname().startsWith(QStringLiteral("Printscreen-2026-03-15-10-30-00")));
+        QVERIFY(kind->GetAnhangListe().GetItem(1)->GetDateiname().startsWith(
+            QStringLiteral("Printscreen-2026-03-15-10-30-00")));
         dlg.ProfilBildLoeschen();
         QCOMPARE(kind->GetAnhangListe().Count(), 1); // the new one is gone again
         dlg.reject();

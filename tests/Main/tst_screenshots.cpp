@@ -4,22 +4,22 @@
 #include "DlgEinstufungEdit.h"
 #include "DlgEula.h"
 #include "DlgGruppe.h"
+#include "DlgJournal.h"
 #include "DlgJournalVorlage.h"
 #include "DlgJournalVorlageListe.h"
-#include "DlgNotizTitelEdit.h"
-#include "DlgNotizTitelListe.h"
-#include "DlgQualiVorlage.h"
-#include "DlgQualiVorlageListe.h"
 #include "DlgListeEinstufung.h"
 #include "DlgListeWohngruppe.h"
-#include "DlgWohngruppeEdit.h"
-#include "ModalDriver.h"
-#include "DlgJournal.h"
+#include "DlgLogin.h"
+#include "DlgNotizTitelEdit.h"
+#include "DlgNotizTitelListe.h"
+#include "DlgPasswortChange.h"
 #include "DlgPerson.h"
 #include "DlgQuali.h"
-#include "DlgLogin.h"
-#include "DlgPasswortChange.h"
+#include "DlgQualiVorlage.h"
+#include "DlgQualiVorlageListe.h"
+#include "DlgWohngruppeEdit.h"
 #include "KwSeedGenerator.h"
+#include "ModalDriver.h"
 #include "OwnListView.h"
 #include "TestHome.h"
 #include "WinMain.h"
@@ -45,8 +45,7 @@ class TstScreenshots : public QObject
 
     // Opens a modal dialog, takes its picture as soon as it shows and
     // closes it again with "Abbrechen".
-    template <class F>
-    static void ShotModal(const QString& sName, F&& fnOpen)
+    template <class F> static void ShotModal(const QString& sName, F&& fnOpen)
     {
         bool taken = false;
         OnNextModal([&](QWidget* obModal) {
@@ -96,8 +95,9 @@ private Q_SLOTS:
         win.resize(1500, 900);
         win.show();
         QVERIFY(win.LivJournal()->Model()->RowCount() > 100);
-        const QStringList names = {QStringLiteral("person"), QStringLiteral("gruppe"), QStringLiteral("journal"),
-                                   QStringLiteral("extras"), QStringLiteral("quali")};
+        const QStringList names = {QStringLiteral("person"), QStringLiteral("gruppe"),
+                                   QStringLiteral("journal"), QStringLiteral("extras"),
+                                   QStringLiteral("quali")};
         QCOMPARE(win.Ribbon()->PageCount(), names.size());
         for (int page = 0; page < names.size(); ++page) {
             win.Ribbon()->SetCurrentPage(page);
@@ -113,29 +113,35 @@ private Q_SLOTS:
         TKwDataAccessor& accessor = TTestHome::Accessor();
         TDlgListeEinstufung einstufungen;
         einstufungen.InitDialog();
-        ShotModal(QStringLiteral("dlg-einstufungen"), [&] { einstufungen.ShowModal(accessor.GetEinstufungListe()); });
+        ShotModal(QStringLiteral("dlg-einstufungen"),
+                  [&] { einstufungen.ShowModal(accessor.GetEinstufungListe()); });
         TDlgEinstufungEdit einstufung;
         einstufung.InitDialog();
         ShotModal(QStringLiteral("dlg-einstufung"),
                   [&] { einstufung.ShowModal(*accessor.GetEinstufungListe().GetItem(2)); });
         TDlgListeWohngruppe wohngruppen;
         wohngruppen.InitDialog();
-        ShotModal(QStringLiteral("dlg-wohngruppen"), [&] { wohngruppen.ShowModal(accessor.GetWohngruppeListe()); });
+        ShotModal(QStringLiteral("dlg-wohngruppen"),
+                  [&] { wohngruppen.ShowModal(accessor.GetWohngruppeListe()); });
         TDlgWohngruppeEdit wohngruppe;
         wohngruppe.InitDialog();
-        ShotModal(QStringLiteral("dlg-wohngruppe"), [&] { wohngruppe.ShowModal(*accessor.GetWohngruppeListe().GetItem(0)); });
+        ShotModal(QStringLiteral("dlg-wohngruppe"),
+                  [&] { wohngruppe.ShowModal(*accessor.GetWohngruppeListe().GetItem(0)); });
         TDlgEinstellungen einstellungen;
         einstellungen.InitDialog();
-        ShotModal(QStringLiteral("dlg-einstellungen"), [&] { einstellungen.ShowModal(accessor.GetEinstellungen()); });
+        ShotModal(QStringLiteral("dlg-einstellungen"),
+                  [&] { einstellungen.ShowModal(accessor.GetEinstellungen()); });
 
         auto* vorlage = new TKwBoJournalVorlage;
         vorlage->SetTyp(accessor.GetNotizTitelListe().GetItem(0)->GetID());
         vorlage->SetTitel(QStringLiteral("Wochenrückblick"));
-        vorlage->SetNotiz(QStringLiteral("Was lief gut?\nWas war schwierig?\nAbmachungen für nächste Woche:"));
+        vorlage->SetNotiz(
+            QStringLiteral("Was lief gut?\nWas war schwierig?\nAbmachungen für nächste Woche:"));
         accessor.SaveJournalVorlage(vorlage);
         TDlgJournalVorlageListe vorlagen;
         vorlagen.InitDialog();
-        ShotModal(QStringLiteral("dlg-journalvorlagen"), [&] { vorlagen.ShowModal(accessor.GetJournalVorlageListe()); });
+        ShotModal(QStringLiteral("dlg-journalvorlagen"),
+                  [&] { vorlagen.ShowModal(accessor.GetJournalVorlageListe()); });
         TDlgJournalVorlage vorlageDlg;
         vorlageDlg.InitDialog();
         ShotModal(QStringLiteral("dlg-journalvorlage"), [&] { vorlageDlg.ShowModal(vorlage); });
@@ -148,7 +154,8 @@ private Q_SLOTS:
                   [&] { titelEdit.ShowModal(accessor.GetNotizTitelListe().GetItem(1)); });
         TDlgQualiVorlageListe qualiVorlagen;
         qualiVorlagen.InitDialog();
-        ShotModal(QStringLiteral("dlg-qualivorlagen"), [&] { qualiVorlagen.ShowModal(accessor.GetQualiVorlageListe()); });
+        ShotModal(QStringLiteral("dlg-qualivorlagen"),
+                  [&] { qualiVorlagen.ShowModal(accessor.GetQualiVorlageListe()); });
         auto* qualiVorlage = new TKwBoQualiVorlage;
         TDlgQualiVorlage qualiVorlageDlg;
         qualiVorlageDlg.InitDialog();
@@ -156,7 +163,8 @@ private Q_SLOTS:
         delete qualiVorlage;
         TDlgGruppe gruppe;
         gruppe.InitDialog();
-        ShotModal(QStringLiteral("dlg-gruppe"), [&] { gruppe.ShowModal(accessor.GetGruppeListe().GetItem(0)); });
+        ShotModal(QStringLiteral("dlg-gruppe"),
+                  [&] { gruppe.ShowModal(accessor.GetGruppeListe().GetItem(0)); });
     }
 
     void entryDialogs()
@@ -171,7 +179,8 @@ private Q_SLOTS:
         // a journal entry with a rating, an attachment and two children
         TKwBoJournal* journal = nullptr;
         for (TKwBoJournal* j : TTestHome::Accessor().GetJournalListe())
-            if (j->GetAnhangListe().CountAktive() > 0 && j->GetJournalKindListe().Count() == 2 && j->GetEinstufungID() > 0)
+            if (j->GetAnhangListe().CountAktive() > 0 && j->GetJournalKindListe().Count() == 2 &&
+                j->GetEinstufungID() > 0)
                 journal = j;
         QVERIFY(journal);
         TDlgJournal dlgJournal;

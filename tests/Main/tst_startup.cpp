@@ -34,8 +34,8 @@ class TstStartup : public QObject
     // What the user does with each window that the start-up shows.
     struct TScript
     {
-        bool fLogin = true;      // OK, else cancel
-        bool fEula = true;       // accept, else refuse
+        bool fLogin = true; // OK, else cancel
+        bool fEula = true;  // accept, else refuse
         int iLogins = 0;
         int iEulas = 0;
         bool fMainWindow = false;
@@ -145,8 +145,9 @@ private Q_SLOTS:
         QVERIFY(!script.fMainWindow);
         QCOMPARE(prompt.Shown().size(), 2);
         QCOMPARE(prompt.LastText(), TKwStartup::EulaAbgelehntText());
-        QVERIFY(prompt.LastText().endsWith(QStringLiteral("\r\n\r\nBei Fragen wenden Sie sich bitte an den Hersteller: "
-                                                          "https://www.morvendo.ch")));
+        QVERIFY(prompt.LastText().endsWith(
+            QStringLiteral("\r\n\r\nBei Fragen wenden Sie sich bitte an den Hersteller: "
+                           "https://www.morvendo.ch")));
         TKwStartup::DestroySingletons();
         TScript again;
         QCOMPARE(RunOnce(again), 0);

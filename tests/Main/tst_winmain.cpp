@@ -16,9 +16,9 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,8 +28,8 @@ QList<TKwBoPerson*> Kinder(int iAnzahl)
 {
     QList<TKwBoPerson*> kinder;
     for (int i = 0; i < iAnzahl; ++i)
-        kinder.append(TTestHome::AddPerson(QStringLiteral("Kind%1").arg(i), QStringLiteral("Nachname%1").arg(i),
-                                           {kwfKlient}));
+        kinder.append(TTestHome::AddPerson(QStringLiteral("Kind%1").arg(i),
+                                           QStringLiteral("Nachname%1").arg(i), {kwfKlient}));
     return kinder;
 }
 
@@ -77,7 +77,8 @@ private Q_SLOTS:
         QCOMPARE(tiles.size(), kinder);
         QTEST(tiles.first()->width(), "tile");
         const bool klein = kinder > 12;
-        QCOMPARE(tiles.first()->PanelText(), klein ? alle.first()->GetInitialen() : alle.first()->GetFullName());
+        QCOMPARE(tiles.first()->PanelText(),
+                 klein ? alle.first()->GetInitialen() : alle.first()->GetFullName());
         QCOMPARE(tiles.first()->toolTip(), alle.first()->GetFullName());
         QCOMPARE(win.LivPerson()->Model()->RowCount(), kinder + 2);
     }
@@ -113,10 +114,12 @@ private Q_SLOTS:
         QTest::newRow("Heute") << 1 << QStringList({"heute"});
         QTest::newRow("diese Woche") << 2 << QStringList({"heute", "Montag"});
         QTest::newRow("letzte Woche") << 3 << QStringList({"Sonntag davor", "Montag davor"});
-        QTest::newRow("diesen Monat") << 4 << QStringList({"heute", "Montag", "Sonntag davor", "Montag davor", "1. März"});
+        QTest::newRow("diesen Monat")
+            << 4 << QStringList({"heute", "Montag", "Sonntag davor", "Montag davor", "1. März"});
         QTest::newRow("letzten Monat") << 5 << QStringList({"28. Februar"});
-        QTest::newRow("letzte 12 Monate")
-            << 7 << QStringList({"heute", "Montag", "Sonntag davor", "Montag davor", "1. März", "28. Februar", "vor 12 Monaten"});
+        QTest::newRow("letzte 12 Monate") << 7
+                                          << QStringList({"heute", "Montag", "Sonntag davor", "Montag davor",
+                                                          "1. März", "28. Februar", "vor 12 Monaten"});
     }
     void dateButtonsAtTheirEdges()
     {
@@ -160,7 +163,8 @@ private Q_SLOTS:
     {
         TTestHome home;
         TTestPrompt prompt;
-        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
+        TKwBoPerson* ma =
+            TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
         const QList<TKwBoPerson*> kinder = Kinder(1);
         TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("bleibt"));
         TTestHome::LoginAs(ma);
@@ -181,7 +185,8 @@ private Q_SLOTS:
         TTestHome home;
         TTestPrompt prompt;
         const QList<TKwBoPerson*> kinder = Kinder(1);
-        TKwBoJournal* journal = TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("weg"));
+        TKwBoJournal* journal =
+            TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("weg"));
         TTestHome::LoginAs(TTestHome::Admin());
         TWinMain win;
         win.show();
@@ -206,10 +211,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("message");
-        QTest::newRow("person") << "ActPersonLoeschen" << "Bitte eine Person selektieren";
-        QTest::newRow("group") << "ActGruppeLoeschen" << "Bitte eine Gruppe selektieren";
-        QTest::newRow("journal") << "ActJournalLoeschen" << "Bitte ein Journal selektieren";
-        QTest::newRow("quali") << "ActQualiLoeschen" << "Bitte eine Quali selektieren";
+        QTest::newRow("person") << "ActPersonLoeschen"
+                                << "Bitte eine Person selektieren";
+        QTest::newRow("group") << "ActGruppeLoeschen"
+                               << "Bitte eine Gruppe selektieren";
+        QTest::newRow("journal") << "ActJournalLoeschen"
+                                 << "Bitte ein Journal selektieren";
+        QTest::newRow("quali") << "ActQualiLoeschen"
+                               << "Bitte eine Quali selektieren";
     }
     void selectionMessages()
     {
@@ -234,9 +243,10 @@ private Q_SLOTS:
         TKwStartup::CreateWindows(registry);
         TWinMain* win = registry.Find<TWinMain>();
         win->show();
-        for (const char* name : {"ActPersonErfassen", "ActPersonBearbeiten", "ActGruppeErfassen", "ActJournalErfassen",
-                                 "ActQualiErfassen", "ActEinstufung", "ActWohngruppe", "ActTypenUndTitel",
-                                 "ActJournalVorlagen", "ActQualiVorlagen", "ActEinstellungen", "ActPasswortAendern"})
+        for (const char* name :
+             {"ActPersonErfassen", "ActPersonBearbeiten", "ActGruppeErfassen", "ActJournalErfassen",
+              "ActQualiErfassen", "ActEinstufung", "ActWohngruppe", "ActTypenUndTitel", "ActJournalVorlagen",
+              "ActQualiVorlagen", "ActEinstellungen", "ActPasswortAendern"})
             QVERIFY2(win->Action(QLatin1String(name))->isEnabled(), name);
 
         // "Person erfassen": the dialog, OK, stored and listed

@@ -280,21 +280,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("stored"); // what GetStorageValues gives for key afterwards
-        QTest::newRow("file size 4000 ignored") << QStringLiteral("AnhangMaxFileSize") << QStringLiteral("4000")
-                                                << QStringLiteral("2000000");
-        QTest::newRow("file size 5000 ignored") << QStringLiteral("AnhangMaxFileSize") << QStringLiteral("5000")
-                                                << QStringLiteral("2000000");
-        QTest::newRow("file size 5001 taken") << QStringLiteral("AnhangMaxFileSize") << QStringLiteral("5001")
-                                              << QStringLiteral("5001");
-        QTest::newRow("file size negative ignored") << QStringLiteral("AnhangMaxFileSize") << QStringLiteral("-1")
-                                                    << QStringLiteral("2000000");
-        QTest::newRow("db size 5000 ignored") << QStringLiteral("AnhangMaxDbSize") << QStringLiteral("5000")
-                                              << QStringLiteral("500000000");
-        QTest::newRow("db size beyond 32 bits") << QStringLiteral("AnhangMaxDbSize")
-                                                << QStringLiteral("50000000000") << QStringLiteral("50000000000");
-        QTest::newRow("logger level") << QStringLiteral("LoggerLevel") << QStringLiteral("3") << QStringLiteral("3");
-        QTest::newRow("attachment db number") << QStringLiteral("AnhangDbNummer") << QStringLiteral("7")
-                                              << QStringLiteral("7");
+        QTest::newRow("file size 4000 ignored")
+            << QStringLiteral("AnhangMaxFileSize") << QStringLiteral("4000") << QStringLiteral("2000000");
+        QTest::newRow("file size 5000 ignored")
+            << QStringLiteral("AnhangMaxFileSize") << QStringLiteral("5000") << QStringLiteral("2000000");
+        QTest::newRow("file size 5001 taken")
+            << QStringLiteral("AnhangMaxFileSize") << QStringLiteral("5001") << QStringLiteral("5001");
+        QTest::newRow("file size negative ignored")
+            << QStringLiteral("AnhangMaxFileSize") << QStringLiteral("-1") << QStringLiteral("2000000");
+        QTest::newRow("db size 5000 ignored")
+            << QStringLiteral("AnhangMaxDbSize") << QStringLiteral("5000") << QStringLiteral("500000000");
+        QTest::newRow("db size beyond 32 bits")
+            << QStringLiteral("AnhangMaxDbSize") << QStringLiteral("50000000000")
+            << QStringLiteral("50000000000");
+        QTest::newRow("logger level")
+            << QStringLiteral("LoggerLevel") << QStringLiteral("3") << QStringLiteral("3");
+        QTest::newRow("attachment db number")
+            << QStringLiteral("AnhangDbNummer") << QStringLiteral("7") << QStringLiteral("7");
     }
     void settingsStorageValue()
     {
@@ -326,7 +328,8 @@ private Q_SLOTS:
             QFAIL("no exception");
         } catch (const EOwnException& e) {
             QVERIFY2(e.Message().contains(key), qPrintable(e.Message()));
-            QVERIFY2(e.Message().contains(QLatin1Char('"') + value + QLatin1Char('"')), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QLatin1Char('"') + value + QLatin1Char('"')),
+                     qPrintable(e.Message()));
         }
         QCOMPARE(einstellungen.GetStorageValues(), vorher);
     }

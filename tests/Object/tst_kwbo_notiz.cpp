@@ -110,13 +110,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("alleKinder");
         QTest::addColumn<QList<qint32>>("kinder"); // negative: a deleted link of that child
         QTest::addColumn<QString>("expected");
-        QTest::newRow("all children whatever the links") << true << QList<qint32>{10, 11} << QStringLiteral("Alle Klienten");
-        QTest::newRow("all children without links") << true << QList<qint32>{} << QStringLiteral("Alle Klienten");
+        QTest::newRow("all children whatever the links")
+            << true << QList<qint32>{10, 11} << QStringLiteral("Alle Klienten");
+        QTest::newRow("all children without links")
+            << true << QList<qint32>{} << QStringLiteral("Alle Klienten");
         QTest::newRow("link order") << false << QList<qint32>{11, 10}
                                     << QStringLiteral("Beispiel Bert, Muster Anna");
-        QTest::newRow("unknown child skipped") << false << QList<qint32>{10, 99, 11}
-                                               << QStringLiteral("Muster Anna, Beispiel Bert");
-        QTest::newRow("deleted link skipped") << false << QList<qint32>{-10, 11} << QStringLiteral("Beispiel Bert");
+        QTest::newRow("unknown child skipped")
+            << false << QList<qint32>{10, 99, 11} << QStringLiteral("Muster Anna, Beispiel Bert");
+        QTest::newRow("deleted link skipped")
+            << false << QList<qint32>{-10, 11} << QStringLiteral("Beispiel Bert");
         QTest::newRow("only unknown") << false << QList<qint32>{99} << QString();
         QTest::newRow("no links") << false << QList<qint32>{} << QString();
     }
@@ -289,7 +292,8 @@ private Q_SLOTS:
 
         TOwnTextIdListe titel{{QStringLiteral("alt"), 77}};
         liste.GetNotizTitelWithOwnerID(1, titel);
-        QCOMPARE(titel, (TOwnTextIdListe{{QStringLiteral("Einkauf"), 3}, {QStringLiteral("Zweiter mit Id 3"), 3}}));
+        QCOMPARE(titel,
+                 (TOwnTextIdListe{{QStringLiteral("Einkauf"), 3}, {QStringLiteral("Zweiter mit Id 3"), 3}}));
         // Owner 0: the types of both note kinds.
         liste.GetNotizTitelWithOwnerID(0, titel);
         QCOMPARE(titel, (TOwnTextIdListe{{QStringLiteral("Alltag"), 1}, {QStringLiteral("Gespräch"), 5}}));

@@ -15,7 +15,8 @@
 using namespace OwnDateTime;
 
 namespace {
-TKwBoPerson* NeuePerson(qint32 iID, const QString& sName, const QString& sVorname, const QList<qint32>& arFunktionen)
+TKwBoPerson* NeuePerson(qint32 iID, const QString& sName, const QString& sVorname,
+                        const QList<qint32>& arFunktionen)
 {
     auto* person = new TKwBoPerson();
     person->SetID(iID);
@@ -84,10 +85,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("vorname");
         QTest::addColumn<QString>("fullName");
         QTest::addColumn<QString>("initialen");
-        QTest::newRow("both") << QStringLiteral("Muster") << QStringLiteral("Anna") << QStringLiteral("Muster Anna")
-                              << QStringLiteral("MA");
-        QTest::newRow("no first name") << QStringLiteral("Muster") << QString() << QStringLiteral("Muster ")
-                                       << QStringLiteral("M");
+        QTest::newRow("both") << QStringLiteral("Muster") << QStringLiteral("Anna")
+                              << QStringLiteral("Muster Anna") << QStringLiteral("MA");
+        QTest::newRow("no first name")
+            << QStringLiteral("Muster") << QString() << QStringLiteral("Muster ") << QStringLiteral("M");
         QTest::newRow("no surname") << QString() << QStringLiteral("Anna") << QStringLiteral(" Anna")
                                     << QStringLiteral("A");
         QTest::newRow("umlauts") << QStringLiteral("Özdemir") << QStringLiteral("Ümit")
@@ -111,8 +112,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<qint32>>("funktionen");
         QTest::addColumn<QString>("text");
         QTest::newRow("staff and child") << QList<qint32>{3, 4} << QStringLiteral("Mitarbeiter, Klient");
-        QTest::newRow("list order kept") << QList<qint32>{11, 1}
-                                         << QStringLiteral("Personen Admin, System Admin");
+        QTest::newRow("list order kept")
+            << QList<qint32>{11, 1} << QStringLiteral("Personen Admin, System Admin");
         QTest::newRow("none") << QList<qint32>{} << QString();
     }
     void functionsAsString()
@@ -207,7 +208,8 @@ private Q_SLOTS:
         const TOwnTextId bert{QStringLiteral("Beispiel Bert"), 11};
         const TOwnTextId carl{QStringLiteral("Chef Carl"), 13};
         QTest::newRow("present only") << QList<qint32>{3, 4} << false << TOwnTextIdListe{anna};
-        QTest::newRow("with exited, list order") << QList<qint32>{4, 3} << true << TOwnTextIdListe{anna, bert};
+        QTest::newRow("with exited, list order")
+            << QList<qint32>{4, 3} << true << TOwnTextIdListe{anna, bert};
         QTest::newRow("other function") << QList<qint32>{1} << false << TOwnTextIdListe{carl};
         QTest::newRow("empty filter") << QList<qint32>{} << true << TOwnTextIdListe{};
     }

@@ -13,9 +13,9 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTest>
@@ -136,7 +136,8 @@ private Q_SLOTS:
             typen += t->GetTitelOwnerID() == 0 ? 1 : 0;
         QCOMPARE(typen, 10);
         // Types first, then the titles type by type.
-        QCOMPARE(acc.GetNotizTitelListe().GetNotizTitel(5)->GetTitel(), QStringLiteral("Körperliche Erscheinung"));
+        QCOMPARE(acc.GetNotizTitelListe().GetNotizTitel(5)->GetTitel(),
+                 QStringLiteral("Körperliche Erscheinung"));
         QCOMPARE(acc.GetNotizTitelListe().GetNotizTitel(5)->GetTitelOwnerID(), 1);
         QCOMPARE(acc.GetEinstufungListe().Count(), 4);
         const TKwBoEinstufung* r3 = acc.GetEinstufungListe().GetEinstufung(2);
@@ -184,7 +185,8 @@ private Q_SLOTS:
         } else {
             f.Start();
             f.Stop();
-            f.env.WriteFile(QStringLiteral("config/morvendo.ini"), "[Installation]\nDatenbankPasswort=falsch\n");
+            f.env.WriteFile(QStringLiteral("config/morvendo.ini"),
+                            "[Installation]\nDatenbankPasswort=falsch\n");
             TKwInstallation::Reload();
         }
         QFile file(DbFile(f.env));
@@ -208,23 +210,30 @@ private Q_SLOTS:
         TDbFixture f;
         CreateOldDatabase(
             f.env,
-            {QStringLiteral("CREATE TABLE Person (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(30), Vorname "
-                            "VARCHAR(30), Strasse VARCHAR(30), Ort VARCHAR(30), PLZ VARCHAR(4), Passwort VARCHAR(10), "
-                            "Geschlecht INTEGER, Geburtsdatum REAL, Funktionen VARCHAR(40), GueltigVon REAL, "
-                            "GueltigBis REAL, DbStatus INTEGER, CreateDatum REAL, ModifyDatum REAL, ModifyUser INTEGER)"),
-             QStringLiteral("INSERT INTO Person (Name, Vorname, Passwort, Funktionen, GueltigBis, DbStatus) VALUES "
-                            "('Muster', 'Anna', 'abc123', '0103', 401768, 2)"),
-             QStringLiteral("CREATE TABLE Journal (ID INTEGER PRIMARY KEY AUTOINCREMENT, Titel VARCHAR(80), Notiz TEXT, "
-                            "JournalTyp INTEGER, ErfassungDatum REAL, JournalDatum REAL, ErfasserID INTEGER, AlleKinder "
-                            "INTEGER, KampagneNr INTEGER, DbStatus INTEGER, CreateDatum REAL, ModifyDatum REAL, "
-                            "ModifyUser INTEGER)"),
-             QStringLiteral("INSERT INTO Journal (Titel, Notiz, ErfassungDatum, KampagneNr, DbStatus) VALUES ('Alt', "
-                            "'Text', 46000, 7, 2)"),
-             QStringLiteral("CREATE TABLE Quali (ID INTEGER PRIMARY KEY AUTOINCREMENT, Titel VARCHAR(80), Notiz TEXT, "
-                            "QualiTyp INTEGER, ErfassungDatum REAL, QualiDatum REAL, ErfasserID INTEGER, MitarbeiterID "
-                            "INTEGER, KampagneNr INTEGER, DbStatus INTEGER, CreateDatum REAL, ModifyDatum REAL, "
-                            "ModifyUser INTEGER)"),
-             QStringLiteral("INSERT INTO Quali (Titel, MitarbeiterID, KampagneNr, DbStatus) VALUES ('Q', 1, 3, 2)"),
+            {QStringLiteral(
+                 "CREATE TABLE Person (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(30), Vorname "
+                 "VARCHAR(30), Strasse VARCHAR(30), Ort VARCHAR(30), PLZ VARCHAR(4), Passwort VARCHAR(10), "
+                 "Geschlecht INTEGER, Geburtsdatum REAL, Funktionen VARCHAR(40), GueltigVon REAL, "
+                 "GueltigBis REAL, DbStatus INTEGER, CreateDatum REAL, ModifyDatum REAL, ModifyUser "
+                 "INTEGER)"),
+             QStringLiteral(
+                 "INSERT INTO Person (Name, Vorname, Passwort, Funktionen, GueltigBis, DbStatus) VALUES "
+                 "('Muster', 'Anna', 'abc123', '0103', 401768, 2)"),
+             QStringLiteral(
+                 "CREATE TABLE Journal (ID INTEGER PRIMARY KEY AUTOINCREMENT, Titel VARCHAR(80), Notiz TEXT, "
+                 "JournalTyp INTEGER, ErfassungDatum REAL, JournalDatum REAL, ErfasserID INTEGER, AlleKinder "
+                 "INTEGER, KampagneNr INTEGER, DbStatus INTEGER, CreateDatum REAL, ModifyDatum REAL, "
+                 "ModifyUser INTEGER)"),
+             QStringLiteral(
+                 "INSERT INTO Journal (Titel, Notiz, ErfassungDatum, KampagneNr, DbStatus) VALUES ('Alt', "
+                 "'Text', 46000, 7, 2)"),
+             QStringLiteral(
+                 "CREATE TABLE Quali (ID INTEGER PRIMARY KEY AUTOINCREMENT, Titel VARCHAR(80), Notiz TEXT, "
+                 "QualiTyp INTEGER, ErfassungDatum REAL, QualiDatum REAL, ErfasserID INTEGER, MitarbeiterID "
+                 "INTEGER, KampagneNr INTEGER, DbStatus INTEGER, CreateDatum REAL, ModifyDatum REAL, "
+                 "ModifyUser INTEGER)"),
+             QStringLiteral(
+                 "INSERT INTO Quali (Titel, MitarbeiterID, KampagneNr, DbStatus) VALUES ('Q', 1, 3, 2)"),
              QStringLiteral("CREATE TABLE JournalAnhang (ID INTEGER PRIMARY KEY, X INTEGER)")});
         f.Start();
         TOwnDbConnection& db = TKwDBManager::GetInstance().GetConnection();
@@ -233,12 +242,16 @@ private Q_SLOTS:
         QCOMPARE(anna->GetWohngruppeID(), 1);
         QCOMPARE(anna->GetPasswort(), QStringLiteral("abc123"));
         QCOMPARE(anna->GetFunktionen().Items(), (QList<qint32>{1, 3}));
-        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM pragma_table_info('Person') WHERE name='Passwort' AND "
-                                      "type='VARCHAR(64)'")),
-                 1);
-        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM pragma_table_info('Journal') WHERE name='KampagneNr'")), 0);
-        QCOMPARE(Count(QStringLiteral("SELECT FK_EinstufungID + Einstufungswert + BeziehungTyp + FK_JournalVorlageID "
-                                      "FROM Journal")),
+        QCOMPARE(
+            Count(QStringLiteral("SELECT count(*) FROM pragma_table_info('Person') WHERE name='Passwort' AND "
+                                 "type='VARCHAR(64)'")),
+            1);
+        QCOMPARE(Count(QStringLiteral(
+                     "SELECT count(*) FROM pragma_table_info('Journal') WHERE name='KampagneNr'")),
+                 0);
+        QCOMPARE(Count(QStringLiteral(
+                     "SELECT FK_EinstufungID + Einstufungswert + BeziehungTyp + FK_JournalVorlageID "
+                     "FROM Journal")),
                  0);
         QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Journal WHERE Titel='Alt' AND Notiz='Text'")), 1);
         QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Quali WHERE Titel='Q' AND MitarbeiterID=1")), 1);
@@ -270,7 +283,8 @@ private Q_SLOTS:
     {
         TDbFixture f;
         f.Start();
-        TKwUserManager::GetInstance().SetCurrentUser(TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0));
+        TKwUserManager::GetInstance().SetCurrentUser(
+            TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0));
         auto* w = new TKwBoWohngruppe();
         w->SetName(QStringLiteral("Seehaus"));
         TKwDataAccessor::GetInstance().SaveWohngruppe(w);
@@ -281,9 +295,10 @@ private Q_SLOTS:
         w->SetDbStatus(3);
         TKwDataAccessor::GetInstance().SaveWohngruppe(w);
         QCOMPARE(TKwDataAccessor::GetInstance().GetWohngruppeListe().Count(), 2); // not added twice
-        TOwnDbStatement row(TKwDBManager::GetInstance().GetConnection(),
-                            QStringLiteral("SELECT DbStatus, CreateDatum, ModifyDatum, ModifyUser FROM Wohngruppe "
-                                           "WHERE ID=2"));
+        TOwnDbStatement row(
+            TKwDBManager::GetInstance().GetConnection(),
+            QStringLiteral("SELECT DbStatus, CreateDatum, ModifyDatum, ModifyUser FROM Wohngruppe "
+                           "WHERE ID=2"));
         QVERIFY(row.Step());
         QCOMPARE(row.Int(0), 3);
         QCOMPARE(OwnDateTime::ToDateTime(row.Double(1)), QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
@@ -416,7 +431,7 @@ private Q_SLOTS:
         TKwBoEinstellungen stored;
         TKwDBManager::GetInstance().LoadEinstellungen(stored);
         QCOMPARE(stored.GetAnhangDbNummer(), 2);
-        QCOMPARE(LoadContent(first), Pattern(20000, 8 ));
+        QCOMPARE(LoadContent(first), Pattern(20000, 8));
     }
 
     void replaceAndDeleteAcrossDatabases()
@@ -516,7 +531,8 @@ private Q_SLOTS:
         prompt.Answer(TOwnPromptResult::No);
         QVERIFY_THROWS_EXCEPTION(EOwnAbort, TKwDataAccessor::GetInstance().SaveWohngruppe(w));
         QCOMPARE(prompt.Shown().size(), 1);
-        QCOMPARE(prompt.LastText(), QStringLiteral("The table is locked. Do you want to try to post this record again?"));
+        QCOMPARE(prompt.LastText(),
+                 QStringLiteral("The table is locked. Do you want to try to post this record again?"));
         QCOMPARE(w->GetID(), 0);
         QCOMPARE(TKwDataAccessor::GetInstance().GetWohngruppeListe().Count(), 1);
 
@@ -542,8 +558,8 @@ private Q_SLOTS:
         picture.save(&buffer, "PNG");
         TKwBoPerson* admin = TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0);
         auto* meta = new TKwBoAnhangMeta();
-        TKwAnhangManager::GetInstance().CreateNewAnhangMeta(WriteFile(f.env, QStringLiteral("bild.png"), png), meta,
-                                                            TKwBoAnhangMeta::kDokumentTypProfilBild);
+        TKwAnhangManager::GetInstance().CreateNewAnhangMeta(WriteFile(f.env, QStringLiteral("bild.png"), png),
+                                                            meta, TKwBoAnhangMeta::kDokumentTypProfilBild);
         admin->GetAnhangListe().Add(meta);
         TKwDataAccessor::GetInstance().SavePerson(admin);
         f.Restart();
@@ -562,7 +578,8 @@ private Q_SLOTS:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QStringDecoder dec(QStringDecoder::Utf16LE);
         const QString text = dec.decode(log.readAll().mid(2));
-        QVERIFY(text.contains(QStringLiteral("[Datenbank]\t[info]\tRepairDatabase durchgeführt. Resultat: OK")));
+        QVERIFY(
+            text.contains(QStringLiteral("[Datenbank]\t[info]\tRepairDatabase durchgeführt. Resultat: OK")));
     }
 
     void settingsRoundTripAndSmallLimitIgnored()

@@ -48,13 +48,15 @@ class TstKwHelper : public QObject
 private Q_SLOTS:
     void databaseFolder_data()
     {
-        QTest::addColumn<QByteArray>("ini"); // empty: no configuration file
+        QTest::addColumn<QByteArray>("ini");   // empty: no configuration file
         QTest::addColumn<QString>("expected"); // "@" stands for the program folder
         QTest::newRow("no file") << QByteArray() << QStringLiteral("@Database/");
         QTest::newRow("no section") << QByteArray("[Andere]\nDB=/x\n") << QStringLiteral("@Database/");
         QTest::newRow("no key") << QByteArray("[Pfad]\nAnders=/x\n") << QStringLiteral("@Database/");
-        QTest::newRow("without delimiter") << QByteArray("[Pfad]\nDB=/srv/daten\n") << QStringLiteral("/srv/daten/");
-        QTest::newRow("with delimiter") << QByteArray("[Pfad]\nDB=/srv/daten/\n") << QStringLiteral("/srv/daten/");
+        QTest::newRow("without delimiter")
+            << QByteArray("[Pfad]\nDB=/srv/daten\n") << QStringLiteral("/srv/daten/");
+        QTest::newRow("with delimiter")
+            << QByteArray("[Pfad]\nDB=/srv/daten/\n") << QStringLiteral("/srv/daten/");
         QTest::newRow("relative") << QByteArray("[Pfad]\nDB=Daten\n") << QStringLiteral("@Daten/");
     }
     void databaseFolder()
@@ -99,7 +101,8 @@ private Q_SLOTS:
             QCOMPARE(TKwHelper::GetApplTempPfad(), env.FilePath(QStringLiteral("other/morvendo/")));
         }
         TEnvVar unset("MORVENDO_GIBT_ES_NICHT", QByteArray());
-        QCOMPARE(TKwHelper::GetEnvironmentPfad(QStringLiteral("MORVENDO_GIBT_ES_NICHT")), QStringLiteral("/"));
+        QCOMPARE(TKwHelper::GetEnvironmentPfad(QStringLiteral("MORVENDO_GIBT_ES_NICHT")),
+                 QStringLiteral("/"));
     }
 
     void sha256_data()
@@ -107,12 +110,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digest");
         QTest::newRow("abc") << QStringLiteral("abc")
-                             << QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+                             << QStringLiteral(
+                                    "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
         QTest::newRow("empty") << QString()
-                               << QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+                               << QStringLiteral(
+                                      "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
         // UTF-8 bytes, not Latin-1: "ä" is C3 A4.
         QTest::newRow("umlaut") << QStringLiteral("ä")
-                                << QStringLiteral("33e6d73fee82904c8d7afb78de1154d1e8dc2a0edb08120e63df5b9385c2d9cc");
+                                << QStringLiteral(
+                                       "33e6d73fee82904c8d7afb78de1154d1e8dc2a0edb08120e63df5b9385c2d9cc");
     }
     void sha256()
     {
@@ -188,9 +194,12 @@ private Q_SLOTS:
 
     void relationshipKindsAndStaffFunctions()
     {
-        const QStringList expected{QStringLiteral("nicht definiert"),    QStringLiteral("Klient/Klient"),
-                                   QStringLiteral("Mitarbeiter/Klient"), QStringLiteral("Klient/Mitarbeiter"),
-                                   QStringLiteral("Klient"),             QStringLiteral("Klient/gegen Dritte")};
+        const QStringList expected{QStringLiteral("nicht definiert"),
+                                   QStringLiteral("Klient/Klient"),
+                                   QStringLiteral("Mitarbeiter/Klient"),
+                                   QStringLiteral("Klient/Mitarbeiter"),
+                                   QStringLiteral("Klient"),
+                                   QStringLiteral("Klient/gegen Dritte")};
         for (int kind = 0; kind < expected.size(); ++kind)
             QCOMPARE(TKwHelper::GetBeziehungTypAsString(kind), expected[kind]);
         QCOMPARE(TKwHelper::GetBeziehungTypAsString(6), QString());
@@ -207,21 +216,36 @@ private Q_SLOTS:
         const QTime eod(23, 59, 59, 999);
         auto dt = [](int y, int m, int d, QTime t) { return QDateTime(QDate(y, m, d), t); };
         // 2026-03-15 is a Sunday, 2026-03-16 a Monday.
-        QTest::newRow("1 today") << QDate(2026, 3, 15) << 1 << dt(2026, 3, 15, midnight) << dt(2026, 3, 15, midnight);
-        QTest::newRow("2 week on Sunday") << QDate(2026, 3, 15) << 2 << dt(2026, 3, 9, midnight) << dt(2026, 3, 15, eod);
-        QTest::newRow("2 week on Monday") << QDate(2026, 3, 16) << 2 << dt(2026, 3, 16, midnight) << dt(2026, 3, 22, eod);
-        QTest::newRow("3 last week") << QDate(2026, 3, 16) << 3 << dt(2026, 3, 9, midnight) << dt(2026, 3, 15, eod);
-        QTest::newRow("3 over new year") << QDate(2026, 1, 2) << 3 << dt(2025, 12, 22, midnight) << dt(2025, 12, 28, eod);
-        QTest::newRow("4 February") << QDate(2026, 2, 10) << 4 << dt(2026, 2, 1, midnight) << dt(2026, 2, 28, eod);
-        QTest::newRow("4 December") << QDate(2026, 12, 31) << 4 << dt(2026, 12, 1, midnight) << dt(2026, 12, 31, eod);
-        QTest::newRow("5 in January") << QDate(2026, 1, 15) << 5 << dt(2025, 12, 1, midnight) << dt(2025, 12, 31, eod);
-        QTest::newRow("5 leap February") << QDate(2024, 3, 31) << 5 << dt(2024, 2, 1, midnight) << dt(2024, 2, 29, eod);
-        QTest::newRow("6 clamps to 30 Sep") << QDate(2026, 3, 31) << 6 << dt(2025, 9, 30, midnight) << dt(2026, 3, 31, midnight);
-        QTest::newRow("6 clamps to February") << QDate(2026, 8, 31) << 6 << dt(2026, 2, 28, midnight) << dt(2026, 8, 31, midnight);
-        QTest::newRow("7 from leap day") << QDate(2024, 2, 29) << 7 << dt(2023, 2, 28, midnight) << dt(2024, 2, 29, midnight);
-        QTest::newRow("10 like 7") << QDate(2026, 3, 15) << 10 << dt(2025, 3, 15, midnight) << dt(2026, 3, 15, midnight);
-        QTest::newRow("8 this year") << QDate(2026, 6, 1) << 8 << dt(2026, 1, 1, midnight) << dt(2026, 12, 31, eod);
-        QTest::newRow("9 last year") << QDate(2026, 1, 1) << 9 << dt(2025, 1, 1, midnight) << dt(2025, 12, 31, eod);
+        QTest::newRow("1 today") << QDate(2026, 3, 15) << 1 << dt(2026, 3, 15, midnight)
+                                 << dt(2026, 3, 15, midnight);
+        QTest::newRow("2 week on Sunday")
+            << QDate(2026, 3, 15) << 2 << dt(2026, 3, 9, midnight) << dt(2026, 3, 15, eod);
+        QTest::newRow("2 week on Monday")
+            << QDate(2026, 3, 16) << 2 << dt(2026, 3, 16, midnight) << dt(2026, 3, 22, eod);
+        QTest::newRow("3 last week") << QDate(2026, 3, 16) << 3 << dt(2026, 3, 9, midnight)
+                                     << dt(2026, 3, 15, eod);
+        QTest::newRow("3 over new year")
+            << QDate(2026, 1, 2) << 3 << dt(2025, 12, 22, midnight) << dt(2025, 12, 28, eod);
+        QTest::newRow("4 February") << QDate(2026, 2, 10) << 4 << dt(2026, 2, 1, midnight)
+                                    << dt(2026, 2, 28, eod);
+        QTest::newRow("4 December") << QDate(2026, 12, 31) << 4 << dt(2026, 12, 1, midnight)
+                                    << dt(2026, 12, 31, eod);
+        QTest::newRow("5 in January")
+            << QDate(2026, 1, 15) << 5 << dt(2025, 12, 1, midnight) << dt(2025, 12, 31, eod);
+        QTest::newRow("5 leap February")
+            << QDate(2024, 3, 31) << 5 << dt(2024, 2, 1, midnight) << dt(2024, 2, 29, eod);
+        QTest::newRow("6 clamps to 30 Sep")
+            << QDate(2026, 3, 31) << 6 << dt(2025, 9, 30, midnight) << dt(2026, 3, 31, midnight);
+        QTest::newRow("6 clamps to February")
+            << QDate(2026, 8, 31) << 6 << dt(2026, 2, 28, midnight) << dt(2026, 8, 31, midnight);
+        QTest::newRow("7 from leap day")
+            << QDate(2024, 2, 29) << 7 << dt(2023, 2, 28, midnight) << dt(2024, 2, 29, midnight);
+        QTest::newRow("10 like 7") << QDate(2026, 3, 15) << 10 << dt(2025, 3, 15, midnight)
+                                   << dt(2026, 3, 15, midnight);
+        QTest::newRow("8 this year") << QDate(2026, 6, 1) << 8 << dt(2026, 1, 1, midnight)
+                                     << dt(2026, 12, 31, eod);
+        QTest::newRow("9 last year") << QDate(2026, 1, 1) << 9 << dt(2025, 1, 1, midnight)
+                                     << dt(2025, 12, 31, eod);
     }
     void dateRanges()
     {

@@ -293,12 +293,24 @@ private Q_SLOTS:
         const QString format = QStringLiteral("Wert %1 in Zeile %2");
         std::unique_ptr<EOwnException> e;
         switch (kind) {
-        case 0: e = std::make_unique<EOwnException>(QStringLiteral("Fehler ü")); break;
-        case 1: e = std::make_unique<EOwnException>(innen); break;
-        case 2: e = std::make_unique<EOwnException>(format, args); break;
-        case 3: e = std::make_unique<EOwnException>(format, args, innen); break;
-        case 4: e = std::make_unique<EOwnException>(104); break;
-        case 5: e = std::make_unique<EOwnException>(103, innen); break;
+        case 0:
+            e = std::make_unique<EOwnException>(QStringLiteral("Fehler ü"));
+            break;
+        case 1:
+            e = std::make_unique<EOwnException>(innen);
+            break;
+        case 2:
+            e = std::make_unique<EOwnException>(format, args);
+            break;
+        case 3:
+            e = std::make_unique<EOwnException>(format, args, innen);
+            break;
+        case 4:
+            e = std::make_unique<EOwnException>(104);
+            break;
+        case 5:
+            e = std::make_unique<EOwnException>(103, innen);
+            break;
         }
         QCOMPARE(e->Message(), message);
         QCOMPARE(QString::fromUtf8(e->what()), message);
@@ -347,14 +359,18 @@ private Q_SLOTS:
     void systemClockIsLocalTime()
     {
         // the fast path must agree with Qt's local time, zone offset included
-        for (const QByteArray& tz : {QByteArray("UTC"), QByteArray("Europe/Zurich"), QByteArray("Pacific/Auckland")}) {
+        for (const QByteArray& tz :
+             {QByteArray("UTC"), QByteArray("Europe/Zurich"), QByteArray("Pacific/Auckland")}) {
             qputenv("TZ", tz);
             QTest::qWait(1100); // the offset is taken anew after a second
             const TDateTime before = OwnDateTime::FromDateTime(QDateTime::currentDateTime());
             const TDateTime now = TOwnClock::NowDt();
             const TDateTime after = OwnDateTime::FromDateTime(QDateTime::currentDateTime());
-            QVERIFY2(before - 1e-6 <= now && now <= after + 1e-6,
-                     qPrintable(QStringLiteral("%1: %2 %3 %4").arg(QString::fromLatin1(tz)).arg(before, 0, 'f', 8).arg(now, 0, 'f', 8).arg(after, 0, 'f', 8)));
+            QVERIFY2(before - 1e-6 <= now && now <= after + 1e-6, qPrintable(QStringLiteral("%1: %2 %3 %4")
+                                                                                 .arg(QString::fromLatin1(tz))
+                                                                                 .arg(before, 0, 'f', 8)
+                                                                                 .arg(now, 0, 'f', 8)
+                                                                                 .arg(after, 0, 'f', 8)));
             QCOMPARE(TOwnClock::TodayDt(), OwnDateTime::FromDate(QDate::currentDate()));
         }
         qunsetenv("TZ");

@@ -186,7 +186,9 @@ private Q_SLOTS:
     void clearLogFileStartsAfresh()
     {
         TTestEnv env;
-        env.WriteFile(QStringLiteral("Logs/morvendo.log"), QByteArray("\xFF\xFE" "a\0l\0t\0", 8));
+        env.WriteFile(QStringLiteral("Logs/morvendo.log"), QByteArray("\xFF\xFE"
+                                                                      "a\0l\0t\0",
+                                                                      8));
         TOwnLogger& logger = TOwnLogger::GetLogger(QStringLiteral("C"));
         logger.SetLevel(TOwnLogLevel::debug);
         logger.SetClearLogFile(true);

@@ -27,8 +27,9 @@ public:
     static TKwDataAccessor& Accessor() { return TKwDataAccessor::GetInstance(); }
     static TKwBoPerson* Admin() { return Accessor().GetPersonListe().GetSystemAdmin(); }
 
-    static TKwBoPerson* AddPerson(const QString& sVorname, const QString& sName, const QList<qint32>& arFunktionen,
-                                  const QString& sPasswort = QString(), bool fAusgetreten = false)
+    static TKwBoPerson* AddPerson(const QString& sVorname, const QString& sName,
+                                  const QList<qint32>& arFunktionen, const QString& sPasswort = QString(),
+                                  bool fAusgetreten = false)
     {
         auto* person = new TKwBoPerson;
         person->SetVorname(sVorname);
@@ -43,7 +44,10 @@ public:
         return person;
     }
 
-    static void LoginAs(const TKwBoPerson* obPerson) { TKwUserManager::GetInstance().SetCurrentUser(obPerson); }
+    static void LoginAs(const TKwBoPerson* obPerson)
+    {
+        TKwUserManager::GetInstance().SetCurrentUser(obPerson);
+    }
 
     static TKwBoJournal* AddJournal(const QList<const TKwBoPerson*>& arKinder, TDateTime dtErfasst,
                                     const QString& sTitel = QStringLiteral("Titel"))

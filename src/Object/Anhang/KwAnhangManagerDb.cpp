@@ -39,16 +39,19 @@ QString TKwAnhangManager::OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool f
     if (!obAnhangMeta)
         return QString();
     QString target;
-    if (obAnhangMeta->GetDbStatus() == TOwnBoBasic::kDbStatusNeu && !obAnhangMeta->GetTempPfadOriginal().isEmpty()) {
+    if (obAnhangMeta->GetDbStatus() == TOwnBoBasic::kDbStatusNeu &&
+        !obAnhangMeta->GetTempPfadOriginal().isEmpty()) {
         target = obAnhangMeta->GetTempPfadOriginal() + obAnhangMeta->GetDateiname();
     } else {
         // Only the file name is taken, so a stored name cannot point elsewhere.
         const QString name = QFileInfo(obAnhangMeta->GetDateiname()).fileName();
         target = TKwHelper::GetApplTempPfad() + name;
         TKwBoAnhang content;
-        TKwDataAccessor::GetInstance().LoadAnhang(content, obAnhangMeta->GetFK_DbNummer(), obAnhangMeta->GetFK_DbId());
+        TKwDataAccessor::GetInstance().LoadAnhang(content, obAnhangMeta->GetFK_DbNummer(),
+                                                  obAnhangMeta->GetFK_DbId());
         if (content.GetID() == 0)
-            throw EOwnException(QStringLiteral("Der Inhalt des Anhangs \"%1\" wurde nicht gefunden.").arg(name));
+            throw EOwnException(
+                QStringLiteral("Der Inhalt des Anhangs \"%1\" wurde nicht gefunden.").arg(name));
         QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly) || file.write(content.GetDaten()) != content.GetDaten().size() ||
             !file.commit())

@@ -10,8 +10,16 @@
 class TKwBoAnhangMeta : public TOwnBoBasic
 {
 public:
-    enum : qint32 { kObjektTypPerson = 1, kObjektTypJournal = 2 };
-    enum : qint32 { kDokumentTypAnhang = 0, kDokumentTypProfilBild = 1 };
+    enum : qint32
+    {
+        kObjektTypPerson = 1,
+        kObjektTypJournal = 2
+    };
+    enum : qint32
+    {
+        kDokumentTypAnhang = 0,
+        kDokumentTypProfilBild = 1
+    };
 
     qint32 GetObjektTyp() const { return m_iObjektTyp; }
     void SetObjektTyp(qint32 i) { m_iObjektTyp = i; }

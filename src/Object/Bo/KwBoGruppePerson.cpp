@@ -37,7 +37,8 @@ void TKwBoGruppePersonListe::GetAllPersonIdFromTyp(qint32 iTyp, TOwnIntList& obG
     }
 }
 
-void TKwBoGruppePersonListe::GetAllKinderIdFromMitarbeiter(qint32 iMitarbeiter, TOwnIntList& obGruppeListe) const
+void TKwBoGruppePersonListe::GetAllKinderIdFromMitarbeiter(qint32 iMitarbeiter,
+                                                           TOwnIntList& obGruppeListe) const
 {
     if (IsPersonInGruppe(iMitarbeiter))
         GetAllPersonIdFromTyp(kwgptKind, obGruppeListe);

@@ -5,7 +5,11 @@
 #include "OwnIntList.h"
 
 // Membership type.
-enum TKwGruppePersonTyp : qint32 { kwgptMitarbeiter = 1, kwgptKind = 2 };
+enum TKwGruppePersonTyp : qint32
+{
+    kwgptMitarbeiter = 1,
+    kwgptKind = 2
+};
 
 // A person's membership of a group, as staff member or as child.
 class TKwBoGruppePerson : public TOwnBoBasic

@@ -5,10 +5,15 @@
 #include <QString>
 
 // Note kind of a type/title entry.
-enum TKwNotizArt : qint32 { kwnaJournal = 1, kwnaQuali = 2 };
+enum TKwNotizArt : qint32
+{
+    kwnaJournal = 1,
+    kwnaQuali = 2
+};
 
 // Relationship kind of a journal entry (who acted towards whom).
-enum TKwBeziehungTyp : qint32 {
+enum TKwBeziehungTyp : qint32
+{
     kwbtNichtDefiniert = 0,
     kwbtKlientKlient = 1,
     kwbtMitarbeiterKlient = 2,

@@ -10,7 +10,8 @@
 #include <QString>
 
 // Person function ids; a person may hold any combination.
-enum TKwFunktion : qint32 {
+enum TKwFunktion : qint32
+{
     kwfSystemAdmin = 1,
     kwfLeitung = 2,
     kwfMitarbeiter = 3,

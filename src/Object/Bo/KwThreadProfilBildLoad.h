@@ -17,7 +17,8 @@ public:
     // false when it cannot be read.
     using TContentLoader = std::function<bool(qint32 iDbNummer, qint32 iDbId, QByteArray& arContent)>;
 
-    TKwThreadProfilBildLoad(TKwBoPersonListe* obPersonListe, TContentLoader obLoader, QObject* parent = nullptr);
+    TKwThreadProfilBildLoad(TKwBoPersonListe* obPersonListe, TContentLoader obLoader,
+                            QObject* parent = nullptr);
 
 protected:
     void run() override;

@@ -59,11 +59,11 @@ int TKwDBManager::AnhangNummerFromName(const QString& sDbName)
 
 QList<TOwnDBTableBasic*> TKwDBManager::MainTables() const
 {
-    return {m_DbTablePerson.get(),     m_DbTableJournal.get(),      m_DbTableJournalKind.get(),
-            m_DbTableJournalVorlage.get(), m_DbTableAnhangMeta.get(), m_DbTableNotizTitel.get(),
-            m_DbTableQuali.get(),      m_DbTableQualiVorlage.get(), m_DbTableGruppe.get(),
-            m_DbTableGruppePerson.get(), m_DbTableEinstufung.get(),  m_DbTableWohngruppe.get(),
-            m_DbTableEinstellungen.get(), m_DbTableEula.get()};
+    return {m_DbTablePerson.get(),         m_DbTableJournal.get(),      m_DbTableJournalKind.get(),
+            m_DbTableJournalVorlage.get(), m_DbTableAnhangMeta.get(),   m_DbTableNotizTitel.get(),
+            m_DbTableQuali.get(),          m_DbTableQualiVorlage.get(), m_DbTableGruppe.get(),
+            m_DbTableGruppePerson.get(),   m_DbTableEinstufung.get(),   m_DbTableWohngruppe.get(),
+            m_DbTableEinstellungen.get(),  m_DbTableEula.get()};
 }
 
 void TKwDBManager::Initialize()
@@ -73,7 +73,8 @@ void TKwDBManager::Initialize()
     m_obDb.Close();
     const QString pfad = TKwHelper::GetDBPfad();
     if (!QDir().mkpath(pfad))
-        throw EOwnException(QStringLiteral("Der Datenbankordner \"%1\" kann nicht angelegt werden.").arg(pfad));
+        throw EOwnException(
+            QStringLiteral("Der Datenbankordner \"%1\" kann nicht angelegt werden.").arg(pfad));
     m_obDb.Open(TKwHelper::GetDBFileName(), TKwInstallation::GetInstance().GetDatenbankPasswort(), true);
 
     auto init = [](auto& adapter) { adapter->Initialize(); };
@@ -155,7 +156,8 @@ void TKwDBManager::LoadAll(TKwDataAccessor& boDataAccessor)
 
     step.restart();
     LoadJournalListe(boDataAccessor.GetJournalListe());
-    LogZeit(QStringLiteral("Alle Journals inkl. Kinder-Referenz und AnhangMeta laden: %1ms").arg(step.elapsed()));
+    LogZeit(
+        QStringLiteral("Alle Journals inkl. Kinder-Referenz und AnhangMeta laden: %1ms").arg(step.elapsed()));
 
     LoadJournalVorlageListe(boDataAccessor.GetJournalVorlageListe());
     LoadNotizTitelListe(boDataAccessor.GetNotizTitelListe());
@@ -165,7 +167,8 @@ void TKwDBManager::LoadAll(TKwDataAccessor& boDataAccessor)
     LoadEinstufungListe(boDataAccessor.GetEinstufungListe());
     LoadWohngruppeListe(boDataAccessor.GetWohngruppeListe());
     LoadEulaListe(boDataAccessor.GetEulaListe());
-    LogZeit(QStringLiteral("Das Laden der ganzen Datenbank benötigte %1ms").arg(total.elapsed()), TOwnLogLevel::info);
+    LogZeit(QStringLiteral("Das Laden der ganzen Datenbank benötigte %1ms").arg(total.elapsed()),
+            TOwnLogLevel::info);
 }
 
 void TKwDBManager::LoadEinstellungen(TKwBoEinstellungen& obEinstellungen)
@@ -212,7 +215,8 @@ void TKwDBManager::LoadQualiListe(TKwBoQualiListe& obListe)
     m_DbTableQuali->Load(obListe);
 }
 
-void TKwDBManager::LoadQualiListeWithSQL(TKwBoQualiListe& obListe, const QString& sSQL, const QVariantList& arParams)
+void TKwDBManager::LoadQualiListeWithSQL(TKwBoQualiListe& obListe, const QString& sSQL,
+                                         const QVariantList& arParams)
 {
     QMutexLocker lock(&m_obLock);
     m_DbQueryQuali->Load(obListe, sSQL, arParams);
@@ -374,7 +378,7 @@ void TKwDBManager::SaveJournal(TKwBoJournal* ob)
 {
     QMutexLocker lock(&m_obLock);
     TOwnDbTransaction tx(m_obDb, ob->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ? TOwnDbWriteKind::Post
-                                                                                  : TOwnDbWriteKind::Edit);
+                                                                                : TOwnDbWriteKind::Edit);
     m_DbTableJournal->Save(ob);
     for (TKwBoJournalKind* kind : ob->GetJournalKindListe()) {
         const qint32 old = kind->GetJournalID();
@@ -389,14 +393,15 @@ void TKwDBManager::ReadFileContent(const QString& sPfad, TKwBoAnhang& boAnhang)
 {
     QFile file(sPfad);
     if (!file.open(QIODevice::ReadOnly))
-        throw EOwnException(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(sPfad, file.errorString()));
+        throw EOwnException(
+            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(sPfad, file.errorString()));
     QByteArray content;
     constexpr qint64 kBlock = 1048576;
     while (!file.atEnd()) {
         const QByteArray block = file.read(kBlock);
         if (block.isEmpty() && file.error() != QFileDevice::NoError)
-            throw EOwnException(
-                QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(sPfad, file.errorString()));
+            throw EOwnException(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                    .arg(sPfad, file.errorString()));
         content.append(block);
     }
     boAnhang.SetDaten(content);
@@ -434,8 +439,10 @@ void TKwDBManager::SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbN
         m_DbTableAnhangMeta->Save(obAnhangMeta);
         tx.Commit();
         TOwnLogger::GetLogger(QStringLiteral("Anhang"))
-            .Log(QStringLiteral("Anhang neu: \"%1\", %2ms").arg(source).arg(timer.elapsed()), TOwnLogLevel::info);
-    } else if (status == TOwnBoBasic::kDbStatusGespeichert && !obAnhangMeta->GetTempPfadOriginal().isEmpty()) {
+            .Log(QStringLiteral("Anhang neu: \"%1\", %2ms").arg(source).arg(timer.elapsed()),
+                 TOwnLogLevel::info);
+    } else if (status == TOwnBoBasic::kDbStatusGespeichert &&
+               !obAnhangMeta->GetTempPfadOriginal().isEmpty()) {
         const QString oldName = TKwHelper::GetDatabaseAnhangNameSpez(obAnhangMeta->GetFK_DbNummer(), true);
         InitializeAnhang(oldName);
         InitializeAnhang(sDbName);
@@ -446,7 +453,8 @@ void TKwDBManager::SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbN
         m_DbTableAnhangMeta->Save(obAnhangMeta);
         tx.Commit();
         TOwnLogger::GetLogger(QStringLiteral("Anhang"))
-            .Log(QStringLiteral("Anhang ändern: \"%1\", %2ms").arg(source).arg(timer.elapsed()), TOwnLogLevel::info);
+            .Log(QStringLiteral("Anhang ändern: \"%1\", %2ms").arg(source).arg(timer.elapsed()),
+                 TOwnLogLevel::info);
     } else if (status == TOwnBoBasic::kDbStatusGeloescht) {
         const QString oldName = TKwHelper::GetDatabaseAnhangNameSpez(obAnhangMeta->GetFK_DbNummer(), true);
         InitializeAnhang(oldName);
@@ -455,7 +463,9 @@ void TKwDBManager::SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbN
         m_DbTableAnhangMeta->Save(obAnhangMeta);
         tx.Commit();
         TOwnLogger::GetLogger(QStringLiteral("Anhang"))
-            .Log(QStringLiteral("Anhang löschen: \"%1\", %2ms").arg(obAnhangMeta->GetDateiname()).arg(timer.elapsed()),
+            .Log(QStringLiteral("Anhang löschen: \"%1\", %2ms")
+                     .arg(obAnhangMeta->GetDateiname())
+                     .arg(timer.elapsed()),
                  TOwnLogLevel::info);
     }
 }

@@ -32,12 +32,15 @@ public:
     void LoadAll(TKwDataAccessor& boDataAccessor);
     void LoadEinstellungen(TKwBoEinstellungen& obEinstellungen);
     void LoadPersonListe(TKwBoPersonListe& obPersonListe);
-    void LoadPersonListeWithSQL(TKwBoPersonListe& obPersonListe, const QString& sSQL, const QVariantList& arParams = {});
+    void LoadPersonListeWithSQL(TKwBoPersonListe& obPersonListe, const QString& sSQL,
+                                const QVariantList& arParams = {});
     void LoadJournalListe(TKwBoJournalListe& obJournalListe);
-    void LoadJournalListeWithSQL(TKwBoJournalListe& obJournalListe, const QString& sSQL, const QVariantList& arParams,
-                                 bool fWithKinderReferenz, bool fWithAnhangMeta);
+    void LoadJournalListeWithSQL(TKwBoJournalListe& obJournalListe, const QString& sSQL,
+                                 const QVariantList& arParams, bool fWithKinderReferenz,
+                                 bool fWithAnhangMeta);
     void LoadQualiListe(TKwBoQualiListe& obListe);
-    void LoadQualiListeWithSQL(TKwBoQualiListe& obListe, const QString& sSQL, const QVariantList& arParams = {});
+    void LoadQualiListeWithSQL(TKwBoQualiListe& obListe, const QString& sSQL,
+                               const QVariantList& arParams = {});
     void LoadQualiVorlageListe(TKwBoQualiVorlageListe& obListe);
     void LoadJournalVorlageListe(TKwBoJournalVorlageListe& obListe);
     void LoadNotizTitelListe(TKwBoNotizTitelListe& obListe);

@@ -12,8 +12,8 @@ QString MetaColumns(const QString& sAlias, const QString& sSuffix)
     QStringList cols;
     for (const QString& c : kShared)
         cols.append(QStringLiteral("%1.%2 AS %2%3").arg(sAlias, c, sSuffix));
-    for (const char* c : {"ObjektTyp", "FK_ObjektID", "DokumentTyp", "Dateiname", "Dateigroesse", "Dateidatum",
-                          "FK_DbNummer", "FK_DbID"})
+    for (const char* c : {"ObjektTyp", "FK_ObjektID", "DokumentTyp", "Dateiname", "Dateigroesse",
+                          "Dateidatum", "FK_DbNummer", "FK_DbID"})
         cols.append(QStringLiteral("%1.%2").arg(sAlias, QLatin1String(c)));
     return cols.join(QStringLiteral(", "));
 }
@@ -26,8 +26,8 @@ QString TKwDBQueryPerson::StartSql()
         .arg(MetaColumns(QStringLiteral("A"), QStringLiteral("_1")));
 }
 
-void TKwDBQueryPerson::Load(TKwBoPersonListe& obPersonListe, const QString& sSQL, const QVariantList& arParams,
-                            bool fWithAnhangMeta)
+void TKwDBQueryPerson::Load(TKwBoPersonListe& obPersonListe, const QString& sSQL,
+                            const QVariantList& arParams, bool fWithAnhangMeta)
 {
     obPersonListe.Clear();
     TOwnDbStatement stmt(GetQuery(), sSQL);
@@ -57,15 +57,17 @@ QString TKwDBQueryJournal::StartSql()
     QStringList kind;
     for (const QString& c : kShared)
         kind.append(QStringLiteral("JK.%1 AS %1_1").arg(c));
-    kind << QStringLiteral("JK.FK_JournalID") << QStringLiteral("JK.FK_KindID") << QStringLiteral("JK.FK_WohngruppeID");
-    return QStringLiteral("SELECT J.*, %1, %2 FROM Journal J LEFT JOIN JournalKind JK ON (J.ID = JK.FK_JournalID) "
-                          "LEFT JOIN AnhangMeta A ON (J.ID = A.FK_ObjektID) WHERE (J.DbStatus <> 0) AND "
-                          "(J.ErfassungDatum BETWEEN ?1 AND ?2) ORDER BY J.ID;")
+    kind << QStringLiteral("JK.FK_JournalID") << QStringLiteral("JK.FK_KindID")
+         << QStringLiteral("JK.FK_WohngruppeID");
+    return QStringLiteral(
+               "SELECT J.*, %1, %2 FROM Journal J LEFT JOIN JournalKind JK ON (J.ID = JK.FK_JournalID) "
+               "LEFT JOIN AnhangMeta A ON (J.ID = A.FK_ObjektID) WHERE (J.DbStatus <> 0) AND "
+               "(J.ErfassungDatum BETWEEN ?1 AND ?2) ORDER BY J.ID;")
         .arg(kind.join(QStringLiteral(", ")), MetaColumns(QStringLiteral("A"), QStringLiteral("_12")));
 }
 
-void TKwDBQueryJournal::Load(TKwBoJournalListe& obJournalListe, const QString& sSQL, const QVariantList& arParams,
-                             bool fWithKinderReferenz, bool fWithAnhangMeta)
+void TKwDBQueryJournal::Load(TKwBoJournalListe& obJournalListe, const QString& sSQL,
+                             const QVariantList& arParams, bool fWithKinderReferenz, bool fWithAnhangMeta)
 {
     obJournalListe.Clear();
     TOwnDbStatement stmt(GetQuery(), sSQL);
@@ -99,7 +101,8 @@ void TKwDBQueryJournal::Load(TKwBoJournalListe& obJournalListe, const QString& s
         }
         if (fWithAnhangMeta && metaMap.IdIndex() >= 0) {
             const qint32 metaId = static_cast<qint32>(stmt.Int(metaMap.IdIndex()));
-            if (metaId != 0 && stmt.Int(objektTyp) == TKwBoAnhangMeta::kObjektTypJournal && !metas.contains(metaId)) {
+            if (metaId != 0 && stmt.Int(objektTyp) == TKwBoAnhangMeta::kObjektTypJournal &&
+                !metas.contains(metaId)) {
                 metas.insert(metaId);
                 auto* meta = new TKwBoAnhangMeta();
                 m_obMeta.Read(stmt, metaMap, *meta);
@@ -124,7 +127,8 @@ void TKwDBQueryQuali::Load(TKwBoQualiListe& obQualiListe, const QString& sSQL, c
 
 void TKwDBQueryAnhang::Load(TKwBoAnhang& boAnhang, qint32 iDbId)
 {
-    TOwnDbStatement stmt(GetQuery(), QStringLiteral("SELECT * FROM \"%1\".Anhang WHERE ID = ?1;").arg(m_sSchema));
+    TOwnDbStatement stmt(GetQuery(),
+                         QStringLiteral("SELECT * FROM \"%1\".Anhang WHERE ID = ?1;").arg(m_sSchema));
     stmt.Bind(1, iDbId);
     const TOwnDbRowMap map(stmt, m_obAnhang.Columns(), QString(), {});
     if (!stmt.Step())
@@ -138,7 +142,8 @@ void TKwDBQueryAnhang::Load(TKwBoAnhang& boAnhang, qint32 iDbId)
 
 void TKwDBQueryAnhang::Delete(qint32 iDbId)
 {
-    TOwnDbStatement stmt(GetQuery(), QStringLiteral("DELETE FROM \"%1\".Anhang WHERE ID = ?1;").arg(m_sSchema));
+    TOwnDbStatement stmt(GetQuery(),
+                         QStringLiteral("DELETE FROM \"%1\".Anhang WHERE ID = ?1;").arg(m_sSchema));
     stmt.Bind(1, iDbId);
     stmt.Execute();
 }

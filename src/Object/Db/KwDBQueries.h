@@ -12,7 +12,8 @@ public:
     }
     // Each person once, in the statement's order; with fWithAnhangMeta the
     // joined attachment columns (…_1 for shared names) fill its attachments.
-    void Load(TKwBoPersonListe& obPersonListe, const QString& sSQL, const QVariantList& arParams, bool fWithAnhangMeta);
+    void Load(TKwBoPersonListe& obPersonListe, const QString& sSQL, const QVariantList& arParams,
+              bool fWithAnhangMeta);
     static QString StartSql();
 
 private:
@@ -23,8 +24,8 @@ private:
 class TKwDBQueryJournal : public TOwnDBQueryBasic
 {
 public:
-    TKwDBQueryJournal(TOwnDbConnection& obConnection, TKwDBTableJournal& obJournal, TKwDBTableJournalKind& obKind,
-                      TKwDBTableAnhangMeta& obMeta)
+    TKwDBQueryJournal(TOwnDbConnection& obConnection, TKwDBTableJournal& obJournal,
+                      TKwDBTableJournalKind& obKind, TKwDBTableAnhangMeta& obMeta)
         : TOwnDBQueryBasic(obConnection), m_obJournal(obJournal), m_obKind(obKind), m_obMeta(obMeta)
     {
     }

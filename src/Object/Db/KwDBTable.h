@@ -8,8 +8,7 @@
 
 // A table adapter described by its columns: each column names how to read
 // it from and write it into the business object.
-template <class T>
-class TKwDBTable : public TOwnDBTableBasic
+template <class T> class TKwDBTable : public TOwnDBTableBasic
 {
 public:
     struct TCol
@@ -20,7 +19,8 @@ public:
     };
 
     TKwDBTable(TOwnDbConnection& obConnection, const QString& sTableName, const QString& sClassName,
-               QList<TCol> arCols, QList<TOwnDbIndexDef> arIndexes = {}, const QString& sSchema = QStringLiteral("main"))
+               QList<TCol> arCols, QList<TOwnDbIndexDef> arIndexes = {},
+               const QString& sSchema = QStringLiteral("main"))
         : TOwnDBTableBasic(obConnection, sTableName, QStringLiteral("idxPrimary"), sSchema),
           m_sClassName(sClassName), m_arCols(std::move(arCols)), m_arIndexes(std::move(arIndexes))
     {
@@ -59,8 +59,10 @@ public:
     void Load(L& obListe, const QString& sWhere = QString(), const QVariantList& arParams = {})
     {
         obListe.Clear();
-        TOwnDbStatement stmt(Connection(), QStringLiteral("SELECT * FROM %1%2 ORDER BY ID;")
-                                               .arg(QualifiedName(), sWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sWhere));
+        TOwnDbStatement stmt(
+            Connection(),
+            QStringLiteral("SELECT * FROM %1%2 ORDER BY ID;")
+                .arg(QualifiedName(), sWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sWhere));
         stmt.BindAll(arParams);
         const TOwnDbRowMap map(stmt, m_arDefs, QString(), {});
         while (stmt.Step()) {
@@ -78,33 +80,33 @@ private:
 };
 
 // Shorthands for the column descriptions.
-#define KW_COL_STR(T, NAME, WIDTH, GET, SET)                                                                   \
-    typename TKwDBTable<T>::TCol                                                                              \
-    {                                                                                                         \
-        {QStringLiteral(NAME), TOwnDbType::String, WIDTH}, [](const T& o) { return QVariant(o.GET()); },      \
-            [](T& o, const QVariant& v) { o.SET(v.toString()); }                                              \
+#define KW_COL_STR(T, NAME, WIDTH, GET, SET)                                                                 \
+    typename TKwDBTable<T>::TCol                                                                             \
+    {                                                                                                        \
+        {QStringLiteral(NAME), TOwnDbType::String, WIDTH}, [](const T& o) { return QVariant(o.GET()); },     \
+            [](T& o, const QVariant& v) { o.SET(v.toString()); }                                             \
     }
-#define KW_COL_MEMO(T, NAME, GET, SET)                                                                        \
-    typename TKwDBTable<T>::TCol                                                                              \
-    {                                                                                                         \
-        {QStringLiteral(NAME), TOwnDbType::Memo, 0}, [](const T& o) { return QVariant(o.GET()); },            \
-            [](T& o, const QVariant& v) { o.SET(v.toString()); }                                              \
+#define KW_COL_MEMO(T, NAME, GET, SET)                                                                       \
+    typename TKwDBTable<T>::TCol                                                                             \
+    {                                                                                                        \
+        {QStringLiteral(NAME), TOwnDbType::Memo, 0}, [](const T& o) { return QVariant(o.GET()); },           \
+            [](T& o, const QVariant& v) { o.SET(v.toString()); }                                             \
     }
-#define KW_COL_INT(T, NAME, TYPE, GET, SET)                                                                   \
-    typename TKwDBTable<T>::TCol                                                                              \
-    {                                                                                                         \
-        {QStringLiteral(NAME), TOwnDbType::TYPE, 0}, [](const T& o) { return QVariant(o.GET()); },            \
-            [](T& o, const QVariant& v) { o.SET(static_cast<qint32>(v.toLongLong())); }                       \
+#define KW_COL_INT(T, NAME, TYPE, GET, SET)                                                                  \
+    typename TKwDBTable<T>::TCol                                                                             \
+    {                                                                                                        \
+        {QStringLiteral(NAME), TOwnDbType::TYPE, 0}, [](const T& o) { return QVariant(o.GET()); },           \
+            [](T& o, const QVariant& v) { o.SET(static_cast<qint32>(v.toLongLong())); }                      \
     }
-#define KW_COL_BOOL(T, NAME, GET, SET)                                                                        \
-    typename TKwDBTable<T>::TCol                                                                              \
-    {                                                                                                         \
-        {QStringLiteral(NAME), TOwnDbType::Boolean, 0}, [](const T& o) { return QVariant(o.GET()); },         \
-            [](T& o, const QVariant& v) { o.SET(v.toBool()); }                                                \
+#define KW_COL_BOOL(T, NAME, GET, SET)                                                                       \
+    typename TKwDBTable<T>::TCol                                                                             \
+    {                                                                                                        \
+        {QStringLiteral(NAME), TOwnDbType::Boolean, 0}, [](const T& o) { return QVariant(o.GET()); },        \
+            [](T& o, const QVariant& v) { o.SET(v.toBool()); }                                               \
     }
-#define KW_COL_DT(T, NAME, TYPE, GET, SET)                                                                    \
-    typename TKwDBTable<T>::TCol                                                                              \
-    {                                                                                                         \
-        {QStringLiteral(NAME), TOwnDbType::TYPE, 0}, [](const T& o) { return QVariant(o.GET()); },            \
-            [](T& o, const QVariant& v) { o.SET(v.toDouble()); }                                              \
+#define KW_COL_DT(T, NAME, TYPE, GET, SET)                                                                   \
+    typename TKwDBTable<T>::TCol                                                                             \
+    {                                                                                                        \
+        {QStringLiteral(NAME), TOwnDbType::TYPE, 0}, [](const T& o) { return QVariant(o.GET()); },           \
+            [](T& o, const QVariant& v) { o.SET(v.toDouble()); }                                             \
     }

@@ -22,8 +22,12 @@ TKwDBTablePerson::TKwDBTablePerson(TOwnDbConnection& c)
            KW_COL_STR(TKwBoPerson, "EMailOnline", 50, GetEMailOnline, SetEMailOnline),
            KW_COL_INT(TKwBoPerson, "FK_WohngruppeID", Integer, GetWohngruppeID, SetWohngruppeID),
            {{QStringLiteral("Funktionen"), TOwnDbType::String, 40},
-            [](const TKwBoPerson& o) { return QVariant(TKwHelper::GetFunktionListAsDbStr(o.GetFunktionen())); },
-            [](TKwBoPerson& o, const QVariant& v) { TKwHelper::GetFunktionListFromDbStr(v.toString(), o.GetFunktionen()); }},
+            [](const TKwBoPerson& o) {
+                return QVariant(TKwHelper::GetFunktionListAsDbStr(o.GetFunktionen()));
+            },
+            [](TKwBoPerson& o, const QVariant& v) {
+                TKwHelper::GetFunktionListFromDbStr(v.toString(), o.GetFunktionen());
+            }},
            KW_COL_DT(TKwBoPerson, "GueltigVon", DateTime, GetGueltigVon, SetGueltigVon),
            KW_COL_DT(TKwBoPerson, "GueltigBis", DateTime, GetGueltigBis, SetGueltigBis)})
 {
@@ -33,7 +37,8 @@ void TKwDBTablePerson::ExecuteUpdate()
 {
     AddColumnsStep({{QStringLiteral("SozialVersNr"), TOwnDbType::String, 16}}, QString());
     AddColumnsStep({{QStringLiteral("EMailOnline"), TOwnDbType::String, 50}}, QString());
-    AddColumnsStep({{QStringLiteral("FK_WohngruppeID"), TOwnDbType::Integer}}, QStringLiteral(" set FK_WohngruppeID=1"));
+    AddColumnsStep({{QStringLiteral("FK_WohngruppeID"), TOwnDbType::Integer}},
+                   QStringLiteral(" set FK_WohngruppeID=1"));
     WidenStep(QStringLiteral("Passwort"), 64);
 }
 
@@ -122,8 +127,7 @@ void TKwDBTableJournal::ExecuteUpdate()
 
 namespace {
 // The save steps of journals and their children are traced at debug level.
-template <class T>
-void TracedSave(TKwDBTable<T>& table, T* ob, const QString& sLabel)
+template <class T> void TracedSave(TKwDBTable<T>& table, T* ob, const QString& sLabel)
 {
     auto log = [&](const char* text) {
         TOwnLogger::GetLogger(sLabel).Log(QString::fromLatin1(text), TOwnLogLevel::debug);
@@ -156,7 +160,8 @@ TKwDBTableJournalKind::TKwDBTableJournalKind(TOwnDbConnection& c)
 
 void TKwDBTableJournalKind::ExecuteUpdate()
 {
-    AddColumnsStep({{QStringLiteral("FK_WohngruppeID"), TOwnDbType::Integer}}, QStringLiteral(" set FK_WohngruppeID=1"));
+    AddColumnsStep({{QStringLiteral("FK_WohngruppeID"), TOwnDbType::Integer}},
+                   QStringLiteral(" set FK_WohngruppeID=1"));
 }
 
 void TKwDBTableJournalKind::Save(TKwBoJournalKind* obJournalKind)
@@ -176,7 +181,8 @@ TKwDBTableJournalVorlage::TKwDBTableJournalVorlage(TOwnDbConnection& c)
 
 void TKwDBTableJournalVorlage::ExecuteUpdate()
 {
-    AddColumnsStep({{QStringLiteral("FK_EinstufungID"), TOwnDbType::Integer}}, QStringLiteral(" set FK_EinstufungID=0"));
+    AddColumnsStep({{QStringLiteral("FK_EinstufungID"), TOwnDbType::Integer}},
+                   QStringLiteral(" set FK_EinstufungID=0"));
     DropColumnStep(QStringLiteral("KampagneNr"));
 }
 
@@ -201,7 +207,8 @@ void TKwDBTableQuali::ExecuteUpdate()
     AddColumnsStep({{QStringLiteral("FK_EinstufungID"), TOwnDbType::Integer},
                     {QStringLiteral("Einstufungswert"), TOwnDbType::SmallInt}},
                    QStringLiteral(" set FK_EinstufungID=0, Einstufungswert=0"));
-    AddColumnsStep({{QStringLiteral("FK_QualiVorlageID"), TOwnDbType::Integer}}, QStringLiteral(" set FK_QualiVorlageID=0"));
+    AddColumnsStep({{QStringLiteral("FK_QualiVorlageID"), TOwnDbType::Integer}},
+                   QStringLiteral(" set FK_QualiVorlageID=0"));
     DropColumnStep(QStringLiteral("KampagneNr"));
 }
 
@@ -217,7 +224,8 @@ TKwDBTableQualiVorlage::TKwDBTableQualiVorlage(TOwnDbConnection& c)
 
 void TKwDBTableQualiVorlage::ExecuteUpdate()
 {
-    AddColumnsStep({{QStringLiteral("FK_EinstufungID"), TOwnDbType::Integer}}, QStringLiteral(" set FK_EinstufungID=0"));
+    AddColumnsStep({{QStringLiteral("FK_EinstufungID"), TOwnDbType::Integer}},
+                   QStringLiteral(" set FK_EinstufungID=0"));
     DropColumnStep(QStringLiteral("KampagneNr"));
 }
 
@@ -276,8 +284,9 @@ QByteArray TKwDBTableAnhang::Compress(const QByteArray& arDaten)
 {
     uLongf size = compressBound(static_cast<uLong>(arDaten.size()));
     QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-    const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                             reinterpret_cast<const Bytef*>(arDaten.constData()), static_cast<uLong>(arDaten.size()), 9);
+    const int rc =
+        compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(arDaten.constData()), static_cast<uLong>(arDaten.size()), 9);
     if (rc != Z_OK)
         throw EOwnException(QStringLiteral("Der Anhang konnte nicht komprimiert werden (zlib %1).").arg(rc));
     out.resize(static_cast<qsizetype>(size));
@@ -312,7 +321,8 @@ QByteArray TKwDBTableAnhang::Uncompress(const QByteArray& arStream)
     out.resize(produced);
     inflateEnd(&zs);
     if (rc != Z_STREAM_END)
-        throw EOwnException(QStringLiteral("Der gespeicherte Anhang ist beschädigt und kann nicht gelesen werden."));
+        throw EOwnException(
+            QStringLiteral("Der gespeicherte Anhang ist beschädigt und kann nicht gelesen werden."));
     return out;
 }
 
@@ -325,18 +335,21 @@ TKwDBTableEinstellungen::TKwDBTableEinstellungen(TOwnDbConnection& c)
 
 QList<TOwnDbColumnDef> TKwDBTableEinstellungen::Columns() const
 {
-    return {{QStringLiteral("Key"), TOwnDbType::String, 40}, {QStringLiteral("Value"), TOwnDbType::String, 100}};
+    return {{QStringLiteral("Key"), TOwnDbType::String, 40},
+            {QStringLiteral("Value"), TOwnDbType::String, 100}};
 }
 
 void TKwDBTableEinstellungen::CreateDbTable()
 {
-    Connection().Exec(QStringLiteral("CREATE TABLE %1 (\"Key\" VARCHAR(40) PRIMARY KEY, \"Value\" VARCHAR(100));")
-                          .arg(QualifiedName()));
+    Connection().Exec(
+        QStringLiteral("CREATE TABLE %1 (\"Key\" VARCHAR(40) PRIMARY KEY, \"Value\" VARCHAR(100));")
+            .arg(QualifiedName()));
 }
 
 void TKwDBTableEinstellungen::Load(TKwBoEinstellungen& obEinstellungen)
 {
-    TOwnDbStatement stmt(Connection(), QStringLiteral("SELECT \"Key\", \"Value\" FROM %1;").arg(QualifiedName()));
+    TOwnDbStatement stmt(Connection(),
+                         QStringLiteral("SELECT \"Key\", \"Value\" FROM %1;").arg(QualifiedName()));
     while (stmt.Step())
         obEinstellungen.SetStorageValue(stmt.Text(0), stmt.Text(1));
 }
@@ -347,9 +360,10 @@ void TKwDBTableEinstellungen::Save(const TKwBoEinstellungen& obEinstellungen)
     for (const auto& kv : values)
         CheckValues({kv.first, kv.second});
     TOwnDbTransaction tx(Connection(), TOwnDbWriteKind::Edit);
-    TOwnDbStatement stmt(Connection(), QStringLiteral("INSERT INTO %1 (\"Key\", \"Value\") VALUES (?1, ?2) "
-                                                      "ON CONFLICT(\"Key\") DO UPDATE SET \"Value\"=excluded.\"Value\";")
-                                           .arg(QualifiedName()));
+    TOwnDbStatement stmt(Connection(),
+                         QStringLiteral("INSERT INTO %1 (\"Key\", \"Value\") VALUES (?1, ?2) "
+                                        "ON CONFLICT(\"Key\") DO UPDATE SET \"Value\"=excluded.\"Value\";")
+                             .arg(QualifiedName()));
     for (const auto& kv : values) {
         stmt.Reset();
         stmt.Bind(1, kv.first);

@@ -71,8 +71,7 @@ void TKwDataAccessor::LoadAll()
     CreateDefaults();
 }
 
-template <class L, class T>
-void TKwDataAccessor::AppendIfNew(L& obListe, T* ob)
+template <class L, class T> void TKwDataAccessor::AppendIfNew(L& obListe, T* ob)
 {
     if (ob->GetDbStatus() != TOwnBoBasic::kDbStatusNeu || obListe.IndexOf(ob) >= 0)
         return;
@@ -83,8 +82,7 @@ void TKwDataAccessor::AppendIfNew(L& obListe, T* ob)
 
 namespace {
 // Runs a save as one write, so that a failure leaves no part of it stored.
-template <class F>
-void InOneWrite(TOwnBoBasic* ob, F&& fnSave)
+template <class F> void InOneWrite(TOwnBoBasic* ob, F&& fnSave)
 {
     TKwDBManager& manager = TKwDBManager::GetInstance();
     QMutexLocker lock(&manager.GetLock());
@@ -96,8 +94,7 @@ void InOneWrite(TOwnBoBasic* ob, F&& fnSave)
 }
 } // namespace
 
-template <class L, class T, class F>
-void TKwDataAccessor::SaveInList(L& obListe, T* ob, F&& fnSave)
+template <class L, class T, class F> void TKwDataAccessor::SaveInList(L& obListe, T* ob, F&& fnSave)
 {
     InOneWrite(ob, [&] {
         AppendIfNew(obListe, ob);
@@ -231,7 +228,8 @@ void TKwDataAccessor::LoadJournalListeWithSQL(TKwBoJournalListe& obListe, const 
                                               const QVariantList& arParams, bool fWithKinderReferenz,
                                               bool fWithAnhangMeta)
 {
-    TKwDBManager::GetInstance().LoadJournalListeWithSQL(obListe, sSQL, arParams, fWithKinderReferenz, fWithAnhangMeta);
+    TKwDBManager::GetInstance().LoadJournalListeWithSQL(obListe, sSQL, arParams, fWithKinderReferenz,
+                                                        fWithAnhangMeta);
 }
 
 void TKwDataAccessor::LoadPersonListeWithSQL(TKwBoPersonListe& obListe, const QString& sSQL,

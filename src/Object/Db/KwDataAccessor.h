@@ -59,10 +59,13 @@ public:
     // The person with its attachments; one write.
     void SavePerson(TKwBoPerson* ob);
     void LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iDbId);
-    void LoadJournalListeWithSQL(TKwBoJournalListe& obListe, const QString& sSQL, const QVariantList& arParams,
-                                 bool fWithKinderReferenz, bool fWithAnhangMeta);
-    void LoadPersonListeWithSQL(TKwBoPersonListe& obListe, const QString& sSQL, const QVariantList& arParams = {});
-    void LoadQualiListeWithSQL(TKwBoQualiListe& obListe, const QString& sSQL, const QVariantList& arParams = {});
+    void LoadJournalListeWithSQL(TKwBoJournalListe& obListe, const QString& sSQL,
+                                 const QVariantList& arParams, bool fWithKinderReferenz,
+                                 bool fWithAnhangMeta);
+    void LoadPersonListeWithSQL(TKwBoPersonListe& obListe, const QString& sSQL,
+                                const QVariantList& arParams = {});
+    void LoadQualiListeWithSQL(TKwBoQualiListe& obListe, const QString& sSQL,
+                               const QVariantList& arParams = {});
 
 private:
     TKwDataAccessor() = default;
@@ -85,9 +88,7 @@ private:
     // Stores the attachments of a saved owner.
     void SaveAnhangListe(TKwBoAnhangMetaListe& obListe, qint32 iObjektTyp, qint32 iObjektID);
     void PrepareAnhangListe(TKwBoAnhangMetaListe& obListe);
-    template <class L, class T>
-    void AppendIfNew(L& obListe, T* ob);
+    template <class L, class T> void AppendIfNew(L& obListe, T* ob);
     // A new object joins its list and is stored in one write.
-    template <class L, class T, class F>
-    void SaveInList(L& obListe, T* ob, F&& fnSave);
+    template <class L, class T, class F> void SaveInList(L& obListe, T* ob, F&& fnSave);
 };

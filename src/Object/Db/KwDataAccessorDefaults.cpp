@@ -33,8 +33,8 @@ const std::initializer_list<TDefaultTyp> kJournalTypen = {
      {"Magen-Darmgrippe", "Erkältung", "Kinderkrankheit", "Arztbesuch", "Zahnarztbesuch", "Unfall",
       "Geburtsgebrechen", "Therapie", "Abklärungen und Untersuche"}},
     {"Aussenkontakte",
-     {"Ursprungsumfeld", "Schule", "Kindergarten", "Schulkameraden", "Therapeuten", "Kontaktfamilie", "Nachbarn",
-      "Freundeskreis", "Kirchliche Kontakte", "Freizeitbereich", "Behörden"}},
+     {"Ursprungsumfeld", "Schule", "Kindergarten", "Schulkameraden", "Therapeuten", "Kontaktfamilie",
+      "Nachbarn", "Freundeskreis", "Kirchliche Kontakte", "Freizeitbereich", "Behörden"}},
 };
 
 const std::initializer_list<TDefaultTyp> kQualiTypen = {
@@ -123,7 +123,8 @@ void TKwDataAccessor::CreateDefaults()
                     "- KL/gD: Strafbare Handlungen mit Anzeige (Sachbeschädigung, Diebstahl, Feuerlegen)",
                     "- KL/gD: Schwere Gewaltvorfälle ausserhalb SPP (Schule, Kontaktfam. AP etc.)"})},
             {"Massive Grenzverletzungen", -4, 3158271,
-             Lines({"- KL/KL: Vorfälle mit strafrechtlichen Konsequenzen (Bereich: Sexualität, Nötigung, Gewalt)",
+             Lines({"- KL/KL: Vorfälle mit strafrechtlichen Konsequenzen (Bereich: Sexualität, Nötigung, "
+                    "Gewalt)",
                     "- MA/KL: Nicht angemessene pädagogische Intervention",
                     "- MA/KL: Sexuelle / physische und psychische Gewalt",
                     "- MA/KL: Verdacht/Anschuldigung auf massive Vorfälle mit allfälligen strafrechtlichen "
@@ -131,7 +132,8 @@ void TKwDataAccessor::CreateDefaults()
                     "- KL/MA: Massive Gewalt oder versuchte Gewalt gegen Mitarbeitende, Langzeitfolgen",
                     "- KL: Abhängigkeit von substanzgebundenen Drogen und Dealen",
                     "- KL: Alle Ebenen: Schwere Unfälle / Todesfall / Medienrelevante Anschuldigungen",
-                    "- KL/gD: Vorfälle mit strafrechtlichen Konsequenzen (Bereich Sexualität, Nötigung, Gewalt, "
+                    "- KL/gD: Vorfälle mit strafrechtlichen Konsequenzen (Bereich Sexualität, Nötigung, "
+                    "Gewalt, "
                     "Feuerlegen, Sachbeschädigung)",
                     "- KL/gD: Massive Vorfälle ausserhalb SPP (Schule, AP, Nachbarschaft etc.)"})},
         };
