@@ -78,11 +78,6 @@ TKwBoNotiz* TDlgNotiz::Notiz() const
     return static_cast<TKwBoNotiz*>(m_BoNotizBasic);
 }
 
-void TDlgNotiz::InitDialog()
-{
-    TDlgNotizBasis::InitDialog();
-}
-
 void TDlgNotiz::ShowDialog()
 {
     TDlgNotizBasis::ShowDialog();

@@ -19,7 +19,6 @@ class TDlgNotiz : public TDlgNotizBasis
 public:
     explicit TDlgNotiz(QWidget* obParent = nullptr);
 
-    void InitDialog() override;
     void ShowDialog() override;
     void LoadData() override;
     bool CheckData() override;

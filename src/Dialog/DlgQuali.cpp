@@ -55,7 +55,6 @@ void TDlgQuali::ShowDialog()
         {kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter, kwfKontaktfamilie, kwfTherapeut, kwfLehrkraft}, true,
         true);
     TKwHelperGui::FillControlNotiztyp(m_CbxTyp, kwnaQuali);
-    UpdateControlStates();
 }
 
 void TDlgQuali::LoadData()

@@ -18,7 +18,8 @@
 
 namespace {
 
-template <class C> void FillTextMode(C* obControl, const TOwnTextIdListe& arItems, bool fClear)
+// Text mode, each id once (the controls' Add ignores an id already there).
+void FillTextMode(TOwnComboBox* obControl, const TOwnTextIdListe& arItems, bool fClear)
 {
     if (fClear)
         obControl->Clear();
@@ -27,8 +28,7 @@ template <class C> void FillTextMode(C* obControl, const TOwnTextIdListe& arItem
         obControl->Add(item.iID, item.sText);
 }
 
-template <>
-void FillTextMode<TOwnListBox>(TOwnListBox* obControl, const TOwnTextIdListe& arItems, bool fClear)
+void FillTextMode(TOwnListBox* obControl, const TOwnTextIdListe& arItems, bool fClear)
 {
     if (fClear)
         obControl->Clear();
