@@ -58,13 +58,14 @@ void BM_LoadAll(benchmark::State& state)
 // bare engine API on the same connection.
 void BM_LoadAll_Floor(benchmark::State& state)
 {
-    sqlite3* db = TKwDBManager::GetInstance().GetConnection().Handle();
+    TOwnDbConnection& connection = TKwDBManager::GetInstance().GetConnection();
+    sqlite3* db = connection.Handle();
     TDateTime von = 0;
     TDateTime bis = 0;
     TKwHelper::ConvertDatumIdsToVonBis(7, von, bis);
     const QList<QByteArray> sqls = {
-        TKwDBQueryPerson::StartSql().toUtf8(),
-        TKwDBQueryJournal::StartSql().toUtf8(),
+        TKwDBQueryPerson::StartSql(connection).toUtf8(),
+        TKwDBQueryJournal::StartSql(connection).toUtf8(),
         "SELECT * FROM Einstellungen",
         "SELECT * FROM JournalVorlage",
         "SELECT * FROM NotizTitel",
@@ -151,7 +152,8 @@ void BM_SaveJournal(benchmark::State& state)
 // The same rows written with prepared statements in one transaction.
 void BM_SaveJournal_Floor(benchmark::State& state)
 {
-    sqlite3* db = TKwDBManager::GetInstance().GetConnection().Handle();
+    TOwnDbConnection& connection = TKwDBManager::GetInstance().GetConnection();
+    sqlite3* db = connection.Handle();
     const QList<qint32> kinder = ZweiKinder();
     sqlite3_stmt* journal = nullptr;
     sqlite3_stmt* kind = nullptr;
@@ -215,7 +217,8 @@ void BM_AnhangSpeichern(benchmark::State& state)
 
 void BM_AnhangSpeichern_Floor(benchmark::State& state)
 {
-    sqlite3* db = TKwDBManager::GetInstance().GetConnection().Handle();
+    TOwnDbConnection& connection = TKwDBManager::GetInstance().GetConnection();
+    sqlite3* db = connection.Handle();
     sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS BenchBlob (ID INTEGER PRIMARY KEY, Daten BLOB)", nullptr,
                  nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
@@ -254,7 +257,8 @@ void BM_AnhangLaden(benchmark::State& state)
 
 void BM_AnhangLaden_Floor(benchmark::State& state)
 {
-    sqlite3* db = TKwDBManager::GetInstance().GetConnection().Handle();
+    TOwnDbConnection& connection = TKwDBManager::GetInstance().GetConnection();
+    sqlite3* db = connection.Handle();
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db, "SELECT Daten FROM BenchBlob LIMIT 1", -1, &select, nullptr);
     const qint64 groesse = QFileInfo(g_sAnhangDatei).size();

@@ -22,6 +22,7 @@
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwDialogManager.h"
+#include "KwHelper.h"
 #include "KwInstallation.h"
 #include "KwUserManager.h"
 #include "OwnLogger.h"
@@ -48,7 +49,12 @@ void TKwStartup::InitApplication()
 
 void TKwStartup::OpenDatabase()
 {
-    TKwDBManager::GetInstance().Initialize();
+    TKwDBManager& manager = TKwDBManager::GetInstance();
+    manager.Initialize();
+    // Better told now than when the first entry cannot be saved.
+    const QStringList warnungen = manager.GetSchreibschutzWarnungen();
+    if (!warnungen.isEmpty())
+        TOwnUserPrompt::Warning(warnungen.join(QStringLiteral("\r\n")));
 }
 
 void TKwStartup::LoadData()
@@ -125,9 +131,42 @@ void TKwStartup::CloseDatabase()
     TKwDBManager::GetInstance().Finalize();
 }
 
+QString TKwStartup::GesperrtText()
+{
+    return QStringLiteral("Die Datenbank wird gerade von einem anderen Arbeitsplatz verwendet. morvendo wird "
+                          "beendet; bitte starten Sie das Programm später noch einmal.");
+}
+
+int TKwStartup::RunGuarded()
+{
+    int exitCode = 1;
+    try {
+        TKwStartup startup;
+        exitCode = startup.Run();
+    } catch (const EOwnAbort& e) {
+        if (e.GetReason() == EOwnAbort::TReason::Locked)
+            TOwnUserPrompt::Error(GesperrtText());
+    } catch (const std::exception& e) {
+        // Errors while opening or loading end the program after showing them.
+        TOwnUserPrompt::Error(QString::fromUtf8(e.what()));
+    }
+    try {
+        TKwDBManager::GetInstance().Finalize();
+    } catch (...) {
+        // The connection goes with the manager in any case.
+    }
+    return exitCode;
+}
+
 int TKwStartup::Run()
 {
     InitApplication();
+    try {
+        // Copies of attachments left by a run that did not end normally.
+        TKwHelper::ClearApplTempPfad();
+    } catch (const std::exception&) {
+        // Reported when the folder is used.
+    }
     OpenDatabase();
     LoadData();
     // The picture thread walks the persons; the windows read them after it.

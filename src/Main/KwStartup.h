@@ -17,6 +17,10 @@ public:
 
     // Runs the whole sequence; the process's exit code.
     int Run();
+    // Runs it and ends cleanly whatever stops it: an error is shown, a lock
+    // the user gave up on is explained, the database is closed.
+    static int RunGuarded();
+    static QString GesperrtText();
 
     // Frees the process-wide services in their fixed order (the log file
     // last, so that everything before can still write to it).

@@ -161,10 +161,11 @@ TWinMain::~TWinMain()
     // Focus changes while the widgets go must not reach the actions.
     disconnect(qApp, nullptr, this, nullptr);
     // The copies of attachments opened for viewing go with the window.
-    const QString temp = TKwHelper::GetApplTempPfad();
-    const QFileInfoList files = QDir(temp).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& file : files)
-        QFile::remove(file.absoluteFilePath());
+    try {
+        TKwHelper::ClearApplTempPfad();
+    } catch (const std::exception&) {
+        // A folder that is not the user's own was never written either.
+    }
 }
 
 QWidget* TWinMain::CreateJournalCard()

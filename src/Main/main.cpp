@@ -1,10 +1,8 @@
 #include "KwStartup.h"
 #include "OwnApplication.h"
-#include "OwnException.h"
 #include "OwnUserPromptWidget.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,15 +27,7 @@ int main(int argc, char* argv[])
     // Every message of the program goes through this binding.
     TOwnUserPromptWidget prompt;
     TOwnUserPrompt::Set(&prompt);
-    int exitCode = 0;
-    try {
-        TKwStartup startup;
-        exitCode = startup.Run();
-    } catch (const std::exception& e) {
-        // Errors while opening or loading end the program after showing them.
-        QMessageBox::critical(nullptr, QStringLiteral("morvendo"), QString::fromUtf8(e.what()));
-        exitCode = 1;
-    }
+    const int exitCode = TKwStartup::RunGuarded();
     TKwStartup::DestroySingletons();
     TOwnUserPrompt::Set(nullptr);
     return exitCode;

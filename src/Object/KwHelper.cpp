@@ -7,6 +7,7 @@
 #include "KwDataAccessor.h"
 #include "KwInstallation.h"
 #include "OwnAppPaths.h"
+#include "OwnIniFile.h"
 #include "OwnClock.h"
 #include "OwnException.h"
 #include "OwnLogger.h"
@@ -15,7 +16,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 QString TKwHelper::GetApplName()
 {
@@ -39,17 +39,17 @@ QString TKwHelper::GetConfigFileName()
 
 QString TKwHelper::GetDBPfad()
 {
-    const QString defaultPfad = GetApplPfad() + QStringLiteral("Database/");
-    const QString configFile = GetConfigFileName();
-    if (!QFileInfo::exists(configFile))
-        return defaultPfad;
-    QSettings settings(configFile, QSettings::IniFormat);
-    const QString value = settings.value(QStringLiteral("Pfad/DB")).toString().trimmed();
-    if (value.isEmpty())
-        return defaultPfad;
+    const QString konfiguriert = GetDBPfadKonfiguriert();
+    if (konfiguriert.isEmpty())
+        return GetApplPfad() + QStringLiteral("Database/");
     // A relative folder counts from the program folder.
-    const QString pfad = QDir::isRelativePath(value) ? GetApplPfad() + value : value;
+    const QString pfad = QDir::isRelativePath(konfiguriert) ? GetApplPfad() + konfiguriert : konfiguriert;
     return TOwnAppPaths::WithDelimiter(pfad);
+}
+
+QString TKwHelper::GetDBPfadKonfiguriert()
+{
+    return TOwnIniFile(GetConfigFileName()).Value(QStringLiteral("Pfad"), QStringLiteral("DB")).trimmed();
 }
 
 QString TKwHelper::GetDBFileName()
@@ -64,14 +64,30 @@ QString TKwHelper::GetEnvironmentPfad(const QString& sVariable)
 
 QString TKwHelper::GetApplTempPfad()
 {
-    QString base = qEnvironmentVariable("TEMP");
-    if (base.isEmpty())
-        base = qEnvironmentVariable("TMPDIR");
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    const QString pfad = TOwnAppPaths::WithDelimiter(base) + GetApplName() + QLatin1Char('/');
-    QDir().mkpath(pfad);
+    // Opened attachments and reports lie here decrypted: the folder belongs
+    // to the user alone. XDG_RUNTIME_DIR is private already; elsewhere the
+    // folder name carries the user id so users never share one.
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString name = GetApplName();
+    if (base.isEmpty() || !QFileInfo(base).isDir()) {
+        base = qEnvironmentVariable("TEMP");
+        if (base.isEmpty())
+            base = qEnvironmentVariable("TMPDIR");
+        if (base.isEmpty())
+            base = QDir::tempPath();
+        name += QStringLiteral("-") + QString::number(TOwnAppPaths::GetUserId());
+    }
+    const QString pfad = TOwnAppPaths::WithDelimiter(base) + name + QLatin1Char('/');
+    TOwnAppPaths::MakePrivateFolder(pfad);
     return pfad;
+}
+
+void TKwHelper::ClearApplTempPfad()
+{
+    const QString temp = GetApplTempPfad();
+    const QFileInfoList files = QDir(temp).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : files)
+        QFile::remove(file.absoluteFilePath());
 }
 
 QString TKwHelper::GetLogPfad()
@@ -263,8 +279,10 @@ void TKwHelper::SetLoggerConfig(const TKwBoEinstellungen& obEinstellungen)
         logger.SetLevel(TOwnLogLevel::debug);
         break;
     default:
-        throw EOwnException(
-            QStringLiteral("unbekanntes OwnLogLevel (%1)").arg(obEinstellungen.GetLoggerLevel()));
+        // The settings never hold another level; should one slip through,
+        // logging stays off rather than the program refusing to start.
+        logger.SetLevel(TOwnLogLevel::off);
+        break;
     }
 }
 

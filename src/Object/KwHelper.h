@@ -24,9 +24,14 @@ public:
     static QString GetConfigFileName();
     // From the configuration file (section "Pfad", key "DB"); not created here.
     static QString GetDBPfad();
+    // The folder as the configuration file names it; empty when it names none
+    // (the default folder beside the program applies then).
+    static QString GetDBPfadKonfiguriert();
     static QString GetDBFileName();
-    // Created (with parents) when missing.
+    // A folder of the user's own (mode 0700), created when missing.
     static QString GetApplTempPfad();
+    // Removes the files left in it (on close, and at the next start after a crash).
+    static void ClearApplTempPfad();
     static QString GetEnvironmentPfad(const QString& sVariable);
     static QString GetLogPfad();
     static QString GetUpdatePfad();

@@ -2,8 +2,7 @@
 
 #include "KwHelper.h"
 
-#include <QFileInfo>
-#include <QSettings>
+#include "OwnIniFile.h"
 
 namespace {
 TKwInstallation* g_instance = nullptr;
@@ -28,14 +27,9 @@ TKwInstallation::TKwInstallation()
 
 void TKwInstallation::Read()
 {
-    const QString configFile = TKwHelper::GetConfigFileName();
-    const bool exists = QFileInfo::exists(configFile);
-    QSettings settings(configFile, QSettings::IniFormat);
+    const TOwnIniFile ini(TKwHelper::GetConfigFileName());
     auto value = [&](const char* key, const QString& sDefault) {
-        if (!exists)
-            return sDefault;
-        const QVariant v = settings.value(QStringLiteral("Installation/") + QLatin1String(key));
-        return v.isValid() ? v.toString() : sDefault;
+        return ini.Value(QStringLiteral("Installation"), QLatin1String(key), sDefault);
     };
     m_sDatenbankPasswort = value("DatenbankPasswort", QStringLiteral("Kx9rtBnEu3w"));
     m_sResetPasswort = value("ResetPasswort", QStringLiteral("kelbrinu74"));

@@ -20,4 +20,13 @@ public:
 
     // The folder with exactly one trailing delimiter ("/" or "\" kept).
     static QString WithDelimiter(const QString& sPfad);
+
+    // The id of the user running the program (0 where there is none).
+    static qint64 GetUserId();
+    // Creates the folder (with parents) readable by the user alone, or makes
+    // an existing one so. A folder that is a link or belongs to another user
+    // raises EOwnException: files written there could be read by others.
+    static void MakePrivateFolder(const QString& sPfad);
+    // Makes a file readable and writable by the user alone.
+    static void MakePrivateFile(const QString& sPfad);
 };

@@ -11,4 +11,5 @@ void TOwnBoBasic::Clone(TOwnBoBasic* obZiel) const
     obZiel->m_dtCreateDatum = m_dtCreateDatum;
     obZiel->m_dtModifyDatum = m_dtModifyDatum;
     obZiel->m_iModifyUser = m_iModifyUser;
+    obZiel->m_iDbStatusStored = m_iDbStatusStored;
 }

@@ -34,6 +34,12 @@ public:
 
     bool IsDbStatusNotDelete() const { return m_iDbStatus != kDbStatusGeloescht; }
 
+    // The status the object's row has on disk, as last loaded or written;
+    // 0 while it was never stored. Tells a deletion still to be written from
+    // one that is stored already.
+    qint32 GetDbStatusStored() const { return m_iDbStatusStored; }
+    void SetDbStatusStored(qint32 iDbStatus) { m_iDbStatusStored = iDbStatus; }
+
     // Copies every field into obZiel, which must be of this object's class
     // (or derived from it); each class copies its own fields after its base's.
     virtual void Clone(TOwnBoBasic* obZiel) const;
@@ -49,4 +55,5 @@ private:
     TDateTime m_dtCreateDatum = 0;
     TDateTime m_dtModifyDatum = 0;
     qint32 m_iModifyUser = 0;
+    qint32 m_iDbStatusStored = 0;
 };

@@ -96,6 +96,12 @@ int TOwnDBTableBasic::ColumnWidth(const QString& sColumn)
     return -1;
 }
 
+QString TOwnDBTableBasic::LockedLog()
+{
+    return QStringLiteral("Die Tabelle ist von einem anderen Programm gesperrt; die Anpassung wird beim "
+                          "nächsten Start nachgeholt.");
+}
+
 void TOwnDBTableBasic::ReportRestructureFailure(const QString& sLog) const
 {
     TOwnUserPrompt::Error(QStringLiteral("Fehler bei der Datenbankanpassung (Klasse ") + ClassName() +
@@ -119,6 +125,9 @@ void TOwnDBTableBasic::AddColumnsStep(const QList<TOwnDbColumnDef>& arColumns, c
         m_fIsDbRestructed = true;
     } catch (const EOwnDbError& e) {
         ReportRestructureFailure(e.Message());
+    } catch (const EOwnAbort&) {
+        // The user gave up waiting for a lock: a failed step like any other.
+        ReportRestructureFailure(LockedLog());
     }
 }
 
@@ -132,6 +141,9 @@ void TOwnDBTableBasic::DropColumnStep(const QString& sColumn)
         m_fIsDbRestructed = true;
     } catch (const EOwnDbError& e) {
         ReportRestructureFailure(e.Message());
+    } catch (const EOwnAbort&) {
+        // The user gave up waiting for a lock: a failed step like any other.
+        ReportRestructureFailure(LockedLog());
     }
 }
 
@@ -145,6 +157,9 @@ void TOwnDBTableBasic::WidenStep(const QString& sColumn, int iWidth)
         m_fIsDbRestructed = true;
     } catch (const EOwnDbError& e) {
         ReportRestructureFailure(e.Message());
+    } catch (const EOwnAbort&) {
+        // The user gave up waiting for a lock: a failed step like any other.
+        ReportRestructureFailure(LockedLog());
     }
 }
 
@@ -259,9 +274,11 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
         const qint32 oldStatus = obObjekt->GetDbStatus();
         obObjekt->SetID(static_cast<qint32>(m_obConnection.LastInsertId()));
         obObjekt->SetDbStatus(TOwnBoBasic::kDbStatusGespeichert);
+        obObjekt->SetDbStatusStored(TOwnBoBasic::kDbStatusGespeichert);
         m_obConnection.AddUndo([obObjekt, oldId, oldStatus] {
             obObjekt->SetID(oldId);
             obObjekt->SetDbStatus(oldStatus);
+            obObjekt->SetDbStatusStored(0);
         });
     } else {
         QStringList sets;
@@ -287,6 +304,9 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
                                "er wurde ausserhalb des Programms entfernt.")
                     .arg(obObjekt->GetID())
                     .arg(m_sTableName));
+        const qint32 oldStored = obObjekt->GetDbStatusStored();
+        obObjekt->SetDbStatusStored(obObjekt->GetDbStatus());
+        m_obConnection.AddUndo([obObjekt, oldStored] { obObjekt->SetDbStatusStored(oldStored); });
     }
     tx.Commit();
 }
@@ -316,6 +336,7 @@ void TOwnDbRowMap::ReadBase(const TOwnDbStatement& obStmt, TOwnBoBasic& obObjekt
     obObjekt.SetCreateDatum(obStmt.Double(m_iCreate));
     obObjekt.SetModifyDatum(obStmt.Double(m_iModify));
     obObjekt.SetModifyUser(static_cast<qint32>(obStmt.Int(m_iUser)));
+    obObjekt.SetDbStatusStored(obObjekt.GetDbStatus());
 }
 
 QVariant TOwnDbRowMap::Value(const TOwnDbStatement& obStmt, int iColumn) const

@@ -2,6 +2,7 @@
 
 #include "OwnBoBasic.h"
 #include "OwnDb.h"
+#include "OwnUserPrompt.h"
 
 #include <QList>
 #include <QString>
@@ -87,6 +88,7 @@ protected:
 
 private:
     void ReportRestructureFailure(const QString& sLog) const;
+    static QString LockedLog();
     void RebuildWithWidth(const QString& sColumn, int iWidth);
 
     TOwnDbConnection& m_obConnection;

@@ -1,7 +1,9 @@
 #include "OwnDb.h"
 
+#include "OwnDbKeyCache.h"
 #include "OwnUserPrompt.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #define SQLITE_HAS_CODEC 1
@@ -10,14 +12,11 @@
 namespace {
 constexpr int kBusyTimeoutMs = 1000;
 
-// A wrong key and a foreign file look the same to the engine.
-EOwnDbError NotADatabase(const QString& sPath, int iCode)
+thread_local bool t_fQuiet = false;
+
+bool IsLockCode(int iCode)
 {
-    return EOwnDbError(
-        QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: Das Datenbank-Passwort ist "
-                       "falsch oder die Datei ist keine morvendo-Datenbank.")
-            .arg(sPath),
-        iCode);
+    return (iCode & 0xFF) == SQLITE_BUSY || (iCode & 0xFF) == SQLITE_LOCKED;
 }
 
 QString EngineMessage(sqlite3* db, int code)
@@ -26,16 +25,86 @@ QString EngineMessage(sqlite3* db, int code)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(code));
 }
+
+// Opens and keys a connection and proves the key by reading the schema: a
+// wrong key and a damaged first page both give SQLITE_NOTADB. A lock held
+// elsewhere is left to the caller.
+int OpenKeyed(sqlite3*& db, const QString& sPath, const QString& sKey, int iFlags)
+{
+    int rc = sqlite3_open_v2(QFile::encodeName(sPath).constData(), &db, iFlags, nullptr);
+    const QByteArray key = sKey.toUtf8();
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        if (IsLockCode(rc))
+            rc = SQLITE_OK;
+    }
+    return rc;
+}
+
+QString CannotOpen(const QString& sPath, const QString& sMessage)
+{
+    return QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(sPath, sMessage);
+}
+
+// What the user can do about the commonest engine failures.
+QString Hint(int iCode)
+{
+    switch (iCode & 0xFF) {
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Die Datei ist beschädigt. Bitte führen Sie \"DB-Repair\" aus (Extras) oder "
+                              "stellen Sie die Datei aus der Datensicherung wieder her.");
+    case SQLITE_FULL:
+        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+    case SQLITE_READONLY:
+        return QStringLiteral("Die Datei oder ihr Ordner ist schreibgeschützt; Änderungen können nicht "
+                              "gespeichert werden.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Die Datei oder ihr Ordner ist nicht erreichbar.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Die Datei konnte nicht gelesen oder geschrieben werden.");
+    default:
+        break;
+    }
+    return QString();
+}
 } // namespace
+
+TOwnDbQuietScope::TOwnDbQuietScope() : m_fBefore(t_fQuiet)
+{
+    t_fQuiet = true;
+}
+
+TOwnDbQuietScope::~TOwnDbQuietScope()
+{
+    t_fQuiet = m_fBefore;
+}
+
+bool TOwnDbQuietScope::IsQuiet()
+{
+    return t_fQuiet;
+}
 
 bool EOwnDbError::IsLocked() const
 {
-    return (m_iCode & 0xFF) == SQLITE_BUSY || (m_iCode & 0xFF) == SQLITE_LOCKED;
+    return IsLockCode(m_iCode);
 }
 
 bool EOwnDbError::IsConstraint() const
 {
     return (m_iCode & 0xFF) == SQLITE_CONSTRAINT;
+}
+
+QString TOwnDbConnection::NotADatabaseText(const QString& sPath)
+{
+    // A wrong key and a damaged first page look the same to the engine.
+    return QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: falsches Passwort oder beschädigte "
+                          "Datei. Bitte prüfen Sie das Datenbank-Passwort in der Konfigurationsdatei; ist "
+                          "es richtig, stellen Sie die Datei aus der Datensicherung wieder her.")
+        .arg(sPath);
 }
 
 TOwnDbConnection::~TOwnDbConnection()
@@ -50,36 +119,62 @@ void TOwnDbConnection::Open(const QString& sPath, const QString& sKey, bool fCre
     if (!existed && !fCreate)
         throw EOwnDbError(QStringLiteral("Die Datenbank \"%1\" wurde nicht gefunden.").arg(sPath),
                           SQLITE_CANTOPEN);
+    // The engine creates attached files with the main file's flags, so the
+    // connection may always create; whether the main file may be created
+    // was decided above.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // A file opened before in this run takes its derived key; a file made
+    // with other key settings falls back to the passphrase.
+    const QString raw = existed ? TOwnDbKeyCache::RawKeyForFile(sPath, sKey) : QString();
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (fCreate ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
-    int rc = sqlite3_open_v2(sPath.toUtf8().constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = EngineMessage(db, rc);
-        sqlite3_close_v2(db);
-        throw EOwnDbError(
-            QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(sPath, msg), rc);
+    int rc = SQLITE_OK;
+    for (const QString& keyText : raw.isEmpty() ? QStringList{sKey} : QStringList{raw, sKey}) {
+        if (db) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+        rc = OpenKeyed(db, sPath, keyText, flags);
+        if ((rc & 0xFF) != SQLITE_NOTADB)
+            break;
     }
-    const QByteArray key = sKey.toUtf8();
-    rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
-    if (rc == SQLITE_OK)
-        rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // Reading the schema proves the key: a wrong password and a file that is
-    // no database look the same to the engine. Nothing is written before.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_NOTADB) {
+    auto fail = [&](int code) {
+        const QString msg = EngineMessage(db, code);
         sqlite3_close_v2(db);
-        throw NotADatabase(sPath, rc);
+        if ((code & 0xFF) == SQLITE_NOTADB)
+            throw EOwnDbError(NotADatabaseText(sPath), code);
+        QString text = CannotOpen(sPath, msg);
+        const QString hint = Hint(code);
+        if (!hint.isEmpty())
+            text += QStringLiteral(". ") + hint;
+        throw EOwnDbError(text, code);
+    };
+    if (rc != SQLITE_OK)
+        fail(rc);
+    // Another program in the middle of a write holds the file a while: the
+    // user may wait for it as for any lock.
+    for (const char* sql : {"SELECT count(*) FROM sqlite_master;", "PRAGMA journal_mode=DELETE;"}) {
+        for (;;) {
+            rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                break;
+            if (!IsLockCode(rc))
+                fail(rc);
+            bool retry = false;
+            try {
+                retry = RetryAfterLock(TOwnDbWriteKind::Edit, rc);
+            } catch (...) {
+                sqlite3_close_v2(db);
+                throw;
+            }
+            if (!retry) {
+                sqlite3_close_v2(db);
+                throw EOwnAbort(EOwnAbort::TReason::Locked);
+            }
+        }
     }
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
-                          nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = EngineMessage(db, rc);
-        sqlite3_close_v2(db);
-        throw EOwnDbError(
-            QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(sPath, msg), rc);
-    }
+    rc = sqlite3_exec(db, "PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
     m_obDb = db;
     m_sPath = sPath;
 }
@@ -96,6 +191,7 @@ void TOwnDbConnection::Close()
     sqlite3_close_v2(m_obDb);
     m_obDb = nullptr;
     m_sPath.clear();
+    m_sFileContext.clear();
 }
 
 void TOwnDbConnection::Exec(const QString& sSql)
@@ -144,32 +240,67 @@ bool TOwnDbConnection::IsSchemaAttached(const QString& sSchema)
 
 void TOwnDbConnection::Attach(const QString& sPath, const QString& sSchema, const QString& sKey)
 {
-    TOwnDbStatement stmt(*this, QStringLiteral("ATTACH DATABASE ?1 AS \"%1\" KEY ?2;").arg(sSchema));
-    stmt.Bind(1, sPath);
-    stmt.Bind(2, sKey);
+    if (m_iDepth > 0)
+        throw EOwnDbError(QStringLiteral("Die Datei \"%1\" kann nicht während einer Änderung angehängt werden.")
+                              .arg(sPath),
+                          SQLITE_MISUSE);
+    const QString before = m_sFileContext;
+    m_sFileContext = sPath;
+    auto attachWith = [&](const QString& sKeyText) {
+        {
+            TOwnDbStatement stmt(*this, QStringLiteral("ATTACH DATABASE ?1 AS \"%1\" KEY ?2;").arg(sSchema));
+            stmt.Bind(1, sPath);
+            stmt.Bind(2, sKeyText);
+            stmt.Execute();
+        }
+        // An attached file must prove its key before anything is written.
+        try {
+            TOwnDbStatement probe(*this,
+                                  QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master;").arg(sSchema));
+            probe.Step();
+        } catch (...) {
+            sqlite3_exec(m_obDb, QStringLiteral("DETACH DATABASE \"%1\";").arg(sSchema).toUtf8().constData(),
+                         nullptr, nullptr, nullptr);
+            throw;
+        }
+    };
     try {
-        stmt.Execute();
+        const QString raw = TOwnDbKeyCache::RawKeyForFile(sPath, sKey);
+        bool attached = false;
+        if (!raw.isEmpty()) {
+            try {
+                attachWith(raw);
+                attached = true;
+            } catch (const EOwnDbError& e) {
+                // A file made with other key settings: the passphrase decides.
+                if ((e.GetCode() & 0xFF) != SQLITE_NOTADB)
+                    throw;
+            }
+        }
+        if (!attached)
+            attachWith(sKey);
     } catch (const EOwnDbError& e) {
+        m_sFileContext = before;
         if ((e.GetCode() & 0xFF) == SQLITE_NOTADB)
-            throw NotADatabase(sPath, e.GetCode());
+            throw EOwnDbError(NotADatabaseText(sPath), e.GetCode());
+        throw;
+    } catch (...) {
+        m_sFileContext = before;
         throw;
     }
-    // An attached file must prove its key too before anything is written.
-    TOwnDbStatement probe(*this, QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master;").arg(sSchema));
-    try {
-        probe.Step();
-    } catch (const EOwnDbError& e) {
-        Detach(sSchema);
-        if ((e.GetCode() & 0xFF) == SQLITE_NOTADB)
-            throw NotADatabase(sPath, e.GetCode());
-        throw;
-    }
+    m_sFileContext = before;
 }
 
 void TOwnDbConnection::Detach(const QString& sSchema)
 {
-    sqlite3_exec(m_obDb, QStringLiteral("DETACH DATABASE \"%1\";").arg(sSchema).toUtf8().constData(), nullptr,
-                 nullptr, nullptr);
+    if (m_iDepth > 0)
+        throw EOwnDbError(
+            QStringLiteral("Die Datenbank \"%1\" kann nicht während einer Änderung gelöst werden.").arg(sSchema),
+            SQLITE_MISUSE);
+    const int rc = sqlite3_exec(m_obDb, QStringLiteral("DETACH DATABASE \"%1\";").arg(sSchema).toUtf8().constData(),
+                                nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        RaiseError(rc, QString());
 }
 
 QString TOwnDbConnection::LockedQuestion(TOwnDbWriteKind eKind)
@@ -185,8 +316,12 @@ QString TOwnDbConnection::LockedQuestion(TOwnDbWriteKind eKind)
     return QStringLiteral("The table is locked. Do you want to try to post this record again?");
 }
 
-bool TOwnDbConnection::AskRetryLocked(TOwnDbWriteKind eKind) const
+bool TOwnDbConnection::RetryAfterLock(TOwnDbWriteKind eKind, int iCode) const
 {
+    if (TOwnDbQuietScope::IsQuiet())
+        throw EOwnDbError(QStringLiteral("Die Datenbank \"%1\" ist von einem anderen Programm gesperrt.")
+                              .arg(GetFileContext()),
+                          iCode);
     return TOwnUserPrompt::AskYesNo(TOwnPromptKind::Warning, LockedQuestion(eKind));
 }
 
@@ -200,11 +335,18 @@ void TOwnDbConnection::Begin(TOwnDbWriteKind eKind)
         const int rc = sqlite3_exec(m_obDb, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return;
-        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
-            if (AskRetryLocked(eKind))
+        if (IsLockCode(rc)) {
+            bool retry = false;
+            try {
+                retry = RetryAfterLock(eKind, rc);
+            } catch (...) {
+                m_iDepth = 0;
+                throw;
+            }
+            if (retry)
                 continue;
             m_iDepth = 0;
-            throw EOwnAbort();
+            throw EOwnAbort(EOwnAbort::TReason::Locked);
         }
         m_iDepth = 0;
         RaiseError(rc, QString());
@@ -220,21 +362,32 @@ void TOwnDbConnection::Commit()
         return;
     }
     for (;;) {
-        const int rc =
-            ShouldFailNow() ? SQLITE_IOERR : sqlite3_exec(m_obDb, "COMMIT;", nullptr, nullptr, nullptr);
+        const bool testFailure = ShouldFailNow();
+        const int rc = testFailure ? SQLITE_FULL : sqlite3_exec(m_obDb, "COMMIT;", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             m_iDepth = 0;
             m_arUndo.clear();
             return;
         }
+        // The engine's own words first: the rollback below replaces them.
+        const QString message = testFailure ? QString::fromUtf8(sqlite3_errstr(rc)) : EngineMessage(m_obDb, rc);
         // Readers of another program may still hold the file; the transaction
         // stays open while the user decides.
-        if (((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) && AskRetryLocked(m_eKind))
-            continue;
+        if (IsLockCode(rc)) {
+            bool retry = false;
+            try {
+                retry = RetryAfterLock(m_eKind, rc);
+            } catch (...) {
+                Rollback();
+                throw;
+            }
+            if (retry)
+                continue;
+            Rollback();
+            throw EOwnAbort(EOwnAbort::TReason::Locked);
+        }
         Rollback();
-        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
-            throw EOwnAbort();
-        RaiseError(rc, QString());
+        RaiseError(rc, QString(), message);
     }
 }
 
@@ -249,7 +402,10 @@ void TOwnDbConnection::Rollback()
         return;
     }
     m_iDepth = 0;
-    sqlite3_exec(m_obDb, "ROLLBACK;", nullptr, nullptr, nullptr);
+    // A failed commit may have ended the transaction already; the engine's
+    // answer to the rollback is of no interest then.
+    if (!sqlite3_get_autocommit(m_obDb))
+        sqlite3_exec(m_obDb, "ROLLBACK;", nullptr, nullptr, nullptr);
     const QList<std::function<void()>> undo = std::move(m_arUndo);
     m_arUndo.clear();
     for (auto it = undo.crbegin(); it != undo.crend(); ++it)
@@ -276,16 +432,25 @@ bool TOwnDbConnection::ShouldFailNow()
 
 void TOwnDbConnection::RaiseError(int iCode, const QString& sContext) const
 {
-    const QString message = EngineMessage(m_obDb, iCode);
+    RaiseError(iCode, sContext, EngineMessage(m_obDb, iCode));
+}
+
+void TOwnDbConnection::RaiseError(int iCode, const QString& sContext, const QString& sEngineMessage) const
+{
     const int primary = iCode & 0xFF;
     if (primary == SQLITE_CONSTRAINT) {
-        TOwnUserPrompt::Error(message + QStringLiteral(". Please change the record to make the constraint "
-                                                       "satisfied and re-post the record."));
+        TOwnUserPrompt::Error(sEngineMessage + QStringLiteral(". Please change the record to make the constraint "
+                                                              "satisfied and re-post the record."));
         throw EOwnAbort();
     }
-    QString text = QStringLiteral("Datenbankfehler: %1").arg(message);
+    if (primary == SQLITE_NOTADB)
+        throw EOwnDbError(NotADatabaseText(GetFileContext()), iCode);
+    QString text = QStringLiteral("Datenbankfehler in \"%1\": %2").arg(GetFileContext(), sEngineMessage);
     if (!sContext.isEmpty())
         text += QStringLiteral(" (%1)").arg(sContext);
+    const QString hint = Hint(iCode);
+    if (!hint.isEmpty())
+        text += QStringLiteral(". ") + hint;
     throw EOwnDbError(text, iCode);
 }
 
@@ -295,10 +460,19 @@ TOwnDbStatement::TOwnDbStatement(TOwnDbConnection& obConnection, const QString& 
     if (!obConnection.Handle())
         throw EOwnDbError(QStringLiteral("Die Datenbank ist nicht geöffnet."), SQLITE_MISUSE);
     const QByteArray sql = sSql.toUtf8();
-    const int rc = sqlite3_prepare_v2(obConnection.Handle(), sql.constData(), static_cast<int>(sql.size()),
-                                      &m_obStmt, nullptr);
-    if (rc != SQLITE_OK)
+    for (;;) {
+        const int rc = sqlite3_prepare_v2(obConnection.Handle(), sql.constData(), static_cast<int>(sql.size()),
+                                          &m_obStmt, nullptr);
+        if (rc == SQLITE_OK)
+            return;
+        // Preparing reads the schema, which another program's commit may hold.
+        if (IsLockCode(rc) && obConnection.TransactionDepth() == 0) {
+            if (obConnection.RetryAfterLock(TOwnDbWriteKind::Edit, rc))
+                continue;
+            throw EOwnAbort(EOwnAbort::TReason::Locked);
+        }
         obConnection.RaiseError(rc, QString());
+    }
 }
 
 TOwnDbStatement::~TOwnDbStatement()
@@ -354,23 +528,22 @@ bool TOwnDbStatement::Step()
 {
     if (m_obConnection.ShouldFailNow())
         m_obConnection.RaiseError(SQLITE_IOERR, QStringLiteral("Testfehler"));
-    const int rc = sqlite3_step(m_obStmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    const int primary = rc & 0xFF;
-    if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && m_obConnection.TransactionDepth() == 0) {
-        // A read blocked by another program's commit: ask like any locked table.
-        if (TOwnUserPrompt::AskYesNo(TOwnPromptKind::Warning,
-                                     TOwnDbConnection::LockedQuestion(TOwnDbWriteKind::Edit))) {
-            sqlite3_reset(m_obStmt);
-            return Step();
+    for (;;) {
+        const int rc = sqlite3_step(m_obStmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        const QString message = EngineMessage(m_obConnection.Handle(), rc);
+        sqlite3_reset(m_obStmt);
+        if (IsLockCode(rc) && m_obConnection.TransactionDepth() == 0) {
+            // A read blocked by another program's commit: ask like any locked table.
+            if (m_obConnection.RetryAfterLock(TOwnDbWriteKind::Edit, rc))
+                continue;
+            throw EOwnAbort(EOwnAbort::TReason::Locked);
         }
-        throw EOwnAbort();
+        m_obConnection.RaiseError(rc, QString(), message);
     }
-    sqlite3_reset(m_obStmt);
-    m_obConnection.RaiseError(rc, QString());
 }
 
 void TOwnDbStatement::Execute()

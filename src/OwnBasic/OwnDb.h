@@ -8,11 +8,12 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// An engine error. The code is the engine's primary result code.
+// An engine error. The code is the engine's (extended) result code.
 class EOwnDbError : public EOwnException
 {
 public:
@@ -23,6 +24,22 @@ public:
 
 private:
     int m_iCode;
+};
+
+// While one lives on a thread, the connection asks no question on that
+// thread: a lock held elsewhere raises EOwnDbError (IsLocked) instead. Worker
+// threads use it; they must never wait for an answer from the user.
+class TOwnDbQuietScope
+{
+public:
+    TOwnDbQuietScope();
+    ~TOwnDbQuietScope();
+    TOwnDbQuietScope(const TOwnDbQuietScope&) = delete;
+    TOwnDbQuietScope& operator=(const TOwnDbQuietScope&) = delete;
+    static bool IsQuiet();
+
+private:
+    bool m_fBefore;
 };
 
 // What a write is about; chooses the wording of the "locked" question.
@@ -53,7 +70,7 @@ public:
 
     // Opens (or, with fCreate, creates) the file. A wrong password or a file
     // that is not a database raises EOwnDbError naming the file, which is left
-    // untouched.
+    // untouched. A file locked by another program brings up the retry question.
     void Open(const QString& sPath, const QString& sKey, bool fCreate);
     void Close();
     bool IsOpen() const { return m_obDb != nullptr; }
@@ -68,8 +85,17 @@ public:
     QList<TOwnDbColumnInfo> GetColumns(const QString& sTable,
                                        const QString& sSchema = QStringLiteral("main"));
     bool IsSchemaAttached(const QString& sSchema);
+    // Attaching and detaching are refused inside a transaction; both raise on
+    // any failure. A file that exists is attached with its derived key from
+    // the key cache, so only its first attachment pays for the derivation.
     void Attach(const QString& sPath, const QString& sSchema, const QString& sKey);
     void Detach(const QString& sSchema);
+
+    // The file that messages name while a statement works on another file
+    // than the main one (an attached database); empty for the main file.
+    // Returns the context it replaces, for putting it back.
+    QString SetFileContext(const QString& sPath) { return std::exchange(m_sFileContext, sPath); }
+    QString GetFileContext() const { return m_sFileContext.isEmpty() ? m_sPath : m_sFileContext; }
 
     // Transactions nest: only the outermost one talks to the engine. Begin
     // takes the write lock at once, so a locked database is noticed before
@@ -81,8 +107,11 @@ public:
     // Registers how to undo an in-memory change should the write roll back.
     void AddUndo(std::function<void()> fnUndo);
 
-    // Turns an engine result into the program's error handling.
+    // Turns an engine result into the program's error handling. The engine's
+    // message is read here, so call it before anything else talks to the
+    // engine, or pass the message read earlier.
     [[noreturn]] void RaiseError(int iCode, const QString& sContext) const;
+    [[noreturn]] void RaiseError(int iCode, const QString& sContext, const QString& sEngineMessage) const;
 
     // For tests: the n-th statement step from now fails as a disk error.
     void SetFailAfter(int iSteps) { m_iFailAfter = iSteps; }
@@ -90,12 +119,17 @@ public:
 
     // The "locked" question for the current kind of write.
     static QString LockedQuestion(TOwnDbWriteKind eKind);
+    // After a lock was met: true to try again. Asks the user; on a quiet
+    // thread raises the locked error instead. No means EOwnAbort (Locked).
+    bool RetryAfterLock(TOwnDbWriteKind eKind, int iCode) const;
+
+    // The message of an unusable file: wrong password or damaged, naming it.
+    static QString NotADatabaseText(const QString& sPath);
 
 private:
-    bool AskRetryLocked(TOwnDbWriteKind eKind) const;
-
     sqlite3* m_obDb = nullptr;
     QString m_sPath;
+    QString m_sFileContext;
     int m_iDepth = 0;
     TOwnDbWriteKind m_eKind = TOwnDbWriteKind::Post;
     QList<std::function<void()>> m_arUndo;

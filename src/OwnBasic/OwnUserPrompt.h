@@ -48,6 +48,18 @@ public:
 
 // Raised to abandon an operation the user chose not to retry, or one whose
 // failure was already shown: callers unwind without showing anything more.
+// The reason lets the start-up say why the program ends.
 class EOwnAbort
 {
+public:
+    enum class TReason
+    {
+        Shown,  // the user was told already
+        Locked, // the user gave up waiting for a lock held elsewhere
+    };
+    explicit EOwnAbort(TReason eReason = TReason::Shown) : m_eReason(eReason) {}
+    TReason GetReason() const { return m_eReason; }
+
+private:
+    TReason m_eReason;
 };

@@ -3,7 +3,10 @@
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwStartup.h"
+#include "KwHelper.h"
+#include "KwInstallation.h"
 #include "KwUserManager.h"
+#include "OtherWorkstation.h"
 #include "OwnLogger.h"
 #include "TestEnv.h"
 #include "TestPrompt.h"
@@ -22,13 +25,15 @@ class TstStartup : public QObject
 {
     Q_OBJECT
 
-    static QString LogText(const TTestEnv& env)
+    static QString LogText(const TTestEnv& env) { return env.LogText(); }
+
+    // A home with its default data, closed again.
+    static void MakeHome()
     {
-        QFile file(env.FilePath(QStringLiteral("Logs/morvendo.log")));
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        QStringDecoder decoder(QStringDecoder::Utf16LE);
-        return decoder.decode(file.readAll().mid(2));
+        TKwDBManager::GetInstance().Initialize();
+        TKwDataAccessor::GetInstance().LoadAll();
+        TKwDataAccessor::GetInstance().WaitForProfilBildThread();
+        TKwStartup::DestroySingletons();
     }
 
     // What the user does with each window that the start-up shows.
@@ -43,7 +48,7 @@ class TstStartup : public QObject
 
     // Runs the whole sequence; answers the login and the agreement by the
     // script and closes the main window as soon as it shows.
-    static int RunOnce(TScript& obScript)
+    static int RunOnce(TScript& obScript, bool fGuarded = false)
     {
         QTimer driver;
         QObject::connect(&driver, &QTimer::timeout, [&obScript] {
@@ -64,6 +69,8 @@ class TstStartup : public QObject
             }
         });
         driver.start(10);
+        if (fGuarded)
+            return TKwStartup::RunGuarded();
         TKwStartup startup;
         return startup.Run();
     }
@@ -154,6 +161,82 @@ private Q_SLOTS:
         QCOMPARE(again.iEulas, 1);
         QVERIFY(again.fMainWindow);
         TKwStartup::DestroySingletons();
+    }
+
+    void lockAtStartAsksAndNoEndsCleanly()
+    {
+        TTestEnv env;
+        MakeHome();
+        TOtherWorkstation other(env.FilePath(QStringLiteral("Database/morvendo.abs")),
+                                TKwInstallation::GetInstance().GetDatenbankPasswort());
+        QVERIFY(other.Lock());
+        {
+            // "Nein": the program ends with a message, nothing escapes.
+            TTestPrompt prompt;
+            TScript script;
+            QCOMPARE(RunOnce(script, true), 1);
+            QVERIFY(!script.fMainWindow);
+            QCOMPARE(prompt.Texts(), (QStringList{TOwnDbConnection::LockedQuestion(TOwnDbWriteKind::Edit),
+                                                   TKwStartup::GesperrtText()}));
+            QVERIFY(!TKwDBManager::GetInstance().IsInitialized());
+            TKwStartup::DestroySingletons();
+        }
+        {
+            // "Ja" once the other workstation is done: the start goes on.
+            TTestPrompt prompt;
+            prompt.AnswerWith([&other](const TTestPrompt::TEntry&) {
+                other.Release();
+                return TOwnPromptResult::Yes;
+            });
+            TScript script;
+            QCOMPARE(RunOnce(script, true), 0);
+            QVERIFY(script.fMainWindow);
+            QCOMPARE(prompt.Texts(), QStringList{TOwnDbConnection::LockedQuestion(TOwnDbWriteKind::Edit)});
+            TKwStartup::DestroySingletons();
+        }
+    }
+
+    void lockedUpgradeStepIsReportedAndTheStartGoesOn()
+    {
+        TTestEnv env;
+        MakeHome();
+        const QString file = env.FilePath(QStringLiteral("Database/morvendo.abs"));
+        {
+            TOwnDbConnection db;
+            db.Open(file, TKwInstallation::GetInstance().GetDatenbankPasswort(), false);
+            db.Exec(QStringLiteral("ALTER TABLE AnhangMeta DROP COLUMN Sha256"));
+        }
+        // Another workstation writes: reading works, writing waits.
+        TOtherWorkstation other(file, TKwInstallation::GetInstance().GetDatenbankPasswort());
+        QVERIFY(other.Lock("IMMEDIATE"));
+        TTestPrompt prompt;
+        TScript script;
+        QCOMPARE(RunOnce(script, true), 1);
+        const QStringList texts = prompt.Texts();
+        QVERIFY2(texts.size() == 4, qPrintable(texts.join(QLatin1Char('\n'))));
+        QCOMPARE(texts[0], TOwnDbConnection::LockedQuestion(TOwnDbWriteKind::Edit));
+        QVERIFY(texts[1].startsWith(QStringLiteral("Fehler bei der Datenbankanpassung (Klasse TKwDBTableAnhangMeta: ")));
+        // The login and the agreement came; storing the agreement waited in vain.
+        QCOMPARE(script.iEulas, 1);
+        QCOMPARE(texts[2], TOwnDbConnection::LockedQuestion(TOwnDbWriteKind::Post));
+        QCOMPARE(texts[3], TKwStartup::GesperrtText());
+        TKwStartup::DestroySingletons();
+    }
+
+    void leftoverTemporaryFilesGoAtTheNextStart()
+    {
+        TTestEnv env;
+        qputenv("TEMP", env.FilePath(QStringLiteral("tmp")).toLocal8Bit());
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString left = TKwHelper::GetApplTempPfad() + QStringLiteral("Bericht Anna.pdf");
+        env.WriteFile(left.mid(env.Pfad().size()), "vertraulich");
+        QVERIFY(QFile::exists(left));
+        TScript script;
+        script.fLogin = false;
+        QCOMPARE(RunOnce(script), 0);
+        QVERIFY(!QFile::exists(left));
+        TKwStartup::DestroySingletons();
+        qunsetenv("TEMP");
     }
 
     void singletonsAreFreedAndCanBeRecreated()

@@ -308,30 +308,34 @@ private Q_SLOTS:
         QCOMPARE(StoredValue(einstellungen, key), stored);
     }
 
-    void settingsValueNotANumber_data()
+    void settingsValueUnusable_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::newRow("file size") << QStringLiteral("AnhangMaxFileSize") << QStringLiteral("2 MB");
         QTest::newRow("db size") << QStringLiteral("AnhangMaxDbSize") << QStringLiteral("viel");
-        QTest::newRow("logger level") << QStringLiteral("LoggerLevel") << QStringLiteral("debug");
+        QTest::newRow("logger level text") << QStringLiteral("LoggerLevel") << QStringLiteral("debug");
+        QTest::newRow("logger level 0") << QStringLiteral("LoggerLevel") << QStringLiteral("0");
+        QTest::newRow("logger level 9") << QStringLiteral("LoggerLevel") << QStringLiteral("9");
         QTest::newRow("db number") << QStringLiteral("AnhangDbNummer") << QStringLiteral("1.5");
+        QTest::newRow("db number 0") << QStringLiteral("AnhangDbNummer") << QStringLiteral("0");
     }
-    void settingsValueNotANumber()
+    void settingsValueUnusable()
     {
+        // The default stays, and the log is told which row was unusable.
         QFETCH(QString, key);
         QFETCH(QString, value);
         TKwBoEinstellungen einstellungen;
         const auto vorher = einstellungen.GetStorageValues();
-        try {
-            einstellungen.SetStorageValue(key, value);
-            QFAIL("no exception");
-        } catch (const EOwnException& e) {
-            QVERIFY2(e.Message().contains(key), qPrintable(e.Message()));
-            QVERIFY2(e.Message().contains(QLatin1Char('"') + value + QLatin1Char('"')),
-                     qPrintable(e.Message()));
-        }
+        einstellungen.SetStorageValue(key, value);
         QCOMPARE(einstellungen.GetStorageValues(), vorher);
+        const QStringList warnungen = einstellungen.TakeWarnings();
+        QCOMPARE(warnungen.size(), 1);
+        QVERIFY2(warnungen[0].contains(key), qPrintable(warnungen[0]));
+        QVERIFY2(warnungen[0].contains(QLatin1Char('"') + value + QLatin1Char('"')), qPrintable(warnungen[0]));
+        QVERIFY(einstellungen.TakeWarnings().isEmpty());
+        // Storing writes the good value over the bad row.
+        QVERIFY(einstellungen.GetChangedStorageValues().contains({key, StoredValue(einstellungen, key)}));
     }
 
     void settingsUnknownKeyIgnored()

@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSemaphore>
 #include <QTest>
+
+#include <memory>
 
 using namespace OwnDateTime;
 
@@ -351,7 +354,7 @@ private Q_SLOTS:
         const QByteArray png = PngBytes(QSize(5, 3));
         QMutex mutex;
         QList<QPair<qint32, qint32>> aufrufe;
-        TKwThreadProfilBildLoad thread(&liste, [&](qint32 iDbNummer, qint32 iDbId, QByteArray& arContent) {
+        TKwThreadProfilBildLoad thread(TKwThreadProfilBildLoad::AuftraegeFor(liste), [&](qint32 iDbNummer, qint32 iDbId, QByteArray& arContent) {
             {
                 QMutexLocker lock(&mutex);
                 aufrufe.append({iDbNummer, iDbId});
@@ -372,6 +375,10 @@ private Q_SLOTS:
         });
         thread.start();
         QVERIFY(thread.wait(10000));
+        const QStringList meldungen = thread.ApplyTo(liste);
+        // The one that could not be read is named in the log.
+        QCOMPARE(meldungen.size(), 1);
+        QVERIFY(meldungen[0].contains(QStringLiteral("Person 6")));
 
         QCOMPARE(mitBild->GetProfilBild().size(), QSize(5, 3));
         const QSize avatar(400, 400);
@@ -382,6 +389,39 @@ private Q_SLOTS:
         QCOMPARE(wirft->GetProfilBild().size(), avatar);
         const QList<QPair<qint32, qint32>> erwartet{{2, 11}, {2, 30}, {3, 50}, {3, 60}};
         QCOMPARE(aufrufe, erwartet);
+    }
+
+    void profilePictureThreadWorksOnItsOwnCopy()
+    {
+        // The person list may change while the thread runs (the default data
+        // of a new database append to it): the thread never looks at it.
+        TTestEnv env;
+        auto liste = std::make_unique<TKwBoPersonListe>();
+        TKwBoPerson* mitBild = NeuePerson(1, QStringLiteral("Mit"), QStringLiteral("Bild"), {4});
+        mitBild->GetAnhangListe().Add(NeueMeta(1, 2, 11));
+        liste->Add(mitBild);
+        const QByteArray png = PngBytes(QSize(5, 3));
+        QSemaphore started;
+        QSemaphore proceed;
+        TKwThreadProfilBildLoad thread(TKwThreadProfilBildLoad::AuftraegeFor(*liste),
+                                       [&](qint32, qint32, QByteArray& arContent) {
+                                           started.release();
+                                           proceed.acquire();
+                                           arContent = png;
+                                           return true;
+                                       });
+        thread.start();
+        started.acquire();
+        for (int i = 0; i < 1000; ++i)
+            liste->Add(NeuePerson(100 + i, QStringLiteral("Neu"), QString(), {3}));
+        liste.reset();
+        proceed.release();
+        QVERIFY(thread.wait(10000));
+        TKwBoPersonListe neu;
+        TKwBoPerson* wieder = NeuePerson(1, QStringLiteral("Mit"), QStringLiteral("Bild"), {4});
+        neu.Add(wieder);
+        QVERIFY(thread.ApplyTo(neu).isEmpty());
+        QCOMPARE(wieder->GetProfilBild().size(), QSize(5, 3));
     }
 
     void functionsDbString_data()

@@ -8,7 +8,8 @@
 #include "OwnClock.h"
 #include "OwnDb.h"
 #include "OwnLogger.h"
-#include "TestEnv.h"
+#include "OtherWorkstation.h"
+#include "TestDb.h"
 #include "TestPrompt.h"
 
 #include <QBuffer>
@@ -20,99 +21,6 @@
 #include <QStringDecoder>
 #include <QTest>
 
-// A program folder with its database: starts the manager and the accessor
-// like the program does and frees them again.
-class TDbFixture
-{
-public:
-    TDbFixture() = default;
-    ~TDbFixture() { Stop(); }
-    void Start()
-    {
-        TKwDBManager::GetInstance().Initialize();
-        TKwDataAccessor::GetInstance().LoadAll();
-        TKwDataAccessor::GetInstance().WaitForProfilBildThread();
-    }
-    void Stop()
-    {
-        TKwDataAccessor::DestroyInstance();
-        TKwDBManager::GetInstance().Finalize();
-        TKwDBManager::DestroyInstance();
-    }
-    void Restart()
-    {
-        Stop();
-        Start();
-    }
-    TTestEnv env;
-};
-
-namespace {
-QString DbFile(const TTestEnv& env, const QString& name = QStringLiteral("morvendo.abs"))
-{
-    return env.FilePath(QStringLiteral("Database/") + name);
-}
-
-qint64 Count(const QString& sql)
-{
-    TOwnDbStatement stmt(TKwDBManager::GetInstance().GetConnection(), sql);
-    return stmt.Step() ? stmt.Int(0) : -1;
-}
-
-// Creates a database with the program's password and runs SQL on it.
-void CreateOldDatabase(const TTestEnv& env, const QStringList& statements)
-{
-    QDir().mkpath(env.FilePath(QStringLiteral("Database")));
-    TOwnDbConnection db;
-    db.Open(DbFile(env), TKwInstallation::GetInstance().GetDatenbankPasswort(), true);
-    for (const QString& sql : statements)
-        db.Exec(sql);
-}
-
-QString WriteFile(const TTestEnv& env, const QString& name, const QByteArray& content)
-{
-    env.WriteFile(QStringLiteral("files/") + name, content);
-    return env.FilePath(QStringLiteral("files/") + name);
-}
-
-TKwBoAnhangMeta* NewAnhang(const QString& path)
-{
-    auto* meta = new TKwBoAnhangMeta();
-    TKwAnhangManager::GetInstance().CreateNewAnhangMeta(path, meta, TKwBoAnhangMeta::kDokumentTypAnhang);
-    return meta;
-}
-
-QByteArray LoadContent(const TKwBoAnhangMeta* meta)
-{
-    TKwBoAnhang anhang;
-    TKwDataAccessor::GetInstance().LoadAnhang(anhang, meta->GetFK_DbNummer(), meta->GetFK_DbId());
-    return anhang.GetDaten();
-}
-
-// Reads the other program's output until the marker shows up (20 s at most).
-bool WaitForOutput(QProcess& process, const QByteArray& marker)
-{
-    QByteArray seen;
-    QElapsedTimer timer;
-    timer.start();
-    while (!seen.contains(marker) && timer.elapsed() < 20000) {
-        process.waitForReadyRead(500);
-        seen += process.readAllStandardOutput();
-    }
-    return seen.contains(marker);
-}
-
-QByteArray Pattern(int size, int seed)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    quint32 x = static_cast<quint32>(seed) * 2654435761u + 1;
-    for (int i = 0; i < size; ++i) {
-        x = x * 1664525u + 1013904223u;
-        data[i] = static_cast<char>(x >> 24);
-    }
-    return data;
-}
-} // namespace
 
 class TstKwDBManager : public QObject
 {
@@ -491,7 +399,7 @@ private Q_SLOTS:
                 QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Journal")), 1);
                 QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM JournalKind")), 1);
                 QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM AnhangMeta")), 1);
-                QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM anhang1.Anhang")), 1);
+                QCOMPARE(ContentRows(f.env, 1), 1);
                 return;
             }
             QCOMPARE(j->GetID(), 0);
@@ -503,10 +411,7 @@ private Q_SLOTS:
             QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Journal")), 0);
             QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM JournalKind")), 0);
             QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM AnhangMeta")), 0);
-            TOwnDbConnection& db = TKwDBManager::GetInstance().GetConnection();
-            if (db.IsSchemaAttached(QStringLiteral("anhang1")) &&
-                db.TableExists(QStringLiteral("Anhang"), QStringLiteral("anhang1")))
-                QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM anhang1.Anhang")), 0);
+            QCOMPARE(ContentRows(f.env, 1), 0);
             delete j;
         }
         QFAIL("the save never succeeded");
@@ -518,12 +423,8 @@ private Q_SLOTS:
         f.Start();
         TTestPrompt prompt;
         // Another program holds the write lock.
-        QProcess other;
-        other.start(QStringLiteral("sqlcipher"), {DbFile(f.env)});
-        QVERIFY(other.waitForStarted());
-        const QByteArray key = TKwInstallation::GetInstance().GetDatenbankPasswort().toUtf8();
-        other.write("PRAGMA key = '" + key + "';\nBEGIN EXCLUSIVE;\nSELECT 'gesperrt';\n");
-        QVERIFY(WaitForOutput(other, "gesperrt"));
+        TOtherWorkstation other(DbFile(f.env), TKwInstallation::GetInstance().GetDatenbankPasswort());
+        QVERIFY(other.Lock());
 
         auto* w = new TKwBoWohngruppe();
         w->SetName(QStringLiteral("Gesperrt"));
@@ -537,13 +438,10 @@ private Q_SLOTS:
         QCOMPARE(TKwDataAccessor::GetInstance().GetWohngruppeListe().Count(), 1);
 
         // Yes after the other program let go: the save goes through.
-        other.write("ROLLBACK;\nSELECT 'frei';\n");
-        QVERIFY(WaitForOutput(other, "frei"));
+        QVERIFY(other.Release());
         prompt.Answer(TOwnPromptResult::Yes);
         TKwDataAccessor::GetInstance().SaveWohngruppe(w);
         QCOMPARE(w->GetID(), 2);
-        other.closeWriteChannel();
-        QVERIFY(other.waitForFinished(20000));
     }
 
     void profilePictureLoadedFromItsAttachmentDatabase()

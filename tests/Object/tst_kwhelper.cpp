@@ -2,6 +2,7 @@
 #include "KwBoQuali.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
+#include "OwnAppPaths.h"
 #include "KwInstallation.h"
 #include "OwnException.h"
 #include "OwnLogger.h"
@@ -89,16 +90,41 @@ private Q_SLOTS:
     void temporaryFolder()
     {
         TTestEnv env;
+        // Opened attachments lie there decrypted: a folder of the user's own.
+        const QString user = QString::number(TOwnAppPaths::GetUserId());
+        auto privat = [](const QString& pfad) {
+            return QFileInfo(pfad).permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                     QFileDevice::WriteUser | QFileDevice::ExeUser);
+        };
+        {
+            TEnvVar runtime("XDG_RUNTIME_DIR", env.FilePath(QStringLiteral("run")).toLocal8Bit());
+            QDir().mkpath(env.FilePath(QStringLiteral("run")));
+            const QString pfad = TKwHelper::GetApplTempPfad();
+            QCOMPARE(pfad, env.FilePath(QStringLiteral("run/morvendo/")));
+            QVERIFY(privat(pfad));
+        }
+        TEnvVar runtime("XDG_RUNTIME_DIR", QByteArray());
         {
             TEnvVar temp("TEMP", env.FilePath(QStringLiteral("tmp")).toLocal8Bit());
+            // A folder somebody left open is closed again.
+            QDir().mkpath(env.FilePath(QStringLiteral("tmp/morvendo-") + user));
+            QFile::setPermissions(env.FilePath(QStringLiteral("tmp/morvendo-") + user),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                      QFileDevice::ReadOther | QFileDevice::ExeOther);
             const QString pfad = TKwHelper::GetApplTempPfad();
-            QCOMPARE(pfad, env.FilePath(QStringLiteral("tmp/morvendo/")));
-            QVERIFY(QDir(pfad).exists());
+            QCOMPARE(pfad, env.FilePath(QStringLiteral("tmp/morvendo-%1/").arg(user)));
+            QVERIFY(privat(pfad));
+            // A link planted in its place is refused, not followed.
+            QDir().rmdir(pfad);
+            QDir().mkpath(env.FilePath(QStringLiteral("elsewhere")));
+            QVERIFY(QFile::link(env.FilePath(QStringLiteral("elsewhere")), pfad.chopped(1)));
+            QVERIFY_THROWS_EXCEPTION(EOwnException, TKwHelper::GetApplTempPfad());
         }
         {
             TEnvVar temp("TEMP", QByteArray());
             TEnvVar tmpdir("TMPDIR", env.FilePath(QStringLiteral("other")).toLocal8Bit());
-            QCOMPARE(TKwHelper::GetApplTempPfad(), env.FilePath(QStringLiteral("other/morvendo/")));
+            QCOMPARE(TKwHelper::GetApplTempPfad(), env.FilePath(QStringLiteral("other/morvendo-%1/").arg(user)));
         }
         TEnvVar unset("MORVENDO_GIBT_ES_NICHT", QByteArray());
         QCOMPARE(TKwHelper::GetEnvironmentPfad(QStringLiteral("MORVENDO_GIBT_ES_NICHT")),
@@ -292,20 +318,16 @@ private Q_SLOTS:
         QCOMPARE(static_cast<int>(TOwnLogger::GetLogger(QString()).GetLevel()), level);
     }
 
-    void unknownLoggerSettingRaisesAndKeepsLevel()
+    void unknownLoggerSettingSwitchesLoggingOff()
     {
+        // Nothing stored may stop the program from starting.
         TTestEnv env;
-        TOwnLogger::GetLogger(QString()).SetLevel(TOwnLogLevel::info);
         for (int value : {0, 5, -3}) {
+            TOwnLogger::GetLogger(QString()).SetLevel(TOwnLogLevel::info);
             TKwBoEinstellungen settings;
             settings.SetLoggerLevel(value);
-            try {
-                TKwHelper::SetLoggerConfig(settings);
-                QFAIL("no exception");
-            } catch (const EOwnException& e) {
-                QCOMPARE(e.Message(), QStringLiteral("unbekanntes OwnLogLevel (%1)").arg(value));
-            }
-            QCOMPARE(TOwnLogger::GetLogger(QString()).GetLevel(), TOwnLogLevel::info);
+            TKwHelper::SetLoggerConfig(settings);
+            QCOMPARE(TOwnLogger::GetLogger(QString()).GetLevel(), TOwnLogLevel::off);
         }
     }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 TTestEnv::TTestEnv(const QDateTime& now)
 {
@@ -46,4 +47,13 @@ void TTestEnv::WriteFile(const QString& sRelative, const QByteArray& arContent) 
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(arContent);
+}
+
+QString TTestEnv::LogText() const
+{
+    QFile file(FilePath(QStringLiteral("Logs/morvendo.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QStringDecoder decoder(QStringDecoder::Utf16LE);
+    return decoder.decode(file.readAll().mid(2));
 }

@@ -16,6 +16,8 @@ public:
     QString Pfad() const; // with trailing delimiter
     QString FilePath(const QString& sRelative) const;
     void WriteFile(const QString& sRelative, const QByteArray& arContent) const;
+    // The program's log file as text (empty when none was written).
+    QString LogText() const;
 
 private:
     QTemporaryDir m_obDir;

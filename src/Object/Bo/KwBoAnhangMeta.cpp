@@ -12,6 +12,7 @@ void TKwBoAnhangMeta::Clone(TOwnBoBasic* obZiel) const
     ziel.m_dtDateidatum = m_dtDateidatum;
     ziel.m_iFK_DbNummer = m_iFK_DbNummer;
     ziel.m_iFK_DbId = m_iFK_DbId;
+    ziel.m_sSha256 = m_sSha256;
 }
 
 int TKwBoAnhangMetaListe::CountAktive() const

@@ -37,6 +37,10 @@ public:
     void SetFK_DbNummer(qint32 i) { m_iFK_DbNummer = i; }
     qint32 GetFK_DbId() const { return m_iFK_DbId; }
     void SetFK_DbId(qint32 i) { m_iFK_DbId = i; }
+    // SHA-256 of the stored content (64 hex digits); empty for attachments
+    // stored before it was kept. Ties the metadata to its own bytes.
+    QString GetSha256() const { return m_sSha256; }
+    void SetSha256(const QString& s) { m_sSha256 = s; }
     // Folder the file was attached from; only needed until the content is stored.
     QString GetTempPfadOriginal() const { return m_sTempPfadOriginal; }
     void SetTempPfadOriginal(const QString& s) { m_sTempPfadOriginal = s; }
@@ -52,6 +56,7 @@ private:
     TDateTime m_dtDateidatum = 0;
     qint32 m_iFK_DbNummer = 0;
     qint32 m_iFK_DbId = 0;
+    QString m_sSha256;
     QString m_sTempPfadOriginal;
 };
 

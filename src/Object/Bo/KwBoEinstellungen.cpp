@@ -1,6 +1,7 @@
 #include "KwBoEinstellungen.h"
 
-#include "OwnException.h"
+#include <limits>
+#include <utility>
 
 QList<QPair<QString, QString>> TKwBoEinstellungen::GetStorageValues() const
 {
@@ -16,22 +17,69 @@ QList<QPair<QString, QString>> TKwBoEinstellungen::GetStorageValues() const
     };
 }
 
-namespace {
-qint64 ToNumber(const QString& sKey, const QString& sValue, bool f64)
+QList<QPair<QString, QString>> TKwBoEinstellungen::GetChangedStorageValues() const
 {
-    bool ok = false;
-    const qint64 value = f64 ? sValue.trimmed().toLongLong(&ok) : sValue.trimmed().toInt(&ok);
-    if (!ok)
-        throw EOwnException(QStringLiteral("Die Einstellung \"%1\" hat keinen gültigen Zahlenwert: \"%2\"")
-                                .arg(sKey, sValue));
-    return value;
+    // A row never stored reads as its default: only a value other than the
+    // default needs writing then.
+    const QList<QPair<QString, QString>> defaults = TKwBoEinstellungen().GetStorageValues();
+    QList<QPair<QString, QString>> changed;
+    const QList<QPair<QString, QString>> values = GetStorageValues();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const auto& kv = values[i];
+        QString before = defaults[i].second;
+        for (const auto& stored : m_arGespeichert) {
+            if (stored.first == kv.first) {
+                before = stored.second;
+                break;
+            }
+        }
+        if (before != kv.second)
+            changed.append(kv);
+    }
+    return changed;
 }
-} // namespace
+
+void TKwBoEinstellungen::SetStoredValues(const QList<QPair<QString, QString>>& arValues)
+{
+    for (const auto& kv : arValues) {
+        bool found = false;
+        for (auto& stored : m_arGespeichert) {
+            if (stored.first == kv.first) {
+                stored.second = kv.second;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            m_arGespeichert.append(kv);
+    }
+}
+
+QStringList TKwBoEinstellungen::TakeWarnings()
+{
+    return std::exchange(m_arWarnungen, {});
+}
 
 void TKwBoEinstellungen::SetStorageValue(const QString& sKey, const QString& sValue)
 {
+    // Remembered as stored, whatever becomes of it below.
+    SetStoredValues({{sKey, sValue}});
+    auto number = [&](qint64& iZiel, qint64 iMin, qint64 iMax) {
+        bool ok = false;
+        const qint64 value = sValue.trimmed().toLongLong(&ok);
+        if (ok && value >= iMin && value <= iMax) {
+            iZiel = value;
+            return true;
+        }
+        m_arWarnungen.append(
+            QStringLiteral("Die Einstellung \"%1\" hat einen unbrauchbaren Wert (\"%2\"); es gilt der Standard.")
+                .arg(sKey, sValue));
+        return false;
+    };
     if (sKey == QLatin1String("LoggerLevel")) {
-        m_iLoggerLevel = static_cast<qint32>(ToNumber(sKey, sValue, false));
+        qint64 level = 1;
+        number(level, 1, 4);
+        m_iLoggerLevel = static_cast<qint32>(level);
     } else if (sKey == QLatin1String("FirmaName")) {
         m_sFirmaName = sValue;
     } else if (sKey == QLatin1String("FirmaEMail")) {
@@ -41,14 +89,18 @@ void TKwBoEinstellungen::SetStorageValue(const QString& sKey, const QString& sVa
     } else if (sKey == QLatin1String("FirmaAnsprechpartnerName")) {
         m_sFirmaAnsprechpartnerName = sValue;
     } else if (sKey == QLatin1String("AnhangMaxFileSize")) {
-        const qint64 value = ToNumber(sKey, sValue, true);
-        if (value > kMinStoredSize)
+        qint64 value = 0;
+        if (number(value, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()) &&
+            value > kMinStoredSize)
             m_iAnhangMaxFileSize = value;
     } else if (sKey == QLatin1String("AnhangMaxDbSize")) {
-        const qint64 value = ToNumber(sKey, sValue, true);
-        if (value > kMinStoredSize)
+        qint64 value = 0;
+        if (number(value, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()) &&
+            value > kMinStoredSize)
             m_iAnhangMaxDbSize = value;
     } else if (sKey == QLatin1String("AnhangDbNummer")) {
-        m_iAnhangDbNummer = static_cast<qint32>(ToNumber(sKey, sValue, false));
+        qint64 value = 1;
+        m_fAnhangDbNummerUngueltig = !number(value, 1, std::numeric_limits<qint32>::max());
+        m_iAnhangDbNummer = static_cast<qint32>(value);
     }
 }

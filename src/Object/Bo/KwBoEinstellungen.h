@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 // The settings of one database, stored as key-value rows.
 class TKwBoEinstellungen
@@ -33,10 +34,24 @@ public:
 
     // The rows to store, in the order of storing.
     QList<QPair<QString, QString>> GetStorageValues() const;
+    // Only the rows whose value differs from what was last loaded or stored:
+    // a save must not undo what another workstation changed meanwhile.
+    QList<QPair<QString, QString>> GetChangedStorageValues() const;
+    // Records the rows as they are stored now.
+    void SetStoredValues(const QList<QPair<QString, QString>>& arValues);
+    QList<QPair<QString, QString>> GetStoredValues() const { return m_arGespeichert; }
+    void ResetStoredValues(const QList<QPair<QString, QString>>& arValues) { m_arGespeichert = arValues; }
+
     // Takes one stored row. Unknown keys are ignored; the two size limits
-    // only count when above kMinStoredSize. A value that is not a number
-    // raises EOwnException naming key and value, and changes nothing.
+    // only count when above kMinStoredSize. A value that cannot be used
+    // (not a number, a level that does not exist, no database number) keeps
+    // the default and leaves a warning for the log: nothing stored may make
+    // the program unstartable.
     void SetStorageValue(const QString& sKey, const QString& sValue);
+    // The warnings of the rows taken since the last call.
+    QStringList TakeWarnings();
+    // Whether the stored attachment database number was unusable.
+    bool IsAnhangDbNummerUngueltig() const { return m_fAnhangDbNummerUngueltig; }
 
     void Clone(TKwBoEinstellungen* obZiel) const { *obZiel = *this; }
 
@@ -49,4 +64,7 @@ private:
     qint64 m_iAnhangMaxFileSize = kDefaultAnhangMaxFileSize;
     qint64 m_iAnhangMaxDbSize = kDefaultAnhangMaxDbSize;
     qint32 m_iAnhangDbNummer = 1;
+    bool m_fAnhangDbNummerUngueltig = false;
+    QList<QPair<QString, QString>> m_arGespeichert;
+    QStringList m_arWarnungen;
 };

@@ -1,10 +1,12 @@
 #include "KwDBManager.h"
 
+#include "KwAnhangManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
 #include "OwnLogger.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +17,9 @@
 namespace {
 TKwDBManager* g_instance = nullptr;
 
+// The engine attaches ten files at most; one place stays free.
+constexpr int kMaxAngebunden = 9;
+
 QString AnhangSchema(int iNummer)
 {
     return QStringLiteral("anhang%1").arg(iNummer);
@@ -24,7 +29,123 @@ void LogZeit(const QString& sText, TOwnLogLevel eLevel = TOwnLogLevel::debug)
 {
     TOwnLogger::GetLogger(QStringLiteral("Zeitmessung")).Log(sText, eLevel);
 }
+
+void LogAnhang(const QString& sText, TOwnLogLevel eLevel = TOwnLogLevel::info)
+{
+    TOwnLogger::GetLogger(QStringLiteral("Anhang")).Log(sText, eLevel);
+}
+
+TOwnDbWriteKind WriteKindOf(const TOwnBoBasic* ob)
+{
+    return ob && ob->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ? TOwnDbWriteKind::Post : TOwnDbWriteKind::Edit;
+}
+
+// Names the attachment file in the messages of what runs meanwhile.
+class TFileContext
+{
+public:
+    TFileContext(TOwnDbConnection& obDb, const QString& sPath)
+        : m_obDb(obDb), m_sBefore(obDb.SetFileContext(sPath))
+    {
+    }
+    ~TFileContext() { m_obDb.SetFileContext(m_sBefore); }
+
+private:
+    TOwnDbConnection& m_obDb;
+    QString m_sBefore;
+};
 } // namespace
+
+// One attachment of a save and what it takes.
+struct TKwDBManager::TAnhangArbeit
+{
+    enum TArt
+    {
+        Neu,
+        Ersetzt,
+        Geloescht
+    };
+    TKwBoAnhangMeta* obMeta = nullptr;
+    TArt eArt = Neu;
+    int iZiel = 0;     // database receiving the new content
+    int iAlt = 0;      // database holding the old content
+    qint32 iAltId = 0; // its row there
+    QString sQuelle;   // the file read, for the log
+    qint64 iMs = 0;
+};
+
+// Attaches attachment databases for one piece of work and detaches them when
+// it ends, so that no later write locks them.
+class TKwDBManager::TAnhangAnbindung
+{
+public:
+    explicit TAnhangAnbindung(TKwDBManager& obManager) : m_obManager(obManager) {}
+    ~TAnhangAnbindung()
+    {
+        try {
+            DetachAll();
+        } catch (...) {
+            // The work is done or undone; a file left attached goes at the next close.
+        }
+    }
+    TAnhangAnbindung(const TAnhangAnbindung&) = delete;
+    TAnhangAnbindung& operator=(const TAnhangAnbindung&) = delete;
+
+    // A file is created only where fNeuErlaubt and no attachment refers to
+    // its number; a missing or empty file that attachments refer to is an
+    // error naming it. With fOptional a missing file is skipped (false).
+    bool Attach(int iNummer, bool fNeuErlaubt, bool fOptional = false)
+    {
+        if (m_arNummern.contains(iNummer))
+            return true;
+        TOwnDbConnection& db = m_obManager.m_obDb;
+        const QString pfad = m_obManager.AnhangPfad(iNummer);
+        const QFileInfo info(pfad);
+        const bool leer = !info.exists() || info.size() == 0;
+        if (leer) {
+            const bool referenziert = m_obManager.IsAnhangNummerReferenziert(iNummer);
+            if (!fNeuErlaubt || referenziert) {
+                if (fOptional && !info.exists())
+                    return false;
+                if (info.exists())
+                    throw EOwnException(QStringLiteral("Die Anhang-Datenbank \"%1\" ist leer und damit beschädigt. "
+                                                       "Bitte stellen Sie die Datei aus der Datensicherung wieder "
+                                                       "her.")
+                                            .arg(pfad));
+                throw EOwnException(QStringLiteral("Die Anhang-Datenbank \"%1\" wurde nicht gefunden. Sie enthält "
+                                                   "gespeicherte Anhänge; bitte stellen Sie die Datei aus der "
+                                                   "Datensicherung wieder her.")
+                                        .arg(pfad));
+            }
+            // An empty file nothing refers to is what an interrupted first
+            // write leaves: it starts anew.
+            if (info.exists())
+                QFile::remove(pfad);
+        }
+        const QString schema = AnhangSchema(iNummer);
+        if (db.IsSchemaAttached(schema))
+            db.Detach(schema);
+        db.Attach(pfad, schema, TKwInstallation::GetInstance().GetDatenbankPasswort());
+        m_arNummern.append(iNummer);
+        TFileContext context(db, pfad);
+        if (!db.TableExists(QStringLiteral("Anhang"), schema))
+            TKwDBTableAnhang(db, schema).Initialize();
+        return true;
+    }
+    bool IsAttached(int iNummer) const { return m_arNummern.contains(iNummer); }
+    qsizetype Count() const { return m_arNummern.size(); }
+    void DetachAll()
+    {
+        while (!m_arNummern.isEmpty()) {
+            const int nummer = m_arNummern.takeLast();
+            m_obManager.m_obDb.Detach(AnhangSchema(nummer));
+        }
+    }
+
+private:
+    TKwDBManager& m_obManager;
+    QList<int> m_arNummern;
+};
 
 TKwDBManager& TKwDBManager::GetInstance()
 {
@@ -41,7 +162,6 @@ void TKwDBManager::DestroyInstance()
 
 TKwDBManager::~TKwDBManager()
 {
-    m_arAnhang.clear();
     m_obDb.Close();
 }
 
@@ -57,6 +177,11 @@ int TKwDBManager::AnhangNummerFromName(const QString& sDbName)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+QString TKwDBManager::AnhangPfad(int iNummer) const
+{
+    return TKwHelper::GetDBPfad() + TKwHelper::GetDatabaseAnhangNameSpez(iNummer, true);
+}
+
 QList<TOwnDBTableBasic*> TKwDBManager::MainTables() const
 {
     return {m_DbTablePerson.get(),         m_DbTableJournal.get(),      m_DbTableJournalKind.get(),
@@ -69,13 +194,32 @@ QList<TOwnDBTableBasic*> TKwDBManager::MainTables() const
 void TKwDBManager::Initialize()
 {
     QMutexLocker lock(&m_obLock);
-    m_arAnhang.clear();
     m_obDb.Close();
     const QString pfad = TKwHelper::GetDBPfad();
-    if (!QDir().mkpath(pfad))
-        throw EOwnException(
-            QStringLiteral("Der Datenbankordner \"%1\" kann nicht angelegt werden.").arg(pfad));
-    m_obDb.Open(TKwHelper::GetDBFileName(), TKwInstallation::GetInstance().GetDatenbankPasswort(), true);
+    if (!QFileInfo(pfad).isDir()) {
+        // A folder the configuration names is where the home's data are: if
+        // it is not there (a network drive not connected), a new, empty home
+        // in its place would take the entries nobody else sees.
+        if (!TKwHelper::GetDBPfadKonfiguriert().isEmpty())
+            throw EOwnException(QStringLiteral("Der Datenbankordner \"%1\" wurde nicht gefunden. Er ist in der "
+                                               "Konfigurationsdatei \"%2\" angegeben. Ist das Netzlaufwerk "
+                                               "verbunden? morvendo wird beendet, ohne etwas anzulegen.")
+                                    .arg(pfad, TKwHelper::GetConfigFileName()));
+        if (!QDir().mkpath(pfad))
+            throw EOwnException(
+                QStringLiteral("Der Datenbankordner \"%1\" kann nicht angelegt werden.").arg(pfad));
+    }
+    const QString datei = TKwHelper::GetDBFileName();
+    const QFileInfo info(datei);
+    // Only a missing file is a first start; anything else that is there is
+    // the home's data, however it looks.
+    if (info.exists() && (!info.isFile() || info.size() == 0))
+        throw EOwnDbError(QStringLiteral("Die Datenbank \"%1\" ist leer oder beschädigt. Sie wird nicht "
+                                         "überschrieben; bitte stellen Sie die Datei aus der Datensicherung "
+                                         "wieder her.")
+                              .arg(datei),
+                          0);
+    m_obDb.Open(datei, TKwInstallation::GetInstance().GetDatenbankPasswort(), !info.exists());
 
     auto init = [](auto& adapter) { adapter->Initialize(); };
     m_DbTablePerson = std::make_unique<TKwDBTablePerson>(m_obDb);
@@ -137,8 +281,32 @@ void TKwDBManager::Finalize()
         return;
     for (TOwnDBTableBasic* table : MainTables())
         table->Finalize();
-    m_arAnhang.clear();
     m_obDb.Close();
+}
+
+QStringList TKwDBManager::GetSchreibschutzWarnungen()
+{
+    QStringList warnungen;
+    const QString pfad = TKwHelper::GetDBPfad();
+    const QFileInfo ordner(pfad);
+    // The engine writes its journal beside the file: the folder must take it.
+    if (ordner.isDir() && !ordner.isWritable())
+        warnungen.append(QStringLiteral("Der Datenbankordner \"%1\" ist schreibgeschützt: Änderungen können "
+                                        "nicht gespeichert werden.")
+                             .arg(pfad));
+    const QFileInfo datei(TKwHelper::GetDBFileName());
+    if (datei.exists() && !datei.isWritable())
+        warnungen.append(QStringLiteral("Die Datenbank \"%1\" ist schreibgeschützt: Änderungen können nicht "
+                                        "gespeichert werden.")
+                             .arg(datei.absoluteFilePath()));
+    const QString muster = TKwHelper::GetDatabaseAnhangBasicName() + QStringLiteral("*.abs");
+    for (const QFileInfo& anhang : QDir(pfad).entryInfoList({muster}, QDir::Files, QDir::Name)) {
+        if (!anhang.isWritable())
+            warnungen.append(QStringLiteral("Die Anhang-Datenbank \"%1\" ist schreibgeschützt: Anhänge darin "
+                                            "können nicht geändert oder gelöscht werden.")
+                                 .arg(anhang.absoluteFilePath()));
+    }
+    return warnungen;
 }
 
 void TKwDBManager::LoadAll(TKwDataAccessor& boDataAccessor)
@@ -175,13 +343,22 @@ void TKwDBManager::LoadEinstellungen(TKwBoEinstellungen& obEinstellungen)
 {
     QMutexLocker lock(&m_obLock);
     m_DbTableEinstellungen->Load(obEinstellungen);
+    // A number that cannot be used points at the newest database in use,
+    // not at the first one, which may long be full.
+    if (obEinstellungen.IsAnhangDbNummerUngueltig()) {
+        TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT max(FK_DbNummer) FROM AnhangMeta;"));
+        if (stmt.Step() && stmt.Int(0) > 0)
+            obEinstellungen.SetAnhangDbNummer(static_cast<qint32>(stmt.Int(0)));
+    }
     TKwHelper::SetLoggerConfig(obEinstellungen);
+    for (const QString& warnung : obEinstellungen.TakeWarnings())
+        TOwnLogger::GetLogger(QStringLiteral("Einstellungen")).Log(warnung, TOwnLogLevel::error);
 }
 
 void TKwDBManager::LoadPersonListe(TKwBoPersonListe& obPersonListe)
 {
     QMutexLocker lock(&m_obLock);
-    m_DbQueryPerson->Load(obPersonListe, TKwDBQueryPerson::StartSql(), {}, true);
+    m_DbQueryPerson->Load(obPersonListe, m_DbQueryPerson->StartSql(), {}, true);
 }
 
 void TKwDBManager::LoadPersonListeWithSQL(TKwBoPersonListe& obPersonListe, const QString& sSQL,
@@ -198,7 +375,7 @@ void TKwDBManager::LoadJournalListe(TKwBoJournalListe& obJournalListe)
     TDateTime bis = 0;
     TKwHelper::ConvertDatumIdsToVonBis(7, von, bis);
     // Recording dates carry no time of day, so both end days are included.
-    m_DbQueryJournal->Load(obJournalListe, TKwDBQueryJournal::StartSql(), {von, bis}, true, true);
+    m_DbQueryJournal->Load(obJournalListe, m_DbQueryJournal->StartSql(), {von, bis}, true, true);
 }
 
 void TKwDBManager::LoadJournalListeWithSQL(TKwBoJournalListe& obJournalListe, const QString& sSQL,
@@ -266,52 +443,30 @@ void TKwDBManager::LoadGruppeListe(TKwBoGruppeListe& obListe)
         m_DbTableGruppePerson->LoadGruppe(gruppe->GetID(), gruppe->GetGruppePersonListe());
 }
 
-TKwDBManager::TAnhangDb& TKwDBManager::AnhangDb(const QString& sDbName)
+bool TKwDBManager::IsAnhangNummerReferenziert(int iNummer)
 {
-    InitializeAnhang(sDbName);
-    return m_arAnhang.at(sDbName);
+    TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT EXISTS (SELECT 1 FROM AnhangMeta WHERE FK_DbNummer = ?1 "
+                                                "AND DbStatus <> 3);"));
+    stmt.Bind(1, iNummer);
+    return stmt.Step() && stmt.Int(0) != 0;
 }
 
 void TKwDBManager::InitializeAnhang(const QString& sDbName)
 {
     QMutexLocker lock(&m_obLock);
-    if (m_arAnhang.count(sDbName))
-        return;
-    const int nummer = AnhangNummerFromName(sDbName);
-    const QString schema = AnhangSchema(nummer);
-    const QString pfad = TKwHelper::GetDBPfad();
-    QDir().mkpath(pfad);
-    // The engine allows ten attached files; the oldest ones make room.
-    while (m_arAnhang.size() >= 8) {
-        m_obDb.Detach(AnhangSchema(AnhangNummerFromName(m_arAnhang.begin()->first)));
-        m_arAnhang.erase(m_arAnhang.begin());
-    }
-    if (m_obDb.IsSchemaAttached(schema))
-        m_obDb.Detach(schema);
-    m_obDb.Attach(pfad + sDbName, schema, TKwInstallation::GetInstance().GetDatenbankPasswort());
-    TAnhangDb db;
-    try {
-        db.table = std::make_unique<TKwDBTableAnhang>(m_obDb, schema);
-        db.table->Initialize();
-        db.query = std::make_unique<TKwDBQueryAnhang>(m_obDb, *db.table, schema);
-        db.query->Initialize();
-    } catch (...) {
-        m_obDb.Detach(schema);
-        throw;
-    }
-    m_arAnhang.emplace(sDbName, std::move(db));
+    TAnhangAnbindung anbindung(*this);
+    anbindung.Attach(AnhangNummerFromName(sDbName), true);
 }
 
 void TKwDBManager::LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iDbId)
 {
     QMutexLocker lock(&m_obLock);
-    AnhangDb(TKwHelper::GetDatabaseAnhangNameSpez(iDbNummer, true)).query->Load(boAnhang, iDbId);
-}
-
-void TKwDBManager::SavePerson(TKwBoPerson* ob)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTablePerson->Save(ob);
+    TAnhangAnbindung anbindung(*this);
+    anbindung.Attach(iDbNummer, false);
+    const QString schema = AnhangSchema(iDbNummer);
+    TFileContext context(m_obDb, AnhangPfad(iDbNummer));
+    TKwDBTableAnhang table(m_obDb, schema);
+    TKwDBQueryAnhang(m_obDb, table, schema).Load(boAnhang, iDbId);
 }
 
 void TKwDBManager::SaveQuali(TKwBoQuali* ob)
@@ -338,7 +493,7 @@ void TKwDBManager::SaveWohngruppe(TKwBoWohngruppe* ob)
     m_DbTableWohngruppe->Save(ob);
 }
 
-void TKwDBManager::SaveEinstellungen(const TKwBoEinstellungen& ob)
+void TKwDBManager::SaveEinstellungen(TKwBoEinstellungen& ob)
 {
     QMutexLocker lock(&m_obLock);
     m_DbTableEinstellungen->Save(ob);
@@ -359,7 +514,15 @@ void TKwDBManager::SaveEula(TKwBoEula* ob)
 void TKwDBManager::SaveGruppe(TKwBoGruppe* ob)
 {
     QMutexLocker lock(&m_obLock);
+    TOwnDbTransaction tx(m_obDb, WriteKindOf(ob));
     m_DbTableGruppe->Save(ob);
+    for (TKwBoGruppePerson* gp : ob->GetGruppePersonListe()) {
+        const qint32 old = gp->GetGruppeID();
+        gp->SetGruppeID(ob->GetID());
+        m_obDb.AddUndo([gp, old] { gp->SetGruppeID(old); });
+        m_DbTableGruppePerson->Save(gp);
+    }
+    tx.Commit();
 }
 
 void TKwDBManager::SaveGruppePerson(TKwBoGruppePerson* ob)
@@ -376,20 +539,79 @@ void TKwDBManager::SaveNotizTitel(TKwBoNotizTitel* ob)
 
 void TKwDBManager::SaveJournal(TKwBoJournal* ob)
 {
-    QMutexLocker lock(&m_obLock);
-    TOwnDbTransaction tx(m_obDb, ob->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ? TOwnDbWriteKind::Post
-                                                                                : TOwnDbWriteKind::Edit);
-    m_DbTableJournal->Save(ob);
-    for (TKwBoJournalKind* kind : ob->GetJournalKindListe()) {
-        const qint32 old = kind->GetJournalID();
-        kind->SetJournalID(ob->GetID());
-        m_obDb.AddUndo([kind, old] { kind->SetJournalID(old); });
-        m_DbTableJournalKind->Save(kind);
-    }
-    tx.Commit();
+    SaveMitAnhaengen(ob, &ob->GetAnhangListe(), TKwBoAnhangMeta::kObjektTypJournal, [this, ob] {
+        m_DbTableJournal->Save(ob);
+        for (TKwBoJournalKind* kind : ob->GetJournalKindListe()) {
+            const qint32 old = kind->GetJournalID();
+            kind->SetJournalID(ob->GetID());
+            m_obDb.AddUndo([kind, old] { kind->SetJournalID(old); });
+            m_DbTableJournalKind->Save(kind);
+        }
+    });
 }
 
-void TKwDBManager::ReadFileContent(const QString& sPfad, TKwBoAnhang& boAnhang)
+void TKwDBManager::SavePerson(TKwBoPerson* ob)
+{
+    SaveMitAnhaengen(ob, &ob->GetAnhangListe(), TKwBoAnhangMeta::kObjektTypPerson,
+                     [this, ob] { m_DbTablePerson->Save(ob); });
+}
+
+void TKwDBManager::SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbName)
+{
+    TKwBoAnhangMetaListe liste;
+    liste.Add(obAnhangMeta);
+    try {
+        SaveMitAnhaengen(nullptr, &liste, 0, {}, sDbName);
+    } catch (...) {
+        liste.Take(obAnhangMeta);
+        throw;
+    }
+    liste.Take(obAnhangMeta);
+}
+
+QList<TKwDBManager::TAnhangArbeit> TKwDBManager::PlanAnhaenge(TKwBoAnhangMetaListe& obListe,
+                                                               const QString& sDbName)
+{
+    QList<TAnhangArbeit> plan;
+    TKwBoEinstellungen& settings = TKwDataAccessor::GetInstance().GetEinstellungen();
+    bool gewechselt = false;
+    for (TKwBoAnhangMeta* meta : obListe) {
+        TAnhangArbeit arbeit;
+        arbeit.obMeta = meta;
+        const qint32 status = meta->GetDbStatus();
+        if (status == TOwnBoBasic::kDbStatusNeu) {
+            arbeit.eArt = TAnhangArbeit::Neu;
+            if (!sDbName.isEmpty()) {
+                meta->SetFK_DbNummer(AnhangNummerFromName(sDbName));
+            } else if (gewechselt) {
+                // One save starts at most one new database, so that it never
+                // needs more files than the engine can attach at once.
+                meta->SetFK_DbNummer(settings.GetAnhangDbNummer());
+            } else {
+                gewechselt = TKwAnhangManager::GetInstance().SetConfigForAnhang(
+                    meta, TKwHelper::GetDatabaseAnhangNameAktuell(true));
+            }
+            arbeit.iZiel = meta->GetFK_DbNummer();
+        } else if (status == TOwnBoBasic::kDbStatusGespeichert && !meta->GetTempPfadOriginal().isEmpty()) {
+            arbeit.eArt = TAnhangArbeit::Ersetzt;
+            arbeit.iZiel = sDbName.isEmpty() ? settings.GetAnhangDbNummer() : AnhangNummerFromName(sDbName);
+            arbeit.iAlt = meta->GetFK_DbNummer();
+            arbeit.iAltId = meta->GetFK_DbId();
+        } else if (status == TOwnBoBasic::kDbStatusGeloescht && meta->GetID() != 0 &&
+                   meta->GetDbStatusStored() != TOwnBoBasic::kDbStatusGeloescht) {
+            // A deletion stored long ago is not written again.
+            arbeit.eArt = TAnhangArbeit::Geloescht;
+            arbeit.iAlt = meta->GetFK_DbNummer();
+            arbeit.iAltId = meta->GetFK_DbId();
+        } else {
+            continue;
+        }
+        plan.append(arbeit);
+    }
+    return plan;
+}
+
+QByteArray TKwDBManager::ReadFileContent(const QString& sPfad)
 {
     QFile file(sPfad);
     if (!file.open(QIODevice::ReadOnly))
@@ -404,69 +626,169 @@ void TKwDBManager::ReadFileContent(const QString& sPfad, TKwBoAnhang& boAnhang)
                                     .arg(sPfad, file.errorString()));
         content.append(block);
     }
-    boAnhang.SetDaten(content);
+    return content;
 }
 
-QString TKwDBManager::StoreNewContent(TKwBoAnhangMeta* obMeta, const QString& sDbName)
+void TKwDBManager::WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint32 iObjektID,
+                               const QList<int>& arAngebunden)
 {
-    const QString source = obMeta->GetTempPfadOriginal() + obMeta->GetDateiname();
-    TKwBoAnhang content;
-    ReadFileContent(source, content);
-    AnhangDb(sDbName).table->Save(&content);
-    const qint32 oldId = obMeta->GetFK_DbId();
-    const qint32 oldNummer = obMeta->GetFK_DbNummer();
-    const QString oldPfad = obMeta->GetTempPfadOriginal();
-    m_obDb.AddUndo([obMeta, oldId, oldNummer, oldPfad] {
-        obMeta->SetFK_DbId(oldId);
-        obMeta->SetFK_DbNummer(oldNummer);
-        obMeta->SetTempPfadOriginal(oldPfad);
-    });
-    obMeta->SetFK_DbId(content.GetID());
-    obMeta->SetTempPfadOriginal(QString());
-    return source;
-}
-
-void TKwDBManager::SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbName)
-{
-    QMutexLocker lock(&m_obLock);
     QElapsedTimer timer;
     timer.start();
-    const qint32 status = obAnhangMeta->GetDbStatus();
-    if (status == TOwnBoBasic::kDbStatusNeu) {
-        InitializeAnhang(sDbName);
-        TOwnDbTransaction tx(m_obDb, TOwnDbWriteKind::Post);
-        const QString source = StoreNewContent(obAnhangMeta, sDbName);
-        m_DbTableAnhangMeta->Save(obAnhangMeta);
+    TKwBoAnhangMeta* meta = obArbeit.obMeta;
+    if (iObjektTyp != 0) {
+        const qint32 oldTyp = meta->GetObjektTyp();
+        const qint32 oldId = meta->GetObjektID();
+        meta->SetObjektTyp(iObjektTyp);
+        meta->SetObjektID(iObjektID);
+        m_obDb.AddUndo([meta, oldTyp, oldId] {
+            meta->SetObjektTyp(oldTyp);
+            meta->SetObjektID(oldId);
+        });
+    }
+    if (obArbeit.iAlt != 0 && arAngebunden.contains(obArbeit.iAlt)) {
+        const QString schema = AnhangSchema(obArbeit.iAlt);
+        TFileContext context(m_obDb, AnhangPfad(obArbeit.iAlt));
+        TKwDBTableAnhang table(m_obDb, schema);
+        TKwDBQueryAnhang(m_obDb, table, schema).Delete(obArbeit.iAltId);
+    }
+    if (obArbeit.eArt != TAnhangArbeit::Geloescht) {
+        obArbeit.sQuelle = meta->GetTempPfadOriginal() + meta->GetDateiname();
+        TKwBoAnhang content;
+        content.SetDaten(ReadFileContent(obArbeit.sQuelle));
+        const QString sha =
+            QString::fromLatin1(QCryptographicHash::hash(content.GetDaten(), QCryptographicHash::Sha256).toHex());
+        {
+            TFileContext context(m_obDb, AnhangPfad(obArbeit.iZiel));
+            TKwDBTableAnhang(m_obDb, AnhangSchema(obArbeit.iZiel)).Save(&content);
+        }
+        const qint32 oldId = meta->GetFK_DbId();
+        const qint32 oldNummer = meta->GetFK_DbNummer();
+        const QString oldPfad = meta->GetTempPfadOriginal();
+        const QString oldSha = meta->GetSha256();
+        m_obDb.AddUndo([meta, oldId, oldNummer, oldPfad, oldSha] {
+            meta->SetFK_DbId(oldId);
+            meta->SetFK_DbNummer(oldNummer);
+            meta->SetTempPfadOriginal(oldPfad);
+            meta->SetSha256(oldSha);
+        });
+        meta->SetFK_DbId(content.GetID());
+        meta->SetFK_DbNummer(obArbeit.iZiel);
+        meta->SetSha256(sha);
+        meta->SetTempPfadOriginal(QString());
+    }
+    m_DbTableAnhangMeta->Save(meta);
+    obArbeit.iMs = timer.elapsed();
+}
+
+void TKwDBManager::SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* obListe, qint32 iObjektTyp,
+                                    const std::function<void()>& fnOwner, const QString& sDbName)
+{
+    QMutexLocker lock(&m_obLock);
+    QList<TAnhangArbeit> plan = obListe ? PlanAnhaenge(*obListe, sDbName) : QList<TAnhangArbeit>();
+    if (!plan.isEmpty() && m_obDb.TransactionDepth() > 0)
+        throw EOwnException(QStringLiteral("Anhänge können nicht innerhalb einer anderen Änderung gespeichert "
+                                           "werden."));
+
+    // The files this write needs, attached before it begins: first those
+    // receiving content, then those losing content, as far as they fit.
+    TAnhangAnbindung anbindung(*this);
+    QList<QPair<int, qint32>> spaeter;
+    for (const TAnhangArbeit& arbeit : std::as_const(plan)) {
+        if (arbeit.iZiel != 0)
+            anbindung.Attach(arbeit.iZiel, true);
+    }
+    for (const TAnhangArbeit& arbeit : std::as_const(plan)) {
+        if (arbeit.iAlt == 0 || anbindung.IsAttached(arbeit.iAlt))
+            continue;
+        if (anbindung.Count() < kMaxAngebunden) {
+            // Content in a file that is gone needs no removing.
+            if (!anbindung.Attach(arbeit.iAlt, false, true))
+                LogAnhang(QStringLiteral("Anhang-Datenbank \"%1\" fehlt; der alte Inhalt ist schon entfernt.")
+                              .arg(AnhangPfad(arbeit.iAlt)),
+                          TOwnLogLevel::error);
+        }
+    }
+    QList<int> angebunden;
+    for (const TAnhangArbeit& arbeit : std::as_const(plan)) {
+        for (const int n : {arbeit.iZiel, arbeit.iAlt}) {
+            if (n != 0 && anbindung.IsAttached(n) && !angebunden.contains(n))
+                angebunden.append(n);
+        }
+    }
+
+    {
+        TOwnDbTransaction tx(m_obDb, WriteKindOf(obOwner ? obOwner : (plan.isEmpty() ? nullptr : plan[0].obMeta)));
+        if (fnOwner)
+            fnOwner();
+        const qint32 objektId = obOwner ? obOwner->GetID() : 0;
+        for (TAnhangArbeit& arbeit : plan) {
+            WriteAnhang(arbeit, obOwner ? iObjektTyp : 0, objektId, angebunden);
+            if (arbeit.iAlt != 0 && !angebunden.contains(arbeit.iAlt))
+                spaeter.append({arbeit.iAlt, arbeit.iAltId});
+        }
         tx.Commit();
-        TOwnLogger::GetLogger(QStringLiteral("Anhang"))
-            .Log(QStringLiteral("Anhang neu: \"%1\", %2ms").arg(source).arg(timer.elapsed()),
-                 TOwnLogLevel::info);
-    } else if (status == TOwnBoBasic::kDbStatusGespeichert &&
-               !obAnhangMeta->GetTempPfadOriginal().isEmpty()) {
-        const QString oldName = TKwHelper::GetDatabaseAnhangNameSpez(obAnhangMeta->GetFK_DbNummer(), true);
-        InitializeAnhang(oldName);
-        InitializeAnhang(sDbName);
-        TOwnDbTransaction tx(m_obDb, TOwnDbWriteKind::Edit);
-        AnhangDb(oldName).query->Delete(obAnhangMeta->GetFK_DbId());
-        const QString source = StoreNewContent(obAnhangMeta, sDbName);
-        obAnhangMeta->SetFK_DbNummer(AnhangNummerFromName(sDbName));
-        m_DbTableAnhangMeta->Save(obAnhangMeta);
-        tx.Commit();
-        TOwnLogger::GetLogger(QStringLiteral("Anhang"))
-            .Log(QStringLiteral("Anhang ändern: \"%1\", %2ms").arg(source).arg(timer.elapsed()),
-                 TOwnLogLevel::info);
-    } else if (status == TOwnBoBasic::kDbStatusGeloescht) {
-        const QString oldName = TKwHelper::GetDatabaseAnhangNameSpez(obAnhangMeta->GetFK_DbNummer(), true);
-        InitializeAnhang(oldName);
-        TOwnDbTransaction tx(m_obDb, TOwnDbWriteKind::Delete);
-        AnhangDb(oldName).query->Delete(obAnhangMeta->GetFK_DbId());
-        m_DbTableAnhangMeta->Save(obAnhangMeta);
-        tx.Commit();
-        TOwnLogger::GetLogger(QStringLiteral("Anhang"))
-            .Log(QStringLiteral("Anhang löschen: \"%1\", %2ms")
-                     .arg(obAnhangMeta->GetDateiname())
-                     .arg(timer.elapsed()),
-                 TOwnLogLevel::info);
+    }
+    anbindung.DetachAll();
+
+    for (const TAnhangArbeit& arbeit : std::as_const(plan)) {
+        switch (arbeit.eArt) {
+        case TAnhangArbeit::Neu:
+            LogAnhang(QStringLiteral("Anhang neu: \"%1\", %2ms").arg(arbeit.sQuelle).arg(arbeit.iMs));
+            break;
+        case TAnhangArbeit::Ersetzt:
+            LogAnhang(QStringLiteral("Anhang ändern: \"%1\", %2ms").arg(arbeit.sQuelle).arg(arbeit.iMs));
+            break;
+        case TAnhangArbeit::Geloescht:
+            LogAnhang(QStringLiteral("Anhang löschen: \"%1\", %2ms")
+                          .arg(arbeit.obMeta->GetDateiname())
+                          .arg(arbeit.iMs));
+            break;
+        }
+    }
+    DeleteInhalte(spaeter);
+}
+
+void TKwDBManager::DeleteInhalte(const QList<QPair<int, qint32>>& arInhalte)
+{
+    // Old contents that did not fit into the save's own write: the metadata
+    // no longer point at them, so removing them later loses nothing, and a
+    // failure here leaves only unreachable bytes behind.
+    QList<QPair<int, qint32>> rest = arInhalte;
+    while (!rest.isEmpty()) {
+        QList<int> nummern;
+        for (const auto& inhalt : std::as_const(rest)) {
+            if (!nummern.contains(inhalt.first) && nummern.size() < kMaxAngebunden)
+                nummern.append(inhalt.first);
+        }
+        try {
+            TAnhangAnbindung anbindung(*this);
+            QList<int> vorhanden;
+            for (const int n : std::as_const(nummern)) {
+                if (anbindung.Attach(n, false, true))
+                    vorhanden.append(n);
+            }
+            TOwnDbTransaction tx(m_obDb, TOwnDbWriteKind::Delete);
+            for (const auto& inhalt : std::as_const(rest)) {
+                if (!vorhanden.contains(inhalt.first))
+                    continue;
+                const QString schema = AnhangSchema(inhalt.first);
+                TFileContext context(m_obDb, AnhangPfad(inhalt.first));
+                TKwDBTableAnhang table(m_obDb, schema);
+                TKwDBQueryAnhang(m_obDb, table, schema).Delete(inhalt.second);
+            }
+            tx.Commit();
+        } catch (const std::exception& e) {
+            LogAnhang(QStringLiteral("Alte Anhang-Inhalte nicht entfernt: %1").arg(QString::fromUtf8(e.what())),
+                      TOwnLogLevel::error);
+        } catch (const EOwnAbort&) {
+            LogAnhang(QStringLiteral("Alte Anhang-Inhalte nicht entfernt: Datenbank gesperrt."), TOwnLogLevel::error);
+        }
+        QList<QPair<int, qint32>> next;
+        for (const auto& inhalt : std::as_const(rest)) {
+            if (!nummern.contains(inhalt.first))
+                next.append(inhalt);
+        }
+        rest = next;
     }
 }
 

@@ -6,21 +6,26 @@
 
 #include <QRecursiveMutex>
 
-#include <map>
+#include <functional>
 #include <memory>
 
 class TKwDataAccessor;
 
-// Owns the connection to the main database and, attached to it, the
-// attachment databases in use; creates and upgrades every table, loads the
-// lists and writes objects. The attachment databases are attached to the
-// main connection so that content and metadata commit together.
+// Owns the connection to the main database and every table adapter; loads
+// the lists and writes objects. The attachment databases are attached to the
+// main connection only for the piece of work that needs them: a save attaches
+// the files it writes before its transaction begins and detaches them after
+// it ends, so content and metadata commit together and a save locks nothing
+// it does not write.
 class TKwDBManager
 {
 public:
     static TKwDBManager& GetInstance();
     static void DestroyInstance();
 
+    // Opens the main database; creates it only where that is a first start
+    // (no file yet). A folder named in the configuration file must exist, an
+    // empty or damaged file is refused: nothing is created then.
     void Initialize();
     void Finalize();
     bool IsInitialized() const { return m_obDb.IsOpen(); }
@@ -28,6 +33,10 @@ public:
     TOwnDbConnection& GetConnection() { return m_obDb; }
     // Serialises the picture thread and the main thread.
     QRecursiveMutex& GetLock() { return m_obLock; }
+
+    // What cannot be saved (a read-only file or folder), one sentence each;
+    // empty when everything is writable.
+    QStringList GetSchreibschutzWarnungen();
 
     void LoadAll(TKwDataAccessor& boDataAccessor);
     void LoadEinstellungen(TKwBoEinstellungen& obEinstellungen);
@@ -48,26 +57,35 @@ public:
     void LoadWohngruppeListe(TKwBoWohngruppeListe& obListe);
     void LoadEulaListe(TKwBoEulaListe& obListe);
     void LoadGruppeListe(TKwBoGruppeListe& obListe);
+    // The content row iDbId of attachment database iDbNummer; a missing row
+    // leaves the object empty with id 0. A missing file is an error: it is
+    // never created for reading.
     void LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iDbId);
 
-    // Makes the attachment database with that file name reachable.
+    // Makes sure the attachment database with that file name exists with its
+    // table, creating it only when no attachment refers to its number.
     void InitializeAnhang(const QString& sDbName);
 
+    // Each saves the object (and, for a journal, person or group, what
+    // belongs to it) as one write: nothing of it is stored unless all is.
     void SavePerson(TKwBoPerson* ob);
     void SaveQuali(TKwBoQuali* ob);
     void SaveQualiVorlage(TKwBoQualiVorlage* ob);
     void SaveJournalVorlage(TKwBoJournalVorlage* ob);
     void SaveWohngruppe(TKwBoWohngruppe* ob);
-    void SaveEinstellungen(const TKwBoEinstellungen& ob);
+    // Writes only the settings that changed since they were loaded or stored.
+    void SaveEinstellungen(TKwBoEinstellungen& ob);
     void SaveEinstufung(TKwBoEinstufung* ob);
     void SaveEula(TKwBoEula* ob);
+    // The group, then each membership with the group's id.
     void SaveGruppe(TKwBoGruppe* ob);
     void SaveGruppePerson(TKwBoGruppePerson* ob);
     void SaveNotizTitel(TKwBoNotizTitel* ob);
-    // The journal row, then each child link with the journal's id.
+    // The journal row, each child link with the journal's id, and the
+    // attachments (metadata and content).
     void SaveJournal(TKwBoJournal* ob);
-    // Stores, replaces or removes an attachment's content by the metadata's
-    // status; sDbName receives new content.
+    // Stores, replaces or removes one attachment's content by the metadata's
+    // status, with its metadata; sDbName receives new content.
     void SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbName);
 
     // integrity check and re-index; the result is logged.
@@ -79,15 +97,21 @@ public:
 private:
     TKwDBManager() = default;
     ~TKwDBManager();
-    struct TAnhangDb
-    {
-        std::unique_ptr<TKwDBTableAnhang> table;
-        std::unique_ptr<TKwDBQueryAnhang> query;
-    };
-    TAnhangDb& AnhangDb(const QString& sDbName);
     QList<TOwnDBTableBasic*> MainTables() const;
-    void ReadFileContent(const QString& sPfad, TKwBoAnhang& boAnhang);
-    QString StoreNewContent(TKwBoAnhangMeta* obMeta, const QString& sDbName);
+
+    struct TAnhangArbeit;
+    class TAnhangAnbindung;
+    // Plans, attaches, writes (the owner first) and commits; then removes old
+    // contents that did not fit into the same write.
+    void SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* obListe, qint32 iObjektTyp,
+                          const std::function<void()>& fnOwner, const QString& sDbName = QString());
+    QList<TAnhangArbeit> PlanAnhaenge(TKwBoAnhangMetaListe& obListe, const QString& sDbName);
+    void WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint32 iObjektID,
+                     const QList<int>& arAngebunden);
+    void DeleteInhalte(const QList<QPair<int, qint32>>& arInhalte);
+    bool IsAnhangNummerReferenziert(int iNummer);
+    QString AnhangPfad(int iNummer) const;
+    QByteArray ReadFileContent(const QString& sPfad);
 
     QRecursiveMutex m_obLock;
     TOwnDbConnection m_obDb;
@@ -108,5 +132,4 @@ private:
     std::unique_ptr<TKwDBTableWohngruppe> m_DbTableWohngruppe;
     std::unique_ptr<TKwDBTableEinstellungen> m_DbTableEinstellungen;
     std::unique_ptr<TKwDBTableEula> m_DbTableEula;
-    std::map<QString, TAnhangDb> m_arAnhang; // by file name
 };

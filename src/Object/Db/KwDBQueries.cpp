@@ -7,23 +7,35 @@ namespace {
 const QStringList kShared{QStringLiteral("ID"), QStringLiteral("DbStatus"), QStringLiteral("CreateDatum"),
                           QStringLiteral("ModifyDatum"), QStringLiteral("ModifyUser")};
 
-QString MetaColumns(const QString& sAlias, const QString& sSuffix)
+// The joined attachment columns, as far as the table has them: a start at
+// which an upgrade step could not run still loads.
+QString MetaColumns(TOwnDbConnection& obDb, const QString& sAlias, const QString& sSuffix)
 {
+    QStringList present;
+    for (const TOwnDbColumnInfo& info : obDb.GetColumns(QStringLiteral("AnhangMeta")))
+        present.append(info.sName.toLower());
     QStringList cols;
     for (const QString& c : kShared)
         cols.append(QStringLiteral("%1.%2 AS %2%3").arg(sAlias, c, sSuffix));
     for (const char* c : {"ObjektTyp", "FK_ObjektID", "DokumentTyp", "Dateiname", "Dateigroesse",
-                          "Dateidatum", "FK_DbNummer", "FK_DbID"})
-        cols.append(QStringLiteral("%1.%2").arg(sAlias, QLatin1String(c)));
+                          "Dateidatum", "FK_DbNummer", "FK_DbID", "Sha256"}) {
+        if (present.contains(QString::fromLatin1(c).toLower()))
+            cols.append(QStringLiteral("%1.%2").arg(sAlias, QLatin1String(c)));
+    }
     return cols.join(QStringLiteral(", "));
 }
 } // namespace
 
 QString TKwDBQueryPerson::StartSql()
 {
+    return StartSql(GetQuery());
+}
+
+QString TKwDBQueryPerson::StartSql(TOwnDbConnection& obDb)
+{
     return QStringLiteral("SELECT P.*, %1 FROM Person P LEFT JOIN AnhangMeta A ON (P.ID = A.FK_ObjektID) AND "
                           "(A.ObjektTyp = 1) ORDER BY P.Name;")
-        .arg(MetaColumns(QStringLiteral("A"), QStringLiteral("_1")));
+        .arg(MetaColumns(obDb, QStringLiteral("A"), QStringLiteral("_1")));
 }
 
 void TKwDBQueryPerson::Load(TKwBoPersonListe& obPersonListe, const QString& sSQL,
@@ -54,6 +66,11 @@ void TKwDBQueryPerson::Load(TKwBoPersonListe& obPersonListe, const QString& sSQL
 
 QString TKwDBQueryJournal::StartSql()
 {
+    return StartSql(GetQuery());
+}
+
+QString TKwDBQueryJournal::StartSql(TOwnDbConnection& obDb)
+{
     QStringList kind;
     for (const QString& c : kShared)
         kind.append(QStringLiteral("JK.%1 AS %1_1").arg(c));
@@ -63,7 +80,7 @@ QString TKwDBQueryJournal::StartSql()
                "SELECT J.*, %1, %2 FROM Journal J LEFT JOIN JournalKind JK ON (J.ID = JK.FK_JournalID) "
                "LEFT JOIN AnhangMeta A ON (J.ID = A.FK_ObjektID) WHERE (J.DbStatus <> 0) AND "
                "(J.ErfassungDatum BETWEEN ?1 AND ?2) ORDER BY J.ID;")
-        .arg(kind.join(QStringLiteral(", ")), MetaColumns(QStringLiteral("A"), QStringLiteral("_12")));
+        .arg(kind.join(QStringLiteral(", ")), MetaColumns(obDb, QStringLiteral("A"), QStringLiteral("_12")));
 }
 
 void TKwDBQueryJournal::Load(TKwBoJournalListe& obJournalListe, const QString& sSQL,

@@ -14,7 +14,8 @@ public:
     // joined attachment columns (…_1 for shared names) fill its attachments.
     void Load(TKwBoPersonListe& obPersonListe, const QString& sSQL, const QVariantList& arParams,
               bool fWithAnhangMeta);
-    static QString StartSql();
+    QString StartSql();
+    static QString StartSql(TOwnDbConnection& obDb);
 
 private:
     TKwDBTablePerson& m_obPerson;
@@ -34,7 +35,8 @@ public:
     void Load(TKwBoJournalListe& obJournalListe, const QString& sSQL, const QVariantList& arParams,
               bool fWithKinderReferenz, bool fWithAnhangMeta);
     // Journals recorded between the two dates (both bound as REAL).
-    static QString StartSql();
+    QString StartSql();
+    static QString StartSql(TOwnDbConnection& obDb);
 
 private:
     TKwDBTableJournal& m_obJournal;

@@ -261,13 +261,16 @@ TKwDBTableAnhangMeta::TKwDBTableAnhangMeta(TOwnDbConnection& c)
            KW_COL_INT(TKwBoAnhangMeta, "Dateigroesse", Integer, GetDateigroesse, SetDateigroesse),
            KW_COL_DT(TKwBoAnhangMeta, "Dateidatum", DateTime, GetDateidatum, SetDateidatum),
            KW_COL_INT(TKwBoAnhangMeta, "FK_DbNummer", Integer, GetFK_DbNummer, SetFK_DbNummer),
-           KW_COL_INT(TKwBoAnhangMeta, "FK_DbID", Integer, GetFK_DbId, SetFK_DbId)})
+           KW_COL_INT(TKwBoAnhangMeta, "FK_DbID", Integer, GetFK_DbId, SetFK_DbId),
+           KW_COL_STR(TKwBoAnhangMeta, "Sha256", 64, GetSha256, SetSha256)})
 {
 }
 
 void TKwDBTableAnhangMeta::ExecuteUpdate()
 {
     AddColumnsStep({{QStringLiteral("DokumentTyp"), TOwnDbType::Integer}}, QString());
+    // Older attachments keep an empty digest: they are opened unchecked.
+    AddColumnsStep({{QStringLiteral("Sha256"), TOwnDbType::String, 64}}, QStringLiteral(" set Sha256=''"));
 }
 
 TKwDBTableAnhang::TKwDBTableAnhang(TOwnDbConnection& c, const QString& sSchema)
@@ -354,9 +357,13 @@ void TKwDBTableEinstellungen::Load(TKwBoEinstellungen& obEinstellungen)
         obEinstellungen.SetStorageValue(stmt.Text(0), stmt.Text(1));
 }
 
-void TKwDBTableEinstellungen::Save(const TKwBoEinstellungen& obEinstellungen)
+void TKwDBTableEinstellungen::Save(TKwBoEinstellungen& obEinstellungen)
 {
-    const auto values = obEinstellungen.GetStorageValues();
+    // Only what changed: the other rows may meanwhile hold what another
+    // workstation stored.
+    const auto values = obEinstellungen.GetChangedStorageValues();
+    if (values.isEmpty())
+        return;
     for (const auto& kv : values)
         CheckValues({kv.first, kv.second});
     TOwnDbTransaction tx(Connection(), TOwnDbWriteKind::Edit);
@@ -370,5 +377,10 @@ void TKwDBTableEinstellungen::Save(const TKwBoEinstellungen& obEinstellungen)
         stmt.Bind(2, kv.second);
         stmt.Execute();
     }
+    const auto before = obEinstellungen.GetStoredValues();
+    obEinstellungen.SetStoredValues(values);
+    Connection().AddUndo([&obEinstellungen, before] {
+        obEinstellungen.ResetStoredValues(before);
+    });
     tx.Commit();
 }

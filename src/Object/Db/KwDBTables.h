@@ -126,5 +126,5 @@ public:
     QString ClassName() const override { return QStringLiteral("TKwDBTableEinstellungen"); }
     void CreateDbTable() override;
     void Load(TKwBoEinstellungen& obEinstellungen);
-    void Save(const TKwBoEinstellungen& obEinstellungen);
+    void Save(TKwBoEinstellungen& obEinstellungen);
 };

@@ -11,6 +11,7 @@
 #include "KwBoQuali.h"
 #include "KwBoWohngruppe.h"
 
+#include <functional>
 #include <memory>
 
 class TKwBoAnhang;
@@ -41,10 +42,13 @@ public:
     void LoadAll();
     // Empties the lists (not the settings); waits for the picture thread first.
     void ClearAll();
-    // Waits until the picture thread has finished, if one runs.
+    // Waits until the picture thread has finished, if one runs, and gives
+    // the persons the pictures it loaded.
     void WaitForProfilBildThread();
 
-    void SaveEinstellungen(const TKwBoEinstellungen& obEinstellungen);
+    // Each hands the save to the database manager once; a new object joins
+    // its list when it is stored (the list owns it then).
+    void SaveEinstellungen(TKwBoEinstellungen& obEinstellungen);
     void SaveEinstufung(TKwBoEinstufung* ob);
     void SaveEula(TKwBoEula* ob);
     void SaveQuali(TKwBoQuali* ob);
@@ -85,10 +89,6 @@ private:
     std::unique_ptr<TKwThreadProfilBildLoad> m_obThreadProfilBildLoad;
 
     void CreateDefaults();
-    // Stores the attachments of a saved owner.
-    void SaveAnhangListe(TKwBoAnhangMetaListe& obListe, qint32 iObjektTyp, qint32 iObjektID);
-    void PrepareAnhangListe(TKwBoAnhangMetaListe& obListe);
-    template <class L, class T> void AppendIfNew(L& obListe, T* ob);
-    // A new object joins its list and is stored in one write.
-    template <class L, class T, class F> void SaveInList(L& obListe, T* ob, F&& fnSave);
+    void StartProfilBildThread();
+    template <class L, class T> void SaveNew(L& obListe, T* ob, const std::function<void()>& fnSave);
 };

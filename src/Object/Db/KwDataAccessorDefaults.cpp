@@ -1,7 +1,13 @@
 // The data a new, empty database receives. Each part is written only when its
 // list is empty, so a start that was interrupted completes the rest later.
+#include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "OwnClock.h"
+
+#include <QMutexLocker>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -59,8 +65,25 @@ struct TDefaultEinstufung
 
 void TKwDataAccessor::CreateDefaults()
 {
+    // One write: a first start that is interrupted leaves either all of it
+    // or nothing, and the next start writes what is missing. The lock keeps
+    // the picture thread off the connection while the write is open.
+    // Nothing to write: no write lock is taken either.
+    if (!m_boPersonListe.IsEmpty() && !m_boNotizTitelListe.IsEmpty() && !m_boEinstufungListe.IsEmpty() &&
+        !m_boWohngruppeListe.IsEmpty() && !(m_boGruppeListe.IsEmpty() && m_boPersonListe.Count() > 1))
+        return;
+    TKwDBManager& manager = TKwDBManager::GetInstance();
+    QMutexLocker lock(&manager.GetLock());
+    // Should the write roll back, the lists give the objects back: they are
+    // freed here then.
+    std::vector<std::unique_ptr<TOwnBoBasic>> neu;
+    auto Neu = [&neu](auto* ob) {
+        neu.emplace_back(ob);
+        return ob;
+    };
+    TOwnDbTransaction tx(manager.GetConnection(), TOwnDbWriteKind::Post);
     if (m_boPersonListe.IsEmpty()) {
-        auto* admin = new TKwBoPerson();
+        auto* admin = Neu(new TKwBoPerson());
         admin->SetName(QStringLiteral("Admin"));
         admin->SetVorname(QStringLiteral("System"));
         admin->SetGeburtsdatum(0);
@@ -72,10 +95,10 @@ void TKwDataAccessor::CreateDefaults()
 
     if (m_boNotizTitelListe.IsEmpty()) {
         // Types of a kind first, then their titles type by type.
-        auto saveTree = [this](const std::initializer_list<TDefaultTyp>& typen, qint32 iArt) {
+        auto saveTree = [this, &Neu](const std::initializer_list<TDefaultTyp>& typen, qint32 iArt) {
             QList<qint32> typIds;
             for (const TDefaultTyp& typ : typen) {
-                auto* t = new TKwBoNotizTitel();
+                auto* t = Neu(new TKwBoNotizTitel());
                 t->SetTitel(QString::fromUtf8(typ.sTyp));
                 t->SetTyp(iArt);
                 SaveNotizTitel(t);
@@ -84,7 +107,7 @@ void TKwDataAccessor::CreateDefaults()
             int i = 0;
             for (const TDefaultTyp& typ : typen) {
                 for (const char* titel : typ.arTitel) {
-                    auto* t = new TKwBoNotizTitel();
+                    auto* t = Neu(new TKwBoNotizTitel());
                     t->SetTitel(QString::fromUtf8(titel));
                     t->SetTitelOwnerID(typIds[i]);
                     t->SetTyp(iArt);
@@ -138,7 +161,7 @@ void TKwDataAccessor::CreateDefaults()
                     "- KL/gD: Massive Vorfälle ausserhalb SPP (Schule, AP, Nachbarschaft etc.)"})},
         };
         for (const TDefaultEinstufung& r : ratings) {
-            auto* e = new TKwBoEinstufung();
+            auto* e = Neu(new TKwBoEinstufung());
             e->SetName(QString::fromUtf8(r.sName));
             e->SetEinstufungsWert(r.iWert);
             e->SetFarbe(r.iFarbe);
@@ -148,13 +171,13 @@ void TKwDataAccessor::CreateDefaults()
     }
 
     if (m_boWohngruppeListe.IsEmpty()) {
-        auto* w = new TKwBoWohngruppe();
+        auto* w = Neu(new TKwBoWohngruppe());
         w->SetName(QStringLiteral("Haupthaus"));
         SaveWohngruppe(w);
     }
 
     if (m_boGruppeListe.IsEmpty() && m_boPersonListe.Count() > 1) {
-        auto* gruppe = new TKwBoGruppe();
+        auto* gruppe = Neu(new TKwBoGruppe());
         gruppe->SetName(QStringLiteral("Mitarbeiter"));
         gruppe->SetMitOnline(false);
         for (const TKwBoPerson* person : m_boPersonListe) {
@@ -167,4 +190,8 @@ void TKwDataAccessor::CreateDefaults()
         }
         SaveGruppe(gruppe);
     }
+    tx.Commit();
+    // Stored: the lists own them.
+    for (auto& ob : neu)
+        (void)ob.release();
 }

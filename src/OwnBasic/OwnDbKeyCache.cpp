@@ -1,0 +1,54 @@
+#include "OwnDbKeyCache.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <openssl/evp.h>
+
+namespace {
+constexpr int kSaltSize = 16;
+constexpr int kKeySize = 32;
+constexpr int kRounds = 256000;
+
+QMutex g_mutex;
+QHash<QByteArray, QString> g_arKeys; // salt + digest of the passphrase -> raw key text
+} // namespace
+
+QString TOwnDbKeyCache::RawKeyForFile(const QString& sPath, const QString& sPassphrase)
+{
+    QFile file(sPath);
+    // Smaller than one page: no database the engine wrote.
+    if (file.size() < 512 || !file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray salt = file.read(kSaltSize);
+    if (salt.size() != kSaltSize)
+        return QString();
+    const QByteArray passphrase = sPassphrase.toUtf8();
+    const QByteArray id = salt + QCryptographicHash::hash(passphrase, QCryptographicHash::Sha256);
+    {
+        QMutexLocker lock(&g_mutex);
+        const auto it = g_arKeys.constFind(id);
+        if (it != g_arKeys.constEnd())
+            return it.value();
+    }
+    QByteArray key(kKeySize, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(passphrase.constData(), static_cast<int>(passphrase.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), kSaltSize, kRounds,
+                          EVP_sha512(), kKeySize, reinterpret_cast<unsigned char*>(key.data())) != 1)
+        return QString();
+    const QString raw = QStringLiteral("x'%1%2'").arg(QString::fromLatin1(key.toHex()),
+                                                     QString::fromLatin1(salt.toHex()));
+    QMutexLocker lock(&g_mutex);
+    g_arKeys.insert(id, raw);
+    return raw;
+}
+
+void TOwnDbKeyCache::Clear()
+{
+    QMutexLocker lock(&g_mutex);
+    g_arKeys.clear();
+}
