@@ -653,13 +653,12 @@ void TKwDBManager::WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint3
     }
     if (obArbeit.eArt != TAnhangArbeit::Geloescht) {
         obArbeit.sQuelle = meta->GetTempPfadOriginal() + meta->GetDateiname();
-        TKwBoAnhang content;
-        content.SetDaten(ReadFileContent(obArbeit.sQuelle));
-        const QString sha =
-            QString::fromLatin1(QCryptographicHash::hash(content.GetDaten(), QCryptographicHash::Sha256).toHex());
+        const QByteArray daten = ReadFileContent(obArbeit.sQuelle);
+        const QString sha = QString::fromLatin1(QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex());
+        qint32 contentId = 0;
         {
             TFileContext context(m_obDb, AnhangPfad(obArbeit.iZiel));
-            TKwDBTableAnhang(m_obDb, AnhangSchema(obArbeit.iZiel)).Save(&content);
+            contentId = TKwDBTableAnhang(m_obDb, AnhangSchema(obArbeit.iZiel)).InsertContent(daten);
         }
         const qint32 oldId = meta->GetFK_DbId();
         const qint32 oldNummer = meta->GetFK_DbNummer();
@@ -671,7 +670,7 @@ void TKwDBManager::WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint3
             meta->SetTempPfadOriginal(oldPfad);
             meta->SetSha256(oldSha);
         });
-        meta->SetFK_DbId(content.GetID());
+        meta->SetFK_DbId(contentId);
         meta->SetFK_DbNummer(obArbeit.iZiel);
         meta->SetSha256(sha);
         meta->SetTempPfadOriginal(QString());

@@ -1,6 +1,7 @@
 #include "KwDBTables.h"
 
 #include "KwHelper.h"
+#include "OwnClock.h"
 #include "OwnLogger.h"
 
 #include <zlib.h>
@@ -281,6 +282,21 @@ TKwDBTableAnhang::TKwDBTableAnhang(TOwnDbConnection& c, const QString& sSchema)
             [](TKwBoAnhang& o, const QVariant& v) { o.SetDaten(Uncompress(v.toByteArray())); }}},
           {}, sSchema)
 {
+}
+
+qint32 TKwDBTableAnhang::InsertContent(const QByteArray& arDaten)
+{
+    const double now = TOwnClock::NowDt();
+    TOwnDbStatement stmt(Connection(),
+                         QStringLiteral("INSERT INTO %1 (\"DateiStream\", DbStatus, CreateDatum, ModifyDatum, "
+                                        "ModifyUser) VALUES (?1, ?2, ?3, ?3, ?4);")
+                             .arg(QualifiedName()));
+    stmt.Bind(1, Compress(arDaten));
+    stmt.Bind(2, TOwnBoBasic::kDbStatusGespeichert);
+    stmt.Bind(3, now);
+    stmt.Bind(4, TKwUserManager::GetInstance().GetCurrentUserID());
+    stmt.Execute();
+    return static_cast<qint32>(Connection().LastInsertId());
 }
 
 QByteArray TKwDBTableAnhang::Compress(const QByteArray& arDaten)

@@ -113,6 +113,9 @@ class TKwDBTableAnhang : public TKwDBTable<TKwBoAnhang>
 {
 public:
     TKwDBTableAnhang(TOwnDbConnection& obConnection, const QString& sSchema);
+    // Stores a content row and returns its id. No object stands for the row,
+    // so nothing needs undoing should the surrounding write roll back.
+    qint32 InsertContent(const QByteArray& arDaten);
     static QByteArray Compress(const QByteArray& arDaten);
     static QByteArray Uncompress(const QByteArray& arStream);
 };
