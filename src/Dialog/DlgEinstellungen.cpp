@@ -1,5 +1,8 @@
 #include "DlgEinstellungen.h"
 
+#include "KwBearbeiten.h"
+#include "OwnUserPrompt.h"
+
 #include "KwBoEinstellungen.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
@@ -128,12 +131,27 @@ int TDlgEinstellungen::ShowModal(TKwBoEinstellungen& boEinstellungen)
 
 int TDlgEinstellungen::EditAndApply(TKwBoEinstellungen& boEinstellungen)
 {
-    const int result = ShowModal(boEinstellungen);
-    if (result == mrOk) {
-        TKwDataAccessor::GetInstance().SaveEinstellungen(boEinstellungen);
+    // Until stored or given up: a failed save says why and shows the
+    // choices again; given up, the settings are those stored.
+    const TKwBoEinstellungen vorher = boEinstellungen;
+    for (;;) {
+        const int result = ShowModal(boEinstellungen);
+        if (result != mrOk) {
+            boEinstellungen = vorher;
+            return result;
+        }
+        try {
+            TKwDataAccessor::GetInstance().SaveEinstellungen(boEinstellungen);
+        } catch (...) {
+            const QString grund = KwSpeicherFehlerGrund(std::current_exception());
+            if (!grund.isEmpty())
+                TOwnUserPrompt::Error(
+                    QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\r\n\r\n") + grund);
+            continue;
+        }
         TKwHelper::SetLoggerConfig(boEinstellungen);
+        return result;
     }
-    return result;
 }
 
 void TDlgEinstellungen::LoadData()

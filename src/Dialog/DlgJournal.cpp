@@ -187,6 +187,10 @@ bool TDlgJournal::CheckData()
 {
     if (!TDlgNotiz::CheckData() || !TKwHelperGui::CheckLabelledField(m_LblKinder))
         return false;
+    // "Alle Klienten" of an author who is in no group names nobody: such an
+    // entry would be listed nowhere.
+    if (m_CbxAlleKinder->isChecked() && m_LbxKinder->count() == 0)
+        return TKwHelperGui::FeldFehlt(m_LblKinder, m_CbxAlleKinder);
     const qint32 wert =
         TKwDataAccessor::GetInstance().GetEinstufungListe().GetEinstufunswertFromID(GetDlgEinstufungID());
     return wert >= 0 || TKwHelperGui::CheckLabelledField(m_LblBeziehungTyp);

@@ -7,13 +7,13 @@
 #include "KwBoNotizTitel.h"
 #include "KwHelperOutlookMail.h"
 #include "OwnComboBox.h"
+#include "OwnDateEdit.h"
 #include "OwnException.h"
 #include "OwnListBox.h"
 #include "OwnUserPrompt.h"
 #include "XMLJournalType.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>

@@ -1,6 +1,7 @@
 #include "DlgListeBasis.h"
 
-#include "KwUebergabe.h"
+#include "KwBearbeiten.h"
+#include "KwDataAccessor.h"
 #include "OwnBoBasic.h"
 #include "OwnListView.h"
 #include "OwnUserPrompt.h"
@@ -14,6 +15,7 @@
 
 namespace {
 const QString kSelektieren = QStringLiteral("Bitte einen Eintrag in der Liste selektieren.");
+const QString kEintrag = QStringLiteral("Der Eintrag");
 }
 
 TDlgListeBasis::TDlgListeBasis(QWidget* obParent) : TDlgBasis(obParent)
@@ -69,10 +71,15 @@ TOwnBoBasic* TDlgListeBasis::Selected() const
 void TDlgListeBasis::BtnAddClick()
 {
     std::unique_ptr<TOwnBoBasic> ob(CreateObject());
-    if (!ob || !EditObject(ob.get()))
+    if (!ob)
         return;
-    KwUebergabeNachSpeichern(
-        ob, [&] { SaveObject(ob.get()); }, [&] { return IsInList(ob.get()); });
+    TOwnBoBasic& neu = *ob;
+    KwBearbeitenUndSpeichern(
+        neu, nullptr, [&](bool) { return EditObject(&neu) ? int(mrOk) : int(mrCancel); },
+        [&] { SaveObject(&neu); }, kEintrag);
+    // stored: the accessor's list owns it
+    if (IsInList(&neu))
+        (void)ob.release();
     FillListe();
 }
 
@@ -83,10 +90,13 @@ void TDlgListeBasis::BtnChangeClick()
         TOwnUserPrompt::Info(kSelektieren);
         return;
     }
-    if (!EditObject(ob))
-        return;
-    SaveObject(ob);
-    FillListe();
+    std::unique_ptr<TOwnBoBasic> vorher(CreateObject());
+    ob->CloneDeep(vorher.get());
+    const int result = KwBearbeitenUndSpeichern(
+        *ob, std::move(vorher), [&](bool) { return EditObject(ob) ? int(mrOk) : int(mrCancel); },
+        [&] { SaveObject(ob); }, kEintrag);
+    if (result == mrOk)
+        FillListe();
 }
 
 void TDlgListeBasis::BtnDeleteClick()
@@ -100,7 +110,6 @@ void TDlgListeBasis::BtnDeleteClick()
             TOwnPromptKind::Confirmation,
             QStringLiteral("Soll der Eintrag \"%1\" wirklich gelöscht werden?").arg(ObjectName(ob))))
         return;
-    ob->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-    SaveObject(ob);
+    TKwDataAccessor::Loeschen(ob, [&] { SaveObject(ob); });
     FillListe();
 }

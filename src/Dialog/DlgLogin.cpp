@@ -1,5 +1,7 @@
 #include "DlgLogin.h"
 
+#include "DlgPerson.h"
+
 #include "KwDataAccessor.h"
 #include "KwHelperGui.h"
 #include "KwInstallation.h"
@@ -61,7 +63,7 @@ void TDlgLogin::InitDialog()
 {
     TDlgOkCancel::InitDialog();
     setWindowTitle(TOwnAppPaths::GetApplName() + QStringLiteral(" - Login"));
-    m_EdtPasswort->setMaxLength(10);
+    m_EdtPasswort->setMaxLength(TDlgPerson::kMaxPasswort);
     m_boPersonListe = &TKwDataAccessor::GetInstance().GetPersonListe();
     TKwHelperGui::FillControlPerson(m_CbxBenutzer, *m_boPersonListe,
                                     {kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter}, false, true);

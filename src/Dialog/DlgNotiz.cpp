@@ -6,9 +6,9 @@
 #include "KwHelperGui.h"
 #include "KwUserManager.h"
 #include "OwnComboBox.h"
+#include "OwnDateEdit.h"
 #include "OwnDateTime.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,13 +26,9 @@ TDlgNotiz::TDlgNotiz(QWidget* obParent) : TDlgNotizBasis(obParent)
     m_CbxErfasser->setObjectName(QStringLiteral("m_CbxErfasser"));
     m_CbxErfasser->SetStringType(TOwnComboBoxStringType::own_stText);
     m_LblNotizDatum = new QLabel(QStringLiteral("Journaldatum"), m_PanDetailFelder);
-    m_DtNotizdatum = new QDateEdit(m_PanDetailFelder);
+    m_DtNotizdatum = new TOwnDateEdit(m_PanDetailFelder);
     m_DtNotizdatum->setObjectName(QStringLiteral("m_DtNotizdatum"));
-    m_DtNotizdatum->setCalendarPopup(true);
-    m_DtNotizdatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    // The first day counts as "no date" and shows empty.
-    m_DtNotizdatum->setMinimumDate(OwnDateTime::BaseDate());
-    m_DtNotizdatum->setSpecialValueText(QStringLiteral(" "));
+    m_DtNotizdatum->setMinimumDate(OwnDateTime::BaseDate().addDays(1));
 
     // Author and date come first, above type and title.
     QGridLayout* grid = DetailGrid();
@@ -106,10 +102,8 @@ void TDlgNotiz::ShowDialog()
 
 void TDlgNotiz::SelectPerson(TOwnComboBox* obCombo, qint32 iID)
 {
-    if (obCombo->IndexOfID(iID) < 0 && iID > 0)
-        if (const TKwBoPerson* person = TKwDataAccessor::GetInstance().GetPersonListe().GetPersonWithNr(iID))
-            obCombo->Add(iID, person->GetFullName());
-    obCombo->SetItemIndexID(iID);
+    const TKwBoPerson* person = TKwDataAccessor::GetInstance().GetPersonListe().GetPersonWithNr(iID);
+    TKwHelperGui::SelectGespeichert(obCombo, iID, person ? person->GetFullName() : QString::number(iID));
 }
 
 void TDlgNotiz::LoadData()
@@ -119,7 +113,7 @@ void TDlgNotiz::LoadData()
     if (!notiz)
         return;
     const TDateTime datum = notiz->GetNotizDatum();
-    m_DtNotizdatum->setDate(datum == 0 ? OwnDateTime::BaseDate() : OwnDateTime::ToDate(datum));
+    m_DtNotizdatum->setDate(datum == 0 ? QDate() : OwnDateTime::ToDate(datum));
     SelectPerson(m_CbxErfasser, notiz->GetErfasserID());
     m_obAnhang->SetListe(&notiz->GetAnhangListe());
 }
@@ -163,8 +157,9 @@ void TDlgNotiz::SaveData()
     TKwBoNotiz* notiz = Notiz();
     if (!notiz)
         return;
-    notiz->SetNotizDatum(OwnDateTime::FromDate(m_DtNotizdatum->date()));
-    notiz->SetErfasserID(m_CbxErfasser->GetItemIndexID());
+    const QDate datum = m_DtNotizdatum->date();
+    notiz->SetNotizDatum(datum.isValid() ? OwnDateTime::FromDate(datum) : 0);
+    notiz->SetErfasserID(TKwHelperGui::GewaehlteID(m_CbxErfasser));
     notiz->SetVorlageID(m_iAktVorlageID);
     notiz->SetEinstufungsWert(
         TKwDataAccessor::GetInstance().GetEinstufungListe().GetEinstufunswertFromID(GetDlgEinstufungID()));

@@ -4,7 +4,7 @@
 
 #include <QList>
 
-class QDateEdit;
+class TOwnDateEdit;
 class QMenu;
 class QToolButton;
 class TDlgAnhangBereich;
@@ -35,7 +35,7 @@ public:
     QLabel* m_LblErfasser;
     TOwnComboBox* m_CbxErfasser;
     QLabel* m_LblNotizDatum;
-    QDateEdit* m_DtNotizdatum;
+    TOwnDateEdit* m_DtNotizdatum;
     QLabel* m_LblVorlage;
     QToolButton* m_ToolBtnVorlage;
     QMenu* m_PopVorlagen;
@@ -46,6 +46,7 @@ protected:
     TKwBoNotiz* Notiz() const;
     // Selects the id in the combo box; a stored person no longer offered is
     // added, so that saving again keeps the value rather than the first entry.
+    // Id 0 (nobody chosen yet) selects nothing.
     static void SelectPerson(TOwnComboBox* obCombo, qint32 iID);
     // Whether the entry's attachments may be added and deleted.
     virtual bool AnhangBearbeitbar() const { return true; }

@@ -3,6 +3,7 @@
 #include "DlgEinstufungStrip.h"
 #include "KwBoNotizBasic.h"
 #include "KwDataAccessor.h"
+#include "KwHelper.h"
 #include "KwHelperGui.h"
 #include "OwnComboBox.h"
 
@@ -93,6 +94,7 @@ TDlgNotizBasis::TDlgNotizBasis(QWidget* obParent) : TDlgOkCancel(obParent)
             [this] { m_BarZoom->setValue(m_BarZoom->value() + 1); });
     SetZoom(kZoomStart);
     SetResizable(true);
+    SetFragtVorVerwerfen(true);
 }
 
 void TDlgNotizBasis::AddDetailRow(QLabel* obLabel, QWidget* obField, bool fBuddy)
@@ -145,13 +147,21 @@ void TDlgNotizBasis::LoadData()
     TDlgOkCancel::LoadData();
     if (!m_BoNotizBasic)
         return;
-    m_CbxTyp->SetItemIndexID(m_BoNotizBasic->GetTyp());
-    FillTitel(m_BoNotizBasic->GetTitel());
+    // A new entry starts with the first type; a stored one keeps its type
+    // (also one deleted since) and title, also when it has none (an
+    // automatically filed quali).
+    const qint32 typ = m_BoNotizBasic->GetTyp();
+    const bool neu = m_BoNotizBasic->GetDbStatus() == TOwnBoBasic::kDbStatusNeu;
+    if (neu && typ == 0)
+        m_CbxTyp->SetItemIndexID(typ);
+    else
+        TKwHelperGui::SelectGespeichert(m_CbxTyp, typ, TKwHelper::GetNotizTypTitel(typ));
+    FillTitel(m_BoNotizBasic->GetTitel(), !neu);
     m_RtfNotizen->setPlainText(m_BoNotizBasic->GetNotiz());
     SelectEinstufung(m_BoNotizBasic->GetEinstufungID());
 }
 
-void TDlgNotizBasis::FillTitel(const QString& sWanted)
+void TDlgNotizBasis::FillTitel(const QString& sWanted, bool fLeerBehalten)
 {
     m_CbxTitel->Clear();
     const qint32 typ = m_CbxTyp->GetItemIndexID();
@@ -160,7 +170,7 @@ void TDlgNotizBasis::FillTitel(const QString& sWanted)
             if (titel->IsDbStatusNotDelete() && titel->GetTitelOwnerID() == typ)
                 m_CbxTitel->Add(titel->GetID(), titel->GetTitel());
     if (sWanted.isEmpty()) {
-        m_CbxTitel->setCurrentIndex(m_CbxTitel->count() > 0 ? 0 : -1);
+        m_CbxTitel->setCurrentIndex(m_CbxTitel->count() > 0 && !fLeerBehalten ? 0 : -1);
         return;
     }
     const int found = m_CbxTitel->findText(sWanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -188,8 +198,15 @@ void TDlgNotizBasis::SelectEinstufung(qint32 iID)
 
 bool TDlgNotizBasis::CheckData()
 {
+    // A title from an imported mail may be longer than the column.
     return TDlgOkCancel::CheckData() && TKwHelperGui::CheckLabelledField(m_LblTyp) &&
+           TKwHelperGui::CheckLaenge(m_LblTitel, m_CbxTitel, m_CbxTitel->currentText(), kTitelLaenge) &&
            TKwHelperGui::CheckLabelledField(m_LblNotiz);
+}
+
+QString TDlgNotizBasis::Zustand() const
+{
+    return TDlgOkCancel::Zustand() + QString::number(GetDlgEinstufungID());
 }
 
 void TDlgNotizBasis::SaveData()
@@ -198,7 +215,7 @@ void TDlgNotizBasis::SaveData()
     if (!m_BoNotizBasic)
         return;
     m_BoNotizBasic->SetTitel(m_CbxTitel->currentText());
-    m_BoNotizBasic->SetTyp(m_CbxTyp->GetItemIndexID());
+    m_BoNotizBasic->SetTyp(TKwHelperGui::GewaehlteID(m_CbxTyp));
     m_BoNotizBasic->SetNotiz(m_RtfNotizen->toPlainText());
     m_BoNotizBasic->SetEinstufungID(GetDlgEinstufungID());
 }

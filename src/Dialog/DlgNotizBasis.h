@@ -34,8 +34,11 @@ public:
     virtual TKwBoNotizBasic* GetBoNotiz() const { return m_BoNotizBasic; }
 
     // Fills the titles of the selected type and shows sWanted: selected when
-    // found, inserted first with id 0 when not, the first title when empty.
-    void FillTitel(const QString& sWanted);
+    // found, inserted first with id 0 when not, the first title when empty
+    // (or, with fLeerBehalten, no title: a stored entry without one keeps it).
+    void FillTitel(const QString& sWanted, bool fLeerBehalten = false);
+    // Width of the title column.
+    static constexpr int kTitelLaenge = 80;
     void SetZoom(int iPosition);
     static QString ZoomCaption(int iPosition);
     static int ZoomPoints(int iPosition);
@@ -64,6 +67,7 @@ protected:
     QVBoxLayout* GroupColumn() const { return m_obGroupColumn; }
     // Selects the rating in the strip.
     void SelectEinstufung(qint32 iID);
+    QString Zustand() const override;
 
     TKwBoNotizBasic* m_BoNotizBasic = nullptr;
     TKwBoNotizTitelListe* m_BoNotizTitelListe = nullptr;

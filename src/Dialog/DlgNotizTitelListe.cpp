@@ -1,6 +1,7 @@
 #include "DlgNotizTitelListe.h"
 
 #include "DlgNotizTitelEdit.h"
+#include "KwBearbeiten.h"
 #include "DlgRegistry.h"
 #include "KwDataAccessor.h"
 #include "OwnListView.h"
@@ -217,29 +218,24 @@ void TDlgNotizTitelListe::AddEntry(TSeite& obSeite, bool fTitel)
     entry->SetTitelOwnerID(fTitel ? typ->GetID() : 0);
     entry->SetTyp(obSeite.iTyp);
     entry->SetReihenfolge(0);
-    if (DlgEdit().ShowModal(entry.get()) != mrOk)
-        return;
-    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
-    try {
-        accessor.SaveNotizTitel(entry.get());
-    } catch (...) {
-        // A failed save hands the entry back to us, unless it was kept.
-        if (accessor.GetNotizTitelListe().IndexOf(entry.get()) >= 0)
-            (void)entry.release();
-        throw;
-    }
-    if (accessor.GetNotizTitelListe().IndexOf(entry.get()) >= 0)
-        (void)entry.release();
-    Refill(obSeite, fTitel);
+    TKwBoNotizTitel& neu = *entry;
+    const int result = KwBearbeitenUndSpeichern<TKwBoNotizTitel>(
+        neu, [&](bool) { return DlgEdit().ShowModal(&neu); },
+        [&] { TKwDataAccessor::GetInstance().SaveNew(entry); }, QStringLiteral("Der Eintrag"));
+    if (result == mrOk)
+        Refill(obSeite, fTitel);
 }
 
 void TDlgNotizTitelListe::ChangeEntry(TSeite& obSeite, bool fTitel)
 {
     TKwBoNotizTitel* entry = Selected(fTitel ? obSeite.livTitel : obSeite.livTyp);
-    if (!entry || DlgEdit().ShowModal(entry) != mrOk)
+    if (!entry)
         return;
-    TKwDataAccessor::GetInstance().SaveNotizTitel(entry);
-    Refill(obSeite, fTitel);
+    const int result = KwBearbeitenUndSpeichern<TKwBoNotizTitel>(
+        *entry, [&](bool) { return DlgEdit().ShowModal(entry); },
+        [&] { TKwDataAccessor::GetInstance().SaveNotizTitel(entry); }, QStringLiteral("Der Eintrag"));
+    if (result == mrOk)
+        Refill(obSeite, fTitel);
 }
 
 void TDlgNotizTitelListe::DeleteEntry(TSeite& obSeite, bool fTitel)
@@ -253,14 +249,6 @@ void TDlgNotizTitelListe::DeleteEntry(TSeite& obSeite, bool fTitel)
             TOwnPromptKind::Confirmation,
             QStringLiteral("Soll der Eintrag \"%1\" wirklich gelöscht werden?").arg(entry->GetTitel())))
         return;
-    const qint32 status = entry->GetDbStatus();
-    entry->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-    try {
-        TKwDataAccessor::GetInstance().SaveNotizTitel(entry);
-    } catch (...) {
-        // not stored: the entry stays as it is in the database
-        entry->SetDbStatus(status);
-        throw;
-    }
+    TKwDataAccessor::Loeschen(entry, [entry] { TKwDataAccessor::GetInstance().SaveNotizTitel(entry); });
     Refill(obSeite, fTitel);
 }

@@ -5,7 +5,8 @@
 #include "DlgRegistry.h"
 #include "KwBoNotizVorlage.h"
 #include "KwHelper.h"
-#include "KwUebergabe.h"
+#include "KwBearbeiten.h"
+#include "KwDataAccessor.h"
 #include "OwnListView.h"
 #include "OwnUserPrompt.h"
 
@@ -99,22 +100,31 @@ TDlgQualiVorlage& TDlgNotizVorlageListeBasis::DlgQualiVorlage()
     return RegistryOrOwn(m_obDlgQualiVorlage, this);
 }
 
-bool TDlgNotizVorlageListeBasis::EditVorlage(TKwBoNotizVorlage* boVorlage)
+bool TDlgNotizVorlageListeBasis::EditVorlage(TKwBoNotizVorlage* boVorlage, bool fUngespeichert)
 {
-    if (auto* journal = dynamic_cast<TKwBoJournalVorlage*>(boVorlage))
+    if (auto* journal = dynamic_cast<TKwBoJournalVorlage*>(boVorlage)) {
+        DlgJournalVorlage().SetUngespeichert(fUngespeichert);
         return DlgJournalVorlage().ShowModal(journal) == mrOk;
-    if (auto* quali = dynamic_cast<TKwBoQualiVorlage*>(boVorlage))
+    }
+    if (auto* quali = dynamic_cast<TKwBoQualiVorlage*>(boVorlage)) {
+        DlgQualiVorlage().SetUngespeichert(fUngespeichert);
         return DlgQualiVorlage().ShowModal(quali) == mrOk;
+    }
     return false;
 }
 
 void TDlgNotizVorlageListeBasis::BtnAddClick()
 {
     std::unique_ptr<TKwBoNotizVorlage> vorlage(CreateNewVorlage());
-    if (!vorlage || !EditVorlage(vorlage.get()))
+    if (!vorlage)
         return;
-    KwUebergabeNachSpeichern(
-        vorlage, [&] { SaveNewVorlage(vorlage.get()); }, [&] { return IsGespeichert(vorlage.get()); });
+    TKwBoNotizVorlage& neu = *vorlage;
+    KwBearbeitenUndSpeichern(
+        neu, nullptr, [&](bool f) { return EditVorlage(&neu, f) ? int(mrOk) : int(mrCancel); },
+        [&] { SaveNewVorlage(&neu); }, QStringLiteral("Die Vorlage"));
+    // stored: the accessor's list owns it
+    if (IsGespeichert(&neu))
+        (void)vorlage.release();
     FillListe();
 }
 
@@ -125,10 +135,13 @@ void TDlgNotizVorlageListeBasis::BtnChangeClick()
         TOwnUserPrompt::Info(QStringLiteral("Bitte eine Vorlage selektieren"));
         return;
     }
-    if (!EditVorlage(vorlage))
-        return;
-    SaveSelectedVorlage();
-    FillListe();
+    std::unique_ptr<TKwBoNotizVorlage> vorher(CreateNewVorlage());
+    vorlage->CloneDeep(vorher.get());
+    const int result = KwBearbeitenUndSpeichern(
+        *vorlage, std::move(vorher), [&](bool f) { return EditVorlage(vorlage, f) ? int(mrOk) : int(mrCancel); },
+        [&] { SaveSelectedVorlage(); }, QStringLiteral("Die Vorlage"));
+    if (result == mrOk)
+        FillListe();
 }
 
 void TDlgNotizVorlageListeBasis::BtnDeleteClick()
@@ -142,14 +155,6 @@ void TDlgNotizVorlageListeBasis::BtnDeleteClick()
             TOwnPromptKind::Confirmation,
             QStringLiteral("Soll der Eintrag \"%1\" wirklich gelöscht werden?").arg(vorlage->GetTitel())))
         return;
-    const qint32 status = vorlage->GetDbStatus();
-    vorlage->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-    try {
-        SaveSelectedVorlage();
-    } catch (...) {
-        // not stored: the template stays as it is in the database
-        vorlage->SetDbStatus(status);
-        throw;
-    }
+    TKwDataAccessor::Loeschen(vorlage, [this] { SaveSelectedVorlage(); });
     FillListe();
 }

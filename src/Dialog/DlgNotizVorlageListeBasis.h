@@ -55,7 +55,7 @@ protected:
 
 private:
     // Shows the template in the dialog of its class; true on OK.
-    bool EditVorlage(TKwBoNotizVorlage* boVorlage);
+    bool EditVorlage(TKwBoNotizVorlage* boVorlage, bool fUngespeichert = false);
     TDlgJournalVorlage& DlgJournalVorlage();
     TDlgQualiVorlage& DlgQualiVorlage();
 

@@ -1,6 +1,15 @@
 #include "DlgOkCancel.h"
 
+#include "KwHelperGui.h"
+#include "OwnUserPrompt.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 TDlgOkCancel::TDlgOkCancel(QWidget* obParent) : TDlgBasis(obParent)
 {
@@ -14,15 +23,55 @@ int TDlgOkCancel::Execute()
 {
     ShowDialog();
     LoadData();
-    return exec();
+    m_sZustandGeladen = Zustand();
+    const int result = exec();
+    m_fUngespeichert = false;
+    return result;
+}
+
+QString TDlgOkCancel::Zustand() const
+{
+    QStringList teile;
+    for (const QWidget* w : Client()->findChildren<QWidget*>()) {
+        // popups (a date field's calendar) are windows of their own
+        if (w->window() != this)
+            continue;
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w);
+            edit && !qobject_cast<const QComboBox*>(edit->parentWidget()))
+            teile << edit->text();
+        else if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+            teile << text->toPlainText();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            teile << QString::number(combo->currentIndex()) + combo->currentText();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && button->isCheckable())
+            teile << QString::number(button->isChecked());
+        else if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+            for (const QListWidgetItem* item : list->selectedItems())
+                teile << item->text();
+            teile << QString::number(list->count());
+        } else if (const auto* tree = qobject_cast<const QTreeWidget*>(w)) {
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                teile << tree->topLevelItem(i)->text(0);
+        }
+    }
+    return teile.join(QChar(0x1f));
+}
+
+bool TDlgOkCancel::HatAenderungen() const
+{
+    return m_fUngespeichert || Zustand() != m_sZustandGeladen;
 }
 
 void TDlgOkCancel::done(int iResult)
 {
     if (iResult == mrOk || iResult == mrOkNeu) {
-        if (!CheckData())
+        if (!TKwHelperGui::CheckDatumsfelder(Client()) || !CheckData())
             return;
         SaveData();
+    } else if (m_fFragtVorVerwerfen && isVisible() && HatAenderungen() &&
+               !TOwnUserPrompt::AskYesNo(TOwnPromptKind::Confirmation, VerwerfenFrage())) {
+        // a note can take ten minutes to write: keep it
+        return;
     }
     QDialog::done(iResult);
 }

@@ -1,5 +1,7 @@
 #include "DlgPasswortChange.h"
 
+#include "DlgPerson.h"
+
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwHelperGui.h"
@@ -70,7 +72,7 @@ void TDlgPasswortChange::InitDialog()
 {
     TDlgOkCancel::InitDialog();
     for (QLineEdit* edit : {m_EdtPasswortOld, m_EdtPasswortNew, m_EdtPasswortNew2})
-        edit->setMaxLength(10);
+        edit->setMaxLength(TDlgPerson::kMaxPasswort);
 }
 
 int TDlgPasswortChange::ShowModal(TKwBoPerson*& boPerson)
@@ -133,6 +135,7 @@ void TDlgPasswortChange::SaveData()
     // A reset stores the setting itself, whatever the edit's length limit cut.
     const QString neu =
         m_fReset ? TKwInstallation::GetInstance().GetResetPasswort() : m_EdtPasswortNew->text();
+    m_sPasswortVorher = m_BoPerson->GetPasswort();
     m_BoPerson->SetPasswort(TKwHelper::GetPasswortHash(neu));
     m_fReset = false;
 }

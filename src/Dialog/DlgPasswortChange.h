@@ -37,10 +37,15 @@ public:
     QPushButton* m_BtnReset;
     QFrame* m_PanTrennerRechts;
 
+    // What the person's password was before the last OK wrote the new one,
+    // for putting it back when storing fails.
+    QString GetPasswortVorher() const { return m_sPasswortVorher; }
+
 private:
     void BtnResetClick();
 
     TKwBoPerson* m_BoPerson = nullptr;
+    QString m_sPasswortVorher;
     TKwBoPersonListe* m_boPersonListe = nullptr;
     bool m_fReset = false;
 };

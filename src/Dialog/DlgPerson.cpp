@@ -6,13 +6,13 @@
 #include "KwHelperGui.h"
 #include "OwnClock.h"
 #include "OwnComboBox.h"
+#include "OwnDateEdit.h"
 #include "OwnDateTime.h"
 #include "OwnListBox.h"
 #include "OwnUserPrompt.h"
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -30,27 +30,26 @@
 
 namespace {
 
-QDateEdit* DatumFeld(QWidget* obParent, const char* szName)
+TOwnDateEdit* DatumFeld(QWidget* obParent, const char* szName)
 {
-    auto* edit = new QDateEdit(obParent);
+    auto* edit = new TOwnDateEdit(obParent);
     edit->setObjectName(QLatin1String(szName));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setMinimumDate(OwnDateTime::BaseDate());
+    // the first day of the date counting stands for "no date"
+    edit->setMinimumDate(OwnDateTime::BaseDate().addDays(1));
     edit->setMaximumDate(QDate(2999, 12, 31));
-    // the first day stands for "no date" and shows empty
-    edit->setSpecialValueText(QStringLiteral(" "));
     return edit;
 }
 
-void SetDatum(QDateEdit* obEdit, TDateTime dt)
+void SetDatum(TOwnDateEdit* obEdit, TDateTime dt)
 {
-    obEdit->setDate(dt == 0 ? OwnDateTime::BaseDate() : OwnDateTime::ToDate(dt));
+    obEdit->setDate(dt == 0 ? QDate() : OwnDateTime::ToDate(dt));
 }
 
-TDateTime Datum(const QDateEdit* obEdit)
+// An empty field is "no date" (0).
+TDateTime Datum(const TOwnDateEdit* obEdit)
 {
-    return OwnDateTime::FromDate(obEdit->date());
+    const QDate datum = obEdit->date();
+    return datum.isValid() ? OwnDateTime::FromDate(datum) : 0;
 }
 
 QLineEdit* Feld(QWidget* obParent, const char* szName, int iMax)
@@ -151,7 +150,7 @@ TDlgPerson::TDlgPerson(QWidget* obParent) : TDlgOkCancel(obParent)
     connect(m_ChkBis, &QCheckBox::toggled, this, [this](bool f) {
         m_DtBis->setEnabled(f);
         // a new exit starts today rather than in the year 2999
-        if (f && Datum(m_DtBis) == OwnDateTime::kOpenEnd)
+        if (f && (Datum(m_DtBis) == OwnDateTime::kOpenEnd || Datum(m_DtBis) == 0))
             m_DtBis->setDate(TOwnClock::Today());
         if (!f)
             m_DtBis->setDate(OwnDateTime::ToDate(OwnDateTime::kOpenEnd));
@@ -172,11 +171,13 @@ TDlgPerson::TDlgPerson(QWidget* obParent) : TDlgOkCancel(obParent)
     m_CbxWohngruppe->SetStringType(TOwnComboBoxStringType::own_stText);
     lblWohngruppe->setBuddy(m_CbxWohngruppe);
     m_LblInitialpasswort = new QLabel(QStringLiteral("Initialpasswort"), diverses);
-    m_EdtInitialpasswort = Feld(diverses, "m_EdtInitialpasswort", 10);
+    m_EdtInitialpasswort = Feld(diverses, "m_EdtInitialpasswort", kMaxPasswort);
     m_EdtInitialpasswort->setEchoMode(QLineEdit::Password);
     m_LblInitialpasswort->setBuddy(m_EdtInitialpasswort);
     m_LblEmailOnline = new QLabel(QStringLiteral("E-Mail Zieladresse für Onlinejournals"), diverses);
-    m_EdtEmailOnline = Feld(diverses, "m_EdtEmailOnline", 50);
+    // No input limit: the home's address put in here must never be cut;
+    // an address too long is refused by the check.
+    m_EdtEmailOnline = Feld(diverses, "m_EdtEmailOnline", 32767);
     m_LblEmailOnline->setBuddy(m_EdtEmailOnline);
     m_LblEmailOnlineInfo =
         new QLabel(QStringLiteral("Definieren Sie hier die E-Mail Adresse, wohin das Onlinejournal "
@@ -191,6 +192,7 @@ TDlgPerson::TDlgPerson(QWidget* obParent) : TDlgOkCancel(obParent)
     diversesGrid->addWidget(m_EdtEmailOnline, 3, 0, 1, 2);
     diversesGrid->addWidget(m_LblEmailOnlineInfo, 4, 0, 1, 2);
     grid->addWidget(diverses, 3, 0, 1, 2);
+    SetFragtVorVerwerfen(true);
 }
 
 int TDlgPerson::ShowModal(TKwBoPerson& boPerson)
@@ -206,7 +208,7 @@ void TDlgPerson::InitDialog()
     m_CbxGeschlecht->SetStringType(TOwnComboBoxStringType::own_stRessource);
     m_CbxGeschlecht->Init(120);
     m_CbxGeschlecht->Add(TOwnIntList({1, 2}));
-    m_EdtInitialpasswort->setMaxLength(10);
+    m_EdtInitialpasswort->setMaxLength(kMaxPasswort);
 }
 
 void TDlgPerson::ShowDialog()
@@ -250,7 +252,10 @@ void TDlgPerson::LoadData()
     m_DtBis->setEnabled(austritt);
     m_EdtSozialVersNr->setText(p.GetSozialVersNr());
     m_EdtEmailOnline->setText(p.GetEMailOnline());
-    m_CbxWohngruppe->SetItemIndexID(p.GetWohngruppeID());
+    const TKwBoWohngruppe* wg =
+        TKwDataAccessor::GetInstance().GetWohngruppeListe().GetObjectWithNr(p.GetWohngruppeID());
+    TKwHelperGui::SelectGespeichert(m_CbxWohngruppe, p.GetWohngruppeID(),
+                                    wg ? wg->GetName() : QString::number(p.GetWohngruppeID()));
     // A stored password never shows: an enabled field holds what an older
     // database kept of fewer than 3 characters, a disabled one a placeholder.
     m_EdtInitialpasswort->setText(m_EdtInitialpasswort->isEnabled() ? p.GetPasswort()
@@ -319,6 +324,9 @@ bool TDlgPerson::CheckData()
         return Fehler(QStringLiteral("Das Eintrittsdatum darf nicht vor dem Geburtsdatum liegen!"), m_DtVon);
     if (Datum(m_DtBis) <= Datum(m_DtVon))
         return Fehler(QStringLiteral("Das Ausdrittsdatum muss nach dem Eintrittsdatum liegen!"), m_DtBis);
+    if (m_EdtEmailOnline->isVisible() &&
+        !TKwHelperGui::CheckLaenge(m_LblEmailOnline, m_EdtEmailOnline, m_EdtEmailOnline->text(), kEmailLaenge))
+        return false;
     const QString nummer = m_EdtSozialVersNr->text();
     if (!nummer.isEmpty() && !IsSozialVersNrOk(nummer))
         return Fehler(
@@ -345,7 +353,7 @@ void TDlgPerson::SaveData()
     p.SetGueltigBis(m_ChkBis->isChecked() ? Datum(m_DtBis) : OwnDateTime::kOpenEnd);
     p.SetSozialVersNr(m_EdtSozialVersNr->text());
     p.SetEMailOnline(m_EdtEmailOnline->text());
-    p.SetWohngruppeID(m_CbxWohngruppe->GetItemIndexID());
+    p.SetWohngruppeID(TKwHelperGui::GewaehlteID(m_CbxWohngruppe));
     TOwnIntList selected;
     m_LboxFunktionen->GetSelectItemID(selected);
     p.GetFunktionen().Clear();
@@ -456,6 +464,11 @@ void TDlgPerson::ProfilBildLoeschen()
         m_arGeloeschtInDieserAnzeige.append(meta);
     }
     m_fBildGeaendert = true;
+}
+
+QString TDlgPerson::Zustand() const
+{
+    return TDlgOkCancel::Zustand() + QString::number(m_fBildGeaendert);
 }
 
 bool TDlgPerson::eventFilter(QObject* obWatched, QEvent* event)

@@ -6,7 +6,7 @@
 #include <QList>
 
 class QCheckBox;
-class QDateEdit;
+class TOwnDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +23,9 @@ class TDlgPerson : public TDlgOkCancel
     Q_OBJECT
 public:
     static constexpr int kMinPasswort = 3;
+    // Passwords are stored as digests: any length up to this is taken whole.
+    static constexpr int kMaxPasswort = 64;
+    static constexpr int kEmailLaenge = 50;
     // shown in a disabled password field instead of the stored digest
     static constexpr const char* kPasswortPlatzhalter = "**********";
 
@@ -54,7 +57,7 @@ public:
     QLabel* m_LblName;
     QLineEdit* m_EdtName;
     QLabel* m_LblGeburtstag;
-    QDateEdit* m_DtGeburtsdatum;
+    TOwnDateEdit* m_DtGeburtsdatum;
     QLabel* m_LblGeschlecht;
     TOwnComboBox* m_CbxGeschlecht;
     QLabel* m_LblSozialVersNr;
@@ -65,9 +68,9 @@ public:
     QLabel* m_LblFunktionen;
     TOwnListBox* m_LboxFunktionen;
     QLabel* m_LblVon;
-    QDateEdit* m_DtVon;
+    TOwnDateEdit* m_DtVon;
     QLabel* m_LblBis;
-    QDateEdit* m_DtBis;
+    TOwnDateEdit* m_DtBis;
     QCheckBox* m_ChkBis;
     TOwnComboBox* m_CbxWohngruppe;
     QLabel* m_LblInitialpasswort;
@@ -78,6 +81,7 @@ public:
 
 protected:
     bool eventFilter(QObject* obWatched, QEvent* event) override;
+    QString Zustand() const override;
 
 private:
     void AttachProfilBild(const QString& sPfad, const QImage& obBild);

@@ -79,5 +79,5 @@ void TDlgQuali::SaveData()
 {
     TDlgNotiz::SaveData();
     if (TKwBoQuali* quali = Quali())
-        quali->SetMitarbeiterID(m_CbxMitarbeiter->GetItemIndexID());
+        quali->SetMitarbeiterID(TKwHelperGui::GewaehlteID(m_CbxMitarbeiter));
 }

@@ -5,7 +5,7 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwNotifier.h"
-#include "KwUebergabe.h"
+#include "KwBearbeiten.h"
 #include "OwnException.h"
 #include "OwnLogger.h"
 #include "OwnUserPrompt.h"
@@ -41,30 +41,19 @@ void TKwDialogManager::DestroyInstance()
     g_obInstance = nullptr;
 }
 
-QString TKwDialogManager::RettungsMeldung()
-{
-    return QStringLiteral(
-               "Leider ist beim Erstellen resp. Speichern des Journals ein unbeabsichtigter Fehler "
-               "aufgetreten. Vermutlich gab es ein (Netzwerk-) Unterbruch zu der Datenbank.") +
-           kCrLf + kCrLf +
-           QStringLiteral("Das System rettete soweit möglich den Journaltext in die Zwischenablage!") +
-           kCrLf + kCrLf +
-           QStringLiteral(
-               "Bitte starten Sie nach dem Absturz morvendo unmittelbar nochmals neu und erfassen Sie ein "
-               "Journal und kopieren Sie den \"geretteten\" Text aus der Zwischenablage mit Ctrl-V (Befehl "
-               "\"Einfügen\") ins Journal.");
-}
-
 void TKwDialogManager::CreateJournal()
 {
     Log(QStringLiteral("CreateJournal Start"));
-    if (TKwAuthorisation::AllowedToCreateJournal()) {
-        // Until it is saved the new entry is ours; saving hands it to the
-        // accessor's list.
+    if (TKwAuthorisation::AllowedToCreateJournal() && m_fnJournalEditor) {
+        // Until it is stored the new entry is ours; storing hands it over.
         auto journal = std::make_unique<TKwBoJournal>();
-        const TKwBoJournalListe& liste = TKwDataAccessor::GetInstance().GetJournalListe();
-        KwUebergabeNachSpeichern(
-            journal, [&] { EditJournal(journal.get()); }, [&] { return liste.IndexOf(journal.get()) >= 0; });
+        TKwBoJournal& entry = *journal;
+        const int result = EditJournalBisGespeichert(
+            entry, [&journal] { TKwDataAccessor::GetInstance().SaveNew(journal); });
+        if (!journal)
+            NachJournalGespeichert(entry);
+        if (result == mrOkNeu)
+            CreateJournal();
     }
     Log(QStringLiteral("CreateJournal Ende"));
 }
@@ -74,55 +63,91 @@ void TKwDialogManager::EditJournal(TKwBoJournal* boJournal)
     if (!boJournal || !m_fnJournalEditor)
         return;
     Log(QStringLiteral("EditJournal: Start"));
-    bool neu = false;
-    try {
-        const int result = m_fnJournalEditor(*boJournal);
-        if (result == mrOk || result == mrOkNeu) {
-            const QString art = result == mrOk ? QStringLiteral("OK") : QStringLiteral("OK+Neu");
-            if (TKwAuthorisation::AllowedToEditJournal(boJournal)) {
-                Log(QStringLiteral("EditJournal: vor Speichern mit ") + art);
-                TKwDataAccessor::GetInstance().SaveJournal(boJournal);
-                Log(QStringLiteral("EditJournal: nach Journal Speichern mit ") + art);
-                TKwNotifier::GetInstance().Send(TKwNotifier::kwnJournalGespeichert);
-                PrvCheckJournalAlsQualiBeiBeziehungMA_KL(*boJournal);
-            }
-            neu = result == mrOkNeu;
-        }
-    } catch (...) {
-        // Also when the user gave up a locked write: the entry is not saved,
-        // and the text must not be lost.
-        QGuiApplication::clipboard()->setText(boJournal->GetNotiz());
-        Log(QStringLiteral(
-                "EditJournal: Beim Erzeugen resp. Speichern eines Journals ist eine Exception aufgetreten!"),
-            TOwnLogLevel::error);
-        throw EOwnException(RettungsMeldung(), std::current_exception());
-    }
-    if (neu) {
+    bool gespeichert = false;
+    const int result = EditJournalBisGespeichert(*boJournal, [boJournal, &gespeichert] {
+        TKwDataAccessor::GetInstance().SaveJournal(boJournal);
+        gespeichert = true;
+    });
+    if (gespeichert)
+        NachJournalGespeichert(*boJournal);
+    if (result == mrOkNeu) {
         Log(QStringLiteral("EditJournal: vor CreateJournal mit OK+Neu"));
         CreateJournal();
     }
     Log(QStringLiteral("EditJournal Ende"));
 }
 
+int TKwDialogManager::EditJournalBisGespeichert(TKwBoJournal& boJournal, const std::function<void()>& fnSave)
+{
+    return KwBearbeitenUndSpeichern<TKwBoJournal>(
+        boJournal, [this, &boJournal](bool f) { return m_fnJournalEditor(boJournal, f); },
+        [&boJournal, &fnSave] {
+            // Without the edit right the dialog changed nothing: nothing to store.
+            if (!TKwAuthorisation::AllowedToEditJournal(&boJournal))
+                return;
+            Log(QStringLiteral("EditJournal: vor Speichern"));
+            try {
+                fnSave();
+            } catch (...) {
+                // The dialog opens again with the entry; the text is kept on
+                // the clipboard as well.
+                QGuiApplication::clipboard()->setText(boJournal.GetNotiz());
+                Log(QStringLiteral("EditJournal: Beim Erzeugen resp. Speichern eines Journals ist eine "
+                                   "Exception aufgetreten!"),
+                    TOwnLogLevel::error);
+                throw;
+            }
+            Log(QStringLiteral("EditJournal: nach Journal Speichern"));
+        },
+        QStringLiteral("Das Journal"), QStringLiteral("Der Journaltext liegt zusätzlich in der Zwischenablage."));
+}
+
+void TKwDialogManager::NachJournalGespeichert(const TKwBoJournal& boJournal)
+{
+    TKwNotifier::GetInstance().Send(TKwNotifier::kwnJournalGespeichert);
+    try {
+        PrvCheckJournalAlsQualiBeiBeziehungMA_KL(boJournal);
+    } catch (...) {
+        // The entry is stored; only the quali filed from it is not.
+        const QString grund = KwSpeicherFehlerGrund(std::current_exception());
+        if (!grund.isEmpty())
+            TOwnUserPrompt::Error(
+                QStringLiteral("Das Journal ist gespeichert, die automatische Quali dazu aber nicht:\r\n\r\n") +
+                grund);
+    }
+}
+
 void TKwDialogManager::CreateQuali()
 {
+    if (!m_fnQualiEditor)
+        return;
     auto quali = std::make_unique<TKwBoQuali>();
-    const TKwBoQualiListe& liste = TKwDataAccessor::GetInstance().GetQualiListe();
-    KwUebergabeNachSpeichern(
-        quali, [&] { EditQuali(quali.get()); }, [&] { return liste.IndexOf(quali.get()) >= 0; });
+    TKwBoQuali& entry = *quali;
+    const int result =
+        EditQualiBisGespeichert(entry, [&quali] { TKwDataAccessor::GetInstance().SaveNew(quali); });
+    if (!quali)
+        TKwNotifier::GetInstance().Send(TKwNotifier::kwnQualiGespeichert);
+    if (result == mrOkNeu)
+        CreateQuali();
 }
 
 void TKwDialogManager::EditQuali(TKwBoQuali* boQuali)
 {
     if (!boQuali || !m_fnQualiEditor)
         return;
-    const int result = m_fnQualiEditor(*boQuali);
-    if (result != mrOk && result != mrOkNeu)
-        return;
-    TKwDataAccessor::GetInstance().SaveQuali(boQuali);
-    TKwNotifier::GetInstance().Send(TKwNotifier::kwnQualiGespeichert);
+    const int result =
+        EditQualiBisGespeichert(*boQuali, [boQuali] { TKwDataAccessor::GetInstance().SaveQuali(boQuali); });
+    if (result == mrOk || result == mrOkNeu)
+        TKwNotifier::GetInstance().Send(TKwNotifier::kwnQualiGespeichert);
     if (result == mrOkNeu)
         CreateQuali();
+}
+
+int TKwDialogManager::EditQualiBisGespeichert(TKwBoQuali& boQuali, const std::function<void()>& fnSave)
+{
+    return KwBearbeitenUndSpeichern<TKwBoQuali>(
+        boQuali, [this, &boQuali](bool f) { return m_fnQualiEditor(boQuali, f); }, fnSave,
+        QStringLiteral("Die Quali"));
 }
 
 QString TKwDialogManager::AutoQualiText(const TKwBoJournal& boJournal)

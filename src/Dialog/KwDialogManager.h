@@ -13,9 +13,10 @@ class TKwBoQuali;
 class TKwDialogManager
 {
 public:
-    // Shows the entry dialog for an entry; returns the modal result.
-    using TJournalEditor = std::function<int(TKwBoJournal&)>;
-    using TQualiEditor = std::function<int(TKwBoQuali&)>;
+    // Shows the entry dialog for an entry; returns the modal result. The
+    // flag: the entry holds input that a failed save could not store.
+    using TJournalEditor = std::function<int(TKwBoJournal&, bool fUngespeichert)>;
+    using TQualiEditor = std::function<int(TKwBoQuali&, bool fUngespeichert)>;
 
     static TKwDialogManager& GetInstance();
     static void DestroyInstance();
@@ -26,8 +27,9 @@ public:
     bool HasJournalEditor() const { return bool(m_fnJournalEditor); }
     bool HasQualiEditor() const { return bool(m_fnQualiEditor); }
 
+    // Each shows its dialog until the entry is stored or the user gives up:
+    // a failed save opens the dialog again with everything entered.
     void CreateJournal();
-    // An entry not yet in the accessor's list belongs to the caller.
     void EditJournal(TKwBoJournal* boJournal);
     void CreateQuali();
     void EditQuali(TKwBoQuali* boQuali);
@@ -35,10 +37,13 @@ public:
     // The text of the quali filed automatically for a journal entry.
     static QString AutoQualiText(const TKwBoJournal& boJournal);
 
-    static QString RettungsMeldung();
 
 private:
     TKwDialogManager() = default;
+    // The dialog until stored; fnSave stores (a new entry hands itself over).
+    int EditJournalBisGespeichert(TKwBoJournal& boJournal, const std::function<void()>& fnSave);
+    int EditQualiBisGespeichert(TKwBoQuali& boQuali, const std::function<void()>& fnSave);
+    void NachJournalGespeichert(const TKwBoJournal& boJournal);
     void PrvCheckJournalAlsQualiBeiBeziehungMA_KL(const TKwBoJournal& boJournal);
 
     TJournalEditor m_fnJournalEditor;

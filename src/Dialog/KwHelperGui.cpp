@@ -3,6 +3,7 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnComboBox.h"
+#include "OwnDateEdit.h"
 #include "OwnDateTime.h"
 #include "OwnListBox.h"
 #include "OwnUserPrompt.h"
@@ -169,7 +170,9 @@ bool TKwHelperGui::CheckLabelledField(QLabel* obLabel)
     if (!control || !control->isEnabled())
         return true;
     bool valid = true;
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
+    if (auto* datum = qobject_cast<TOwnDateEdit*>(control))
+        valid = datum->date().isValid() && OwnDateTime::FromDate(datum->date()) != 0;
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
         valid = !edit->text().isEmpty();
     else if (auto* text = qobject_cast<QTextEdit*>(control))
         valid = !text->toPlainText().isEmpty();
@@ -181,12 +184,67 @@ bool TKwHelperGui::CheckLabelledField(QLabel* obLabel)
         valid = list->GetSelectItemID() > 0;
     else if (auto* combo = qobject_cast<TOwnComboBox*>(control))
         valid = combo->GetItemIndexID() > 0;
-    if (valid)
-        return true;
+    return valid || FeldFehlt(obLabel, control);
+}
+
+bool TKwHelperGui::FeldFehlt(QLabel* obLabel, QWidget* obFokus)
+{
     TOwnUserPrompt::Warning(
         QStringLiteral("Das Feld \"%1\" ist leer oder enthält falsche Daten!").arg(LabelCaption(obLabel)));
-    control->setFocus();
+    if (obFokus)
+        obFokus->setFocus();
     return false;
+}
+
+bool TKwHelperGui::CheckLaenge(QLabel* obLabel, QWidget* obFeld, const QString& sText, int iMax)
+{
+    if (sText.size() <= iMax)
+        return true;
+    TOwnUserPrompt::Warning(QStringLiteral("Das Feld \"%1\" ist zu lang: es hat %2 Zeichen, erlaubt sind höchstens "
+                                           "%3. Bitte kürzen Sie den Eintrag.")
+                                .arg(LabelCaption(obLabel))
+                                .arg(sText.size())
+                                .arg(iMax));
+    if (obFeld)
+        obFeld->setFocus();
+    return false;
+}
+
+bool TKwHelperGui::CheckDatumsfelder(QWidget* obRoot)
+{
+    for (TOwnDateEdit* datum : obRoot->findChildren<TOwnDateEdit*>()) {
+        if (!datum->isEnabled() || datum->IsInputValid())
+            continue;
+        QString name = datum->accessibleName();
+        for (const QLabel* label : obRoot->findChildren<QLabel*>()) {
+            if (label->buddy() == datum)
+                name = LabelCaption(label);
+        }
+        TOwnUserPrompt::Warning(QStringLiteral("Das Feld \"%1\" enthält kein gültiges Datum: \"%2\". Bitte "
+                                               "geben Sie es als TT.MM.JJJJ ein, zum Beispiel 12.03.1985.")
+                                    .arg(name, datum->text()));
+        datum->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TKwHelperGui::SelectGespeichert(TOwnComboBox* obControl, qint32 iID, const QString& sText)
+{
+    if (iID <= 0) {
+        obControl->setCurrentIndex(-1);
+        return;
+    }
+    if (obControl->IndexOfID(iID) < 0) {
+        const QSignalBlocker block(obControl);
+        obControl->Add(iID, sText);
+    }
+    obControl->SetItemIndexID(iID);
+}
+
+qint32 TKwHelperGui::GewaehlteID(const TOwnComboBox* obControl)
+{
+    return qMax<qint32>(0, obControl->GetItemIndexID());
 }
 
 void TKwHelperGui::SetGripPanelInit(QGridLayout* obGrid, int iRows, int iCols)

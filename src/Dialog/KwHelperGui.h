@@ -50,6 +50,21 @@ public:
     // Required-field check on the control the label names; warns and moves
     // the focus there when the field is empty.
     static bool CheckLabelledField(QLabel* obLabel);
+    // The required-field warning for that label, and the focus to obFokus.
+    static bool FeldFehlt(QLabel* obLabel, QWidget* obFokus);
+    // Refuses a text longer than its column allows (a value filled in by the
+    // program, not typed): warns naming the field and moves the focus there.
+    static bool CheckLaenge(QLabel* obLabel, QWidget* obFeld, const QString& sText, int iMax);
+    // Every date field below obRoot holds a date or nothing: typed text that
+    // is no date is refused with the field's name, never dropped.
+    static bool CheckDatumsfelder(QWidget* obRoot);
+
+    // Selects the id; an id the control no longer offers (a deleted type or
+    // residential group, an exited person) is added with sText, so that
+    // saving keeps the stored value. Id 0 selects nothing.
+    static void SelectGespeichert(TOwnComboBox* obControl, qint32 iID, const QString& sText);
+    // The selected id, 0 when nothing is selected.
+    static qint32 GewaehlteID(const TOwnComboBox* obControl);
     // The label's caption as shown, without its access-key marker.
     static QString LabelCaption(const QLabel* obLabel);
 

@@ -114,8 +114,14 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     obRegistry.Create<TDlgListeWohngruppe>();
 
     TKwDialogManager& manager = TKwDialogManager::GetInstance();
-    manager.SetJournalEditor([&journal](TKwBoJournal& j) { return journal.ShowModal(j); });
-    manager.SetQualiEditor([&quali](TKwBoQuali& q) { return quali.ShowModal(q); });
+    manager.SetJournalEditor([&journal](TKwBoJournal& j, bool fUngespeichert) {
+        journal.SetUngespeichert(fUngespeichert);
+        return journal.ShowModal(j);
+    });
+    manager.SetQualiEditor([&quali](TKwBoQuali& q, bool fUngespeichert) {
+        quali.SetUngespeichert(fUngespeichert);
+        return quali.ShowModal(q);
+    });
 }
 
 void TKwStartup::DestroyWindows(TDlgRegistry& obRegistry)

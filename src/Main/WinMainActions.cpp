@@ -17,7 +17,7 @@
 #include "KwDialogManager.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
-#include "KwUebergabe.h"
+#include "KwBearbeiten.h"
 #include "KwUserManager.h"
 #include "OwnListView.h"
 #include "OwnUserPrompt.h"
@@ -47,10 +47,43 @@ template <class T> T* Dlg()
     return TDlgRegistry::Get() ? TDlgRegistry::Get()->Find<T>() : nullptr;
 }
 
-template <class T, class L, class F> void SaveNew(std::unique_ptr<T>& obNeu, const L& obListe, F&& fnSave)
+// The person dialog takes its person by reference, the group dialog by pointer.
+TKwBoPerson& Arg(TKwBoPerson& ob)
 {
-    KwUebergabeNachSpeichern(
-        obNeu, [&] { fnSave(obNeu.get()); }, [&] { return obListe.IndexOf(obNeu.get()) >= 0; });
+    return ob;
+}
+TKwBoGruppe* Arg(TKwBoGruppe& ob)
+{
+    return &ob;
+}
+
+// Shows the dialog for a new object until it is stored (the accessor's list
+// owns it then) or given up; true when stored.
+template <class T, class D> bool Erfassen(D* obDlg, const QString& sWas)
+{
+    auto neu = std::make_unique<T>();
+    T& objekt = *neu;
+    KwBearbeitenUndSpeichern<T>(
+        objekt,
+        [&](bool fUngespeichert) {
+            obDlg->SetUngespeichert(fUngespeichert);
+            return obDlg->ShowModal(Arg(objekt));
+        },
+        [&] { TKwDataAccessor::GetInstance().SaveNew(neu); }, sWas);
+    return !neu;
+}
+
+// The same for a stored object; true when stored.
+template <class T, class D> bool Bearbeiten(D* obDlg, T* obObjekt, const QString& sWas)
+{
+    const int result = KwBearbeitenUndSpeichern<T>(
+        *obObjekt,
+        [&](bool fUngespeichert) {
+            obDlg->SetUngespeichert(fUngespeichert);
+            return obDlg->ShowModal(Arg(*obObjekt));
+        },
+        [&] { TKwDataAccessor::GetInstance().Save(obObjekt); }, sWas);
+    return result == mrOk;
 }
 
 bool Ask(const QString& sText)
@@ -281,12 +314,8 @@ void TWinMain::CreateRibbonPageQuali()
 void TWinMain::ActPersonErfassen()
 {
     TDlgPerson* dlg = Dlg<TDlgPerson>();
-    auto person = std::make_unique<TKwBoPerson>();
-    if (!dlg || dlg->ShowModal(*person) != mrOk)
-        return;
-    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
-    SaveNew(person, accessor.GetPersonListe(), [&](TKwBoPerson* p) { accessor.SavePerson(p); });
-    RefreshPersonListe();
+    if (dlg && Erfassen<TKwBoPerson>(dlg, QStringLiteral("Die Person")))
+        RefreshPersonListe();
 }
 
 void TWinMain::ActPersonBearbeiten()
@@ -299,10 +328,8 @@ void TWinMain::ActPersonBearbeiten()
         TOwnUserPrompt::Info(QStringLiteral("Bitte eine Person selektieren"));
         return;
     }
-    if (dlg->ShowModal(*person) != mrOk)
-        return;
-    TKwDataAccessor::GetInstance().SavePerson(person);
-    RefreshPersonListe();
+    if (Bearbeiten(dlg, person, QStringLiteral("Die Person")))
+        RefreshPersonListe();
 }
 
 void TWinMain::ActPersonLoeschen()
@@ -314,20 +341,15 @@ void TWinMain::ActPersonLoeschen()
     }
     if (!Ask(QStringLiteral("Soll die Person \"%1\" wirklich gelöscht werden?").arg(person->GetFullName())))
         return;
-    person->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-    TKwDataAccessor::GetInstance().SavePerson(person);
+    TKwDataAccessor::Loeschen(person, [person] { TKwDataAccessor::GetInstance().SavePerson(person); });
     RefreshPersonListe();
 }
 
 void TWinMain::ActGruppeErfassen()
 {
     TDlgGruppe* dlg = Dlg<TDlgGruppe>();
-    auto gruppe = std::make_unique<TKwBoGruppe>();
-    if (!dlg || dlg->ShowModal(gruppe.get()) != mrOk)
-        return;
-    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
-    SaveNew(gruppe, accessor.GetGruppeListe(), [&](TKwBoGruppe* g) { accessor.SaveGruppe(g); });
-    RefreshGruppeListe();
+    if (dlg && Erfassen<TKwBoGruppe>(dlg, QStringLiteral("Die Gruppe")))
+        RefreshGruppeListe();
 }
 
 void TWinMain::ActGruppeBearbeiten()
@@ -340,10 +362,8 @@ void TWinMain::ActGruppeBearbeiten()
         TOwnUserPrompt::Info(QStringLiteral("Bitte eine Gruppe selektieren"));
         return;
     }
-    if (dlg->ShowModal(gruppe) != mrOk)
-        return;
-    TKwDataAccessor::GetInstance().SaveGruppe(gruppe);
-    RefreshGruppeListe();
+    if (Bearbeiten(dlg, gruppe, QStringLiteral("Die Gruppe")))
+        RefreshGruppeListe();
 }
 
 void TWinMain::ActGruppeLoeschen()
@@ -355,8 +375,7 @@ void TWinMain::ActGruppeLoeschen()
     }
     if (!Ask(QStringLiteral("Soll die Gruppe \"%1\" wirklich gelöscht werden?").arg(gruppe->GetName())))
         return;
-    gruppe->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-    TKwDataAccessor::GetInstance().SaveGruppe(gruppe);
+    TKwDataAccessor::Loeschen(gruppe, [gruppe] { TKwDataAccessor::GetInstance().SaveGruppe(gruppe); });
     RefreshGruppeListe();
 }
 
@@ -382,8 +401,7 @@ void TWinMain::ActJournalLoeschen()
     }
     if (!Ask(QStringLiteral("Soll das Journal \"%1\" wirklich gelöscht werden?").arg(journal->GetTitel())))
         return;
-    journal->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-    TKwDataAccessor::GetInstance().SaveJournal(journal);
+    TKwDataAccessor::Loeschen(journal, [journal] { TKwDataAccessor::GetInstance().SaveJournal(journal); });
     RefreshJournalListe();
 }
 
@@ -412,8 +430,7 @@ void TWinMain::ActQualiLoeschen()
     if (!Ask(QStringLiteral("Soll von %1 die Quali \"%2\" wirklich gelöscht werden?")
                  .arg(mitarbeiter ? mitarbeiter->GetFullName() : QString(), quali->GetTitel())))
         return;
-    quali->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-    TKwDataAccessor::GetInstance().SaveQuali(quali);
+    TKwDataAccessor::Loeschen(quali, [quali] { TKwDataAccessor::GetInstance().SaveQuali(quali); });
     RefreshQualiListe();
 }
 
@@ -439,11 +456,27 @@ void TWinMain::ActPasswortAendern()
         return;
     TKwBoPerson* person = TKwDataAccessor::GetInstance().GetPersonListe().GetPersonWithNr(
         TKwUserManager::GetInstance().GetCurrentUserID());
-    if (dialog->ShowModal(person) == mrOk && person) {
-        TKwDataAccessor::GetInstance().SavePerson(person);
-        // the logged-in user is a copy: keep its password current
-        if (person->GetID() == TKwUserManager::GetInstance().GetCurrentUserID())
-            TKwUserManager::GetInstance().SetCurrentUser(person);
+    // Until stored or given up: a failed save tells why and asks again.
+    for (;;) {
+        TKwBoPerson* ziel = person;
+        if (dialog->ShowModal(ziel) != mrOk || !ziel)
+            return;
+        try {
+            TKwDataAccessor::GetInstance().SavePerson(ziel);
+        } catch (...) {
+            // not stored: the person keeps the password that is stored
+            ziel->SetPasswort(dialog->GetPasswortVorher());
+            const QString grund = KwSpeicherFehlerGrund(std::current_exception());
+            if (!grund.isEmpty())
+                TOwnUserPrompt::Error(QStringLiteral("Das Passwort konnte nicht gespeichert werden:\r\n\r\n") +
+                                      grund);
+            continue;
+        }
+        // The logged-in user is a copy made at login: only the password
+        // follows; rights stay as they were until the next start.
+        if (ziel->GetID() == TKwUserManager::GetInstance().GetCurrentUserID())
+            TKwUserManager::GetInstance().GetCurrentUser()->SetPasswort(ziel->GetPasswort());
+        return;
     }
 }
 

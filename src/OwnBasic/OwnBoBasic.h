@@ -43,6 +43,9 @@ public:
     // Copies every field into obZiel, which must be of this object's class
     // (or derived from it); each class copies its own fields after its base's.
     virtual void Clone(TOwnBoBasic* obZiel) const;
+    // Clone together with what the object owns (its sub-lists, a picture):
+    // a copy that can later put the object back as it was.
+    virtual void CloneDeep(TOwnBoBasic* obZiel) const { Clone(obZiel); }
 
 protected:
     // The target cast to the calling class; a target of another class is a

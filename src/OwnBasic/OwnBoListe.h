@@ -100,6 +100,19 @@ public:
     auto begin() const { return m_arItems.cbegin(); }
     auto end() const { return m_arItems.cend(); }
 
+    // Makes obZiel a list of deep copies of this list's elements.
+    void CloneDeep(TOwnBoListe& obZiel) const
+    {
+        if (&obZiel == this)
+            return;
+        obZiel.Clear();
+        for (const T* item : m_arItems) {
+            auto* copy = new T();
+            item->CloneDeep(copy);
+            obZiel.Add(copy);
+        }
+    }
+
 private:
     QList<T*> m_arItems;
 };

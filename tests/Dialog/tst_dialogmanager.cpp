@@ -5,6 +5,7 @@
 #include "KwNotifier.h"
 #include "OwnException.h"
 #include "TestHome.h"
+#include "OwnClock.h"
 #include "TestPrompt.h"
 
 #include <QClipboard>
@@ -21,7 +22,7 @@ class TstDialogManager : public QObject
     static void ScriptJournal(QList<int> arResults, qint32 iBeziehungTyp, int* iCalls)
     {
         TKwDialogManager::GetInstance().SetJournalEditor(
-            [arResults, iBeziehungTyp, iCalls](TKwBoJournal& j) mutable {
+            [arResults, iBeziehungTyp, iCalls](TKwBoJournal& j, bool) mutable {
                 ++*iCalls;
                 if (j.GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
                     j.SetTitel(QStringLiteral("Streit beim Znacht"));
@@ -68,7 +69,7 @@ private Q_SLOTS:
         QSignalSpy journal(&TKwNotifier::GetInstance(), &TKwNotifier::JournalGespeichert);
         QSignalSpy quali(&TKwNotifier::GetInstance(), &TKwNotifier::QualiGespeichert);
         int calls = 0;
-        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j) {
+        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j, bool) {
             ++calls;
             j.SetTitel(QStringLiteral("Streit beim Znacht"));
             j.SetNotiz(QStringLiteral("Er warf den Teller."));
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QList<TKwBoJournal*> seen;
         QStringList titlesShown;
         QList<int> results = {mrOkNeu, mrCancel};
-        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j) -> int {
+        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j, bool) -> int {
             seen.append(&j);
             titlesShown.append(j.GetTitel());
             if (seen.size() == 1)
@@ -133,30 +134,70 @@ private Q_SLOTS:
         QCOMPARE(TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetTitel(), QStringLiteral("Erster"));
     }
 
-    void failedSaveRescuesTheText()
+    void failedSaveOpensTheEntryAgain()
     {
         TTestHome home;
         TTestHome::LoginAs(TTestHome::Admin());
+        TTestPrompt prompt;
         QGuiApplication::clipboard()->clear();
-        int calls = 0;
-        ScriptJournal({mrOk}, kwbtKlient, &calls);
-        // the journal row is written, then the disk fails
-        TKwDBManager::GetInstance().GetConnection().SetFailAfter(1);
-        try {
-            TKwDialogManager::GetInstance().CreateJournal();
-            QFAIL("no error reached the caller");
-        } catch (const EOwnException& e) {
-            QCOMPARE(QString::fromUtf8(e.what()).left(TKwDialogManager::RettungsMeldung().size()),
-                     TKwDialogManager::RettungsMeldung());
-        }
-        TKwDBManager::GetInstance().GetConnection().SetFailAfter(-1);
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("Text, der nicht verloren gehen darf."));
-        // nothing half-written, nothing left in the list
-        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 0);
+        // The first OK: the journal row is written, then the disk fails. The
+        // dialog comes back with what was typed; the second OK stores it.
+        QList<QString> seenText;
+        QList<bool> seenFlag;
+        QList<int> results = {mrOk, mrOk};
+        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j, bool fUngespeichert) -> int {
+            seenText.append(j.GetNotiz());
+            seenFlag.append(fUngespeichert);
+            if (j.GetNotiz().isEmpty())
+                j.SetNotiz(QStringLiteral("Text, der nicht verloren gehen darf."));
+            if (seenText.size() == 1)
+                TKwDBManager::GetInstance().GetConnection().SetFailAfter(1);
+            else
+                TKwDBManager::GetInstance().GetConnection().SetFailAfter(-1);
+            return results.takeFirst();
+        });
+        TKwDialogManager::GetInstance().CreateJournal();
+        QCOMPARE(seenText, (QList<QString>{QString(), QStringLiteral("Text, der nicht verloren gehen darf.")}));
+        QCOMPARE(seenFlag, (QList<bool>{false, true}));
+        QCOMPARE(prompt.Shown().size(), 1);
+        QVERIFY2(prompt.LastText().startsWith(QStringLiteral("Das Journal konnte nicht gespeichert werden:")),
+                 qPrintable(prompt.LastText()));
+        QVERIFY(prompt.LastText().contains(QStringLiteral("Ihre Eingaben gehen nicht verloren")));
+        // the text is on the clipboard as well
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Text, der nicht verloren gehen darf."));
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 1);
         TTestHome::Accessor().ClearAll();
         TTestHome::Accessor().LoadAll();
-        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 0);
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 1);
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetNotiz(),
+                 QStringLiteral("Text, der nicht verloren gehen darf."));
+    }
+
+    void givingUpAfterAFailedSaveKeepsTheStoredEntry()
+    {
+        TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin());
+        TTestPrompt prompt;
+        TKwBoPerson* kind = TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("Kind"), {kwfKlient});
+        TKwBoJournal* journal = TTestHome::AddJournal({kind}, TOwnClock::TodayDt(), QStringLiteral("Alt"));
+        QList<int> results = {mrOk, mrCancel};
+        QStringList titles;
+        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j, bool) -> int {
+            titles.append(j.GetTitel());
+            if (titles.size() == 1) {
+                j.SetTitel(QStringLiteral("Neu"));
+                TKwDBManager::GetInstance().GetConnection().SetFailAfter(0);
+            } else {
+                TKwDBManager::GetInstance().GetConnection().SetFailAfter(-1);
+            }
+            return results.takeFirst();
+        });
+        TKwDialogManager::GetInstance().EditJournal(journal);
+        // shown again with the new title
+        QCOMPARE(titles, (QStringList{QStringLiteral("Alt"), QStringLiteral("Neu")}));
+        // cancelled: memory shows what is stored
+        QCOMPARE(journal->GetTitel(), QStringLiteral("Alt"));
+        QCOMPARE(journal->GetJournalKindListe().Count(), 1);
     }
 
     void qualiOkAndNew()
@@ -165,7 +206,7 @@ private Q_SLOTS:
         TTestHome::LoginAs(TTestHome::Admin());
         QSignalSpy quali(&TKwNotifier::GetInstance(), &TKwNotifier::QualiGespeichert);
         QList<int> results = {mrOkNeu, mrOk};
-        TKwDialogManager::GetInstance().SetQualiEditor([&](TKwBoQuali& q) {
+        TKwDialogManager::GetInstance().SetQualiEditor([&](TKwBoQuali& q, bool) {
             q.SetTitel(QStringLiteral("Gespräch"));
             return results.takeFirst();
         });

@@ -15,7 +15,7 @@
 #include "TestPrompt.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "OwnDateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

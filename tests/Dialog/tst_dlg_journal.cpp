@@ -13,7 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "OwnDateEdit.h"
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>

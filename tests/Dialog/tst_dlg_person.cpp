@@ -8,7 +8,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDateEdit>
+#include "OwnDateEdit.h"
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
@@ -104,7 +104,7 @@ private Q_SLOTS:
         else if (fall == QLatin1String("funktionen"))
             dlg.m_LboxFunktionen->clearSelection();
         else if (fall == QLatin1String("eintritt"))
-            dlg.m_DtVon->setDate(dlg.m_DtVon->minimumDate());
+            dlg.m_DtVon->setDate(QDate());
         else if (fall.startsWith(QLatin1String("passwort"))) {
             dlg.m_LboxFunktionen->SetSelectItemID(TOwnIntList({kwfMitarbeiter, kwfKlient}));
             dlg.m_EdtInitialpasswort->setText(fall == QLatin1String("passwort") ? QStringLiteral("ab")

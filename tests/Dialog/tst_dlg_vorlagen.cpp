@@ -42,8 +42,9 @@ template <class T> void OnModal(std::function<void(T&)> fn)
             fn(*dialog);
         else
             QTest::qFail("unexpected modal window", __FILE__, __LINE__);
+        // past any question, so that a failed check never blocks the test
         if (obModal->isVisible())
-            static_cast<QDialog*>(obModal)->reject();
+            static_cast<QDialog*>(obModal)->QDialog::done(mrCancel);
     });
 }
 
@@ -240,9 +241,13 @@ private Q_SLOTS:
         qint32 vorlageId = 0;
 
         OnModal<TDlgNotizVorlageListeBasis>([&](TDlgNotizVorlageListeBasis& liste) {
-            // cancelled: nothing stored
-            OnModal<TDlgNotizVorlage>([](TDlgNotizVorlage& vorlage) {
+            // cancelled: nothing stored; typed text is discarded only when confirmed
+            OnModal<TDlgNotizVorlage>([&prompt](TDlgNotizVorlage& vorlage) {
                 vorlage.m_RtfNotizen->setPlainText(QStringLiteral("verworfen"));
+                vorlage.BtnAbbruch()->click();
+                QVERIFY(vorlage.isVisible());
+                QCOMPARE(prompt.LastText(), TDlgOkCancel::VerwerfenFrage());
+                prompt.Answer(TOwnPromptResult::Yes);
                 vorlage.BtnAbbruch()->click();
             });
             liste.m_BtnAdd->click();
@@ -283,8 +288,9 @@ private Q_SLOTS:
 
             // cancelled change: the template stays as it was
             liste.m_LivNotizVorlage->SelectRow(0);
-            OnModal<TDlgNotizVorlage>([](TDlgNotizVorlage& vorlage) {
+            OnModal<TDlgNotizVorlage>([&prompt](TDlgNotizVorlage& vorlage) {
                 vorlage.m_RtfNotizen->setPlainText(QStringLiteral("nicht gespeichert"));
+                prompt.Answer(TOwnPromptResult::Yes);
                 vorlage.BtnAbbruch()->click();
             });
             liste.m_BtnChange->click();

@@ -15,7 +15,7 @@
 #include "WinMainRibbon.h"
 
 #include <QAction>
-#include <QDateEdit>
+#include "OwnDateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

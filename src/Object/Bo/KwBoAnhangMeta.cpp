@@ -15,6 +15,12 @@ void TKwBoAnhangMeta::Clone(TOwnBoBasic* obZiel) const
     ziel.m_sSha256 = m_sSha256;
 }
 
+void TKwBoAnhangMeta::CloneDeep(TOwnBoBasic* obZiel) const
+{
+    Clone(obZiel);
+    CloneTarget<TKwBoAnhangMeta>(obZiel).m_sTempPfadOriginal = m_sTempPfadOriginal;
+}
+
 int TKwBoAnhangMetaListe::CountAktive() const
 {
     int count = 0;

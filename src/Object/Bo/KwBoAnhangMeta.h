@@ -46,6 +46,8 @@ public:
     void SetTempPfadOriginal(const QString& s) { m_sTempPfadOriginal = s; }
 
     void Clone(TOwnBoBasic* obZiel) const override;
+    // Also the file still waiting to be stored.
+    void CloneDeep(TOwnBoBasic* obZiel) const override;
 
 private:
     qint32 m_iObjektTyp = 0;

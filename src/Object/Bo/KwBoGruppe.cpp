@@ -49,3 +49,9 @@ void TKwBoGruppeListe::GetAllMitarbeiterIdFromAllGruppen(TOwnIntList& obGruppeLi
             gruppe->GetGruppePersonListe().GetAllPersonIdFromTyp(kwgptMitarbeiter, obGruppeListe);
     }
 }
+
+void TKwBoGruppe::CloneDeep(TOwnBoBasic* obZiel) const
+{
+    Clone(obZiel);
+    m_boGruppePersonListe.CloneDeep(CloneTarget<TKwBoGruppe>(obZiel).m_boGruppePersonListe);
+}

@@ -23,6 +23,7 @@ public:
 
     // Copies everything but the memberships.
     void Clone(TOwnBoBasic* obZiel) const override;
+    void CloneDeep(TOwnBoBasic* obZiel) const override;
 
 private:
     QString m_sName;

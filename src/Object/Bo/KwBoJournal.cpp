@@ -10,6 +10,12 @@ void TKwBoJournal::Clone(TOwnBoBasic* obZiel) const
     ziel.m_iBeziehungTyp = m_iBeziehungTyp;
 }
 
+void TKwBoJournal::CloneDeep(TOwnBoBasic* obZiel) const
+{
+    TKwBoNotiz::CloneDeep(obZiel);
+    m_boJournalKindListe.CloneDeep(CloneTarget<TKwBoJournal>(obZiel).m_boJournalKindListe);
+}
+
 int TKwBoJournalListe::GetAnzahlJournalFromErfasser(qint32 iErfasserID, TDateTime dtFilterStartDate) const
 {
     const TDateTime today = TOwnClock::TodayDt();

@@ -16,6 +16,7 @@ public:
 
     // Copies everything but the child links and attachments.
     void Clone(TOwnBoBasic* obZiel) const override;
+    void CloneDeep(TOwnBoBasic* obZiel) const override;
 
 private:
     bool m_fAlleKinder = false;

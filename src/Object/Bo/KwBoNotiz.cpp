@@ -18,3 +18,9 @@ void TKwBoNotiz::Clone(TOwnBoBasic* obZiel) const
     ziel.m_dtNotizDatum = m_dtNotizDatum;
     ziel.m_iVorlageID = m_iVorlageID;
 }
+
+void TKwBoNotiz::CloneDeep(TOwnBoBasic* obZiel) const
+{
+    Clone(obZiel);
+    m_boAnhangListe.CloneDeep(CloneTarget<TKwBoNotiz>(obZiel).m_boAnhangListe);
+}

@@ -23,6 +23,7 @@ public:
 
     // Copies everything but the attachments.
     void Clone(TOwnBoBasic* obZiel) const override;
+    void CloneDeep(TOwnBoBasic* obZiel) const override;
 
 private:
     TDateTime m_dtErfassungsDatum;

@@ -127,3 +127,11 @@ bool TKwBoPerson::CheckPasswort(const QString& sEingabe) const
         return sEingabe == m_sPasswort;
     return TKwHelper::GetPasswortHash(sEingabe) == m_sPasswort;
 }
+
+void TKwBoPerson::CloneDeep(TOwnBoBasic* obZiel) const
+{
+    Clone(obZiel);
+    auto& ziel = CloneTarget<TKwBoPerson>(obZiel);
+    ziel.m_obProfilBild = m_obProfilBild;
+    m_boAnhangListe.CloneDeep(ziel.m_boAnhangListe);
+}

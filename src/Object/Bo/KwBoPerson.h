@@ -82,6 +82,7 @@ public:
 
     // Copies everything but the picture and the attachments.
     void Clone(TOwnBoBasic* obZiel) const override;
+    void CloneDeep(TOwnBoBasic* obZiel) const override;
 
     // The built-in avatar (decoded once, shared).
     static QImage GetAvatar();

@@ -81,7 +81,8 @@ void TKwDataAccessor::LoadAll()
     CreateDefaults();
 }
 
-template <class L, class T> void TKwDataAccessor::SaveNew(L& obListe, T* ob, const std::function<void()>& fnSave)
+template <class L, class T>
+void TKwDataAccessor::SaveInListe(L& obListe, T* ob, const std::function<void()>& fnSave)
 {
     const bool neu = ob->GetDbStatus() == TOwnBoBasic::kDbStatusNeu && obListe.IndexOf(ob) < 0;
     fnSave();
@@ -100,56 +101,68 @@ void TKwDataAccessor::SaveEinstellungen(TKwBoEinstellungen& obEinstellungen)
 
 void TKwDataAccessor::SaveEinstufung(TKwBoEinstufung* ob)
 {
-    SaveNew(m_boEinstufungListe, ob, [ob] { TKwDBManager::GetInstance().SaveEinstufung(ob); });
+    SaveInListe(m_boEinstufungListe, ob, [ob] { TKwDBManager::GetInstance().SaveEinstufung(ob); });
 }
 
 void TKwDataAccessor::SaveEula(TKwBoEula* ob)
 {
-    SaveNew(m_boEulaListe, ob, [ob] { TKwDBManager::GetInstance().SaveEula(ob); });
+    SaveInListe(m_boEulaListe, ob, [ob] { TKwDBManager::GetInstance().SaveEula(ob); });
 }
 
 void TKwDataAccessor::SaveQuali(TKwBoQuali* ob)
 {
-    SaveNew(m_boQualiListe, ob, [ob] { TKwDBManager::GetInstance().SaveQuali(ob); });
+    SaveInListe(m_boQualiListe, ob, [ob] { TKwDBManager::GetInstance().SaveQuali(ob); });
 }
 
 void TKwDataAccessor::SaveQualiVorlage(TKwBoQualiVorlage* ob)
 {
-    SaveNew(m_boQualiVorlageListe, ob, [ob] { TKwDBManager::GetInstance().SaveQualiVorlage(ob); });
+    SaveInListe(m_boQualiVorlageListe, ob, [ob] { TKwDBManager::GetInstance().SaveQualiVorlage(ob); });
 }
 
 void TKwDataAccessor::SaveWohngruppe(TKwBoWohngruppe* ob)
 {
-    SaveNew(m_boWohngruppeListe, ob, [ob] { TKwDBManager::GetInstance().SaveWohngruppe(ob); });
+    SaveInListe(m_boWohngruppeListe, ob, [ob] { TKwDBManager::GetInstance().SaveWohngruppe(ob); });
 }
 
 void TKwDataAccessor::SaveNotizTitel(TKwBoNotizTitel* ob)
 {
-    SaveNew(m_boNotizTitelListe, ob, [ob] { TKwDBManager::GetInstance().SaveNotizTitel(ob); });
+    SaveInListe(m_boNotizTitelListe, ob, [ob] { TKwDBManager::GetInstance().SaveNotizTitel(ob); });
 }
 
 void TKwDataAccessor::SaveJournalVorlage(TKwBoJournalVorlage* ob)
 {
-    SaveNew(m_boJournalVorlageListe, ob, [ob] { TKwDBManager::GetInstance().SaveJournalVorlage(ob); });
+    SaveInListe(m_boJournalVorlageListe, ob, [ob] { TKwDBManager::GetInstance().SaveJournalVorlage(ob); });
 }
 
 void TKwDataAccessor::SaveGruppe(TKwBoGruppe* ob)
 {
-    SaveNew(m_boGruppeListe, ob, [ob] { TKwDBManager::GetInstance().SaveGruppe(ob); });
+    SaveInListe(m_boGruppeListe, ob, [ob] { TKwDBManager::GetInstance().SaveGruppe(ob); });
 }
 
 void TKwDataAccessor::SaveJournal(TKwBoJournal* ob)
 {
     TOwnLogger::GetLogger(QStringLiteral("TKwDataAccessor"))
         .Log(QStringLiteral("SaveJournal: Start"), TOwnLogLevel::debug);
-    SaveNew(m_boJournalListe, ob, [ob] { TKwDBManager::GetInstance().SaveJournal(ob); });
+    SaveInListe(m_boJournalListe, ob, [ob] { TKwDBManager::GetInstance().SaveJournal(ob); });
     TOwnLogger::GetLogger(QStringLiteral("TKwDataAccessor"))
         .Log(QStringLiteral("SaveJournal: Ende"), TOwnLogLevel::debug);
 }
 
 void TKwDataAccessor::SavePerson(TKwBoPerson* ob)
 {
-    SaveNew(m_boPersonListe, ob, [ob] { TKwDBManager::GetInstance().SavePerson(ob); });
+    SaveInListe(m_boPersonListe, ob, [ob] { TKwDBManager::GetInstance().SavePerson(ob); });
+}
+
+void TKwDataAccessor::Loeschen(TOwnBoBasic* ob, const std::function<void()>& fnSave)
+{
+    const qint32 status = ob->GetDbStatus();
+    ob->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
+    try {
+        fnSave();
+    } catch (...) {
+        ob->SetDbStatus(status);
+        throw;
+    }
 }
 
 void TKwDataAccessor::LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iDbId)

@@ -63,6 +63,32 @@ public:
     // The person with its attachments; one write.
     void SavePerson(TKwBoPerson* ob);
     void LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iDbId);
+
+    // The saves above by the object's class, for code that works on more
+    // than one kind of object.
+    void Save(TKwBoEinstufung* ob) { SaveEinstufung(ob); }
+    void Save(TKwBoEula* ob) { SaveEula(ob); }
+    void Save(TKwBoQuali* ob) { SaveQuali(ob); }
+    void Save(TKwBoQualiVorlage* ob) { SaveQualiVorlage(ob); }
+    void Save(TKwBoWohngruppe* ob) { SaveWohngruppe(ob); }
+    void Save(TKwBoNotizTitel* ob) { SaveNotizTitel(ob); }
+    void Save(TKwBoJournalVorlage* ob) { SaveJournalVorlage(ob); }
+    void Save(TKwBoGruppe* ob) { SaveGruppe(ob); }
+    void Save(TKwBoJournal* ob) { SaveJournal(ob); }
+    void Save(TKwBoPerson* ob) { SavePerson(ob); }
+
+    // Hands a new object over: stored, it belongs to its list and obNeu lets
+    // go of it; should the save fail, obNeu still holds it, unchanged.
+    template <class T> void SaveNew(std::unique_ptr<T>& obNeu)
+    {
+        Save(obNeu.get());
+        (void)obNeu.release();
+    }
+
+    // Deleting: marks the object deleted and saves it with fnSave (one of
+    // the saves above). Should the save fail, the object keeps the status it
+    // had, so the lists still show what is still stored.
+    static void Loeschen(TOwnBoBasic* ob, const std::function<void()>& fnSave);
     void LoadJournalListeWithSQL(TKwBoJournalListe& obListe, const QString& sSQL,
                                  const QVariantList& arParams, bool fWithKinderReferenz,
                                  bool fWithAnhangMeta);
@@ -90,5 +116,6 @@ private:
 
     void CreateDefaults();
     void StartProfilBildThread();
-    template <class L, class T> void SaveNew(L& obListe, T* ob, const std::function<void()>& fnSave);
+    // Saves through fnSave; a new object joins obListe once it is stored.
+    template <class L, class T> void SaveInListe(L& obListe, T* ob, const std::function<void()>& fnSave);
 };

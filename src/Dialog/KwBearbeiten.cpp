@@ -1,0 +1,50 @@
+#include "KwBearbeiten.h"
+
+#include "OwnException.h"
+#include "OwnUserPrompt.h"
+
+QString KwSpeicherFehlerGrund(std::exception_ptr obFehler)
+{
+    try {
+        std::rethrow_exception(obFehler);
+    } catch (const EOwnAbort& e) {
+        if (e.GetReason() != EOwnAbort::TReason::Locked)
+            return QString();
+        return QStringLiteral("Die Datenbank wird gerade von einem anderen Arbeitsplatz verwendet.");
+    } catch (...) {
+        return EOwnException::MessageOf(std::current_exception());
+    }
+}
+
+int KwBearbeitenUndSpeichern(TOwnBoBasic& obObjekt, std::unique_ptr<TOwnBoBasic> obVorher,
+                             const std::function<int(bool fUngespeichert)>& fnDialog,
+                             const std::function<void()>& fnSave, const QString& sWas, const QString& sZusatz)
+{
+    bool ungespeichert = false;
+    for (;;) {
+        const int result = fnDialog(ungespeichert);
+        if (result != mrOk && result != mrOkNeu) {
+            // Given up after a failed save: what the dialog wrote into the
+            // object goes; the object is as it is stored.
+            if (ungespeichert && obVorher)
+                obVorher->CloneDeep(&obObjekt);
+            return result;
+        }
+        try {
+            fnSave();
+            return result;
+        } catch (...) {
+            const QString grund = KwSpeicherFehlerGrund(std::current_exception());
+            if (!grund.isEmpty()) {
+                const QString absatz = QStringLiteral("\r\n\r\n");
+                TOwnUserPrompt::Error(
+                    QStringLiteral("%1 konnte nicht gespeichert werden:").arg(sWas) + absatz + grund + absatz +
+                    QStringLiteral("Ihre Eingaben gehen nicht verloren: der Dialog wird wieder geöffnet. "
+                                   "Speichern Sie noch einmal, sobald der Grund behoben ist, oder brechen Sie ab, "
+                                   "um die Änderungen zu verwerfen.") +
+                    (sZusatz.isEmpty() ? QString() : QStringLiteral(" ") + sZusatz));
+            }
+        }
+        ungespeichert = true;
+    }
+}
