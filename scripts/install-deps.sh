@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libqt6svg6
-  qt6-image-formats-plugins qt6-l10n-tools
+  qt6-image-formats-plugins qt6-l10n-tools qt6-translations-l10n
   fonts-dejavu-core xdg-utils breeze-icon-theme
   zlib1g-dev libcurl4-openssl-dev libssl-dev openssl
   libgmime-3.0-dev libgsf-1-dev

@@ -5,6 +5,7 @@
 #include "OwnDateTime.h"
 #include "OwnUserPrompt.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -47,9 +48,12 @@ TDlgAnhangBereich::TDlgAnhangBereich(QWidget* obParent) : QWidget(obParent)
     m_LivAnhang->setRootIsDecorated(false);
     m_LivAnhang->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_LivAnhang->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Size and date take what they need; the name the rest.
     m_LivAnhang->setColumnWidth(0, 335);
-    m_LivAnhang->setColumnWidth(1, 130);
-    m_LivAnhang->setColumnWidth(2, 115);
+    m_LivAnhang->header()->setStretchLastSection(false);
+    m_LivAnhang->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_LivAnhang->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_LivAnhang->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_LivAnhang->setMinimumHeight(80);
     m_LivAnhang->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->addWidget(m_LivAnhang, 2, 0, 1, 3);
@@ -110,7 +114,7 @@ TKwBoAnhangMeta* TDlgAnhangBereich::Selected() const
 
 void TDlgAnhangBereich::ChooseFile()
 {
-    const QString pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Datei anhängen"));
+    const QString pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Datei anhängen"), QDir::homePath());
     if (!pfad.isEmpty())
         AddFile(pfad);
 }

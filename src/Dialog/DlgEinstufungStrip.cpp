@@ -68,11 +68,18 @@ TDlgEinstufungStrip::TDlgEinstufungStrip(QWidget* obParent) : QWidget(obParent)
 void TDlgEinstufungStrip::Build(const TKwBoEinstufungListe& obListe)
 {
     QList<const TKwBoEinstufung*> aktive;
+    QStringList builtFrom;
     for (const TKwBoEinstufung* e : obListe)
-        if (e->IsDbStatusNotDelete())
+        if (e->IsDbStatusNotDelete()) {
             aktive.append(e);
-    if (aktive.size() == m_arTiles.size())
+            builtFrom.append(QStringLiteral("%1\t%2\t%3\t%4")
+                                 .arg(e->GetID())
+                                 .arg(e->GetFarbe())
+                                 .arg(e->GetName(), e->GetBeschreibung()));
+        }
+    if (builtFrom == m_arBuiltFrom)
         return;
+    m_arBuiltFrom = builtFrom;
     qDeleteAll(m_arTiles);
     m_arTiles.clear();
     for (const TKwBoEinstufung* e : aktive) {
@@ -92,8 +99,21 @@ void TDlgEinstufungStrip::LayoutTiles()
     if (n == 0)
         return;
     const int w = (width() - 5 * n - 5) / n;
+    // Tall enough for every name: a clipped caption names no rating.
+    int h = kTileHeight;
+    for (TDlgEinstufungTile* tile : m_arTiles) {
+        // measured bold, as the chosen tile shows it
+        QFont font = tile->Label()->font();
+        font.setBold(true);
+        const int rahmen = 2 * 3 + 4;
+        const QRect text = QFontMetrics(font).boundingRect(QRect(0, 0, qMax(1, w - rahmen), 10000),
+                                                           Qt::AlignCenter | Qt::TextWordWrap, tile->Label()->text());
+        h = qMax(h, text.height() + rahmen);
+    }
     for (int i = 0; i < n; ++i)
-        m_arTiles[i]->setGeometry(5 + i * (w + 5), 2, qMax(0, w), kTileHeight);
+        m_arTiles[i]->setGeometry(5 + i * (w + 5), 2, qMax(0, w), h);
+    if (height() != h + 4)
+        setFixedHeight(h + 4);
 }
 
 void TDlgEinstufungStrip::resizeEvent(QResizeEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QStringList>
 
 class QLabel;
 class TKwBoEinstufungListe;
@@ -33,7 +34,8 @@ private:
 
 // The strip of rating tiles of the entry dialogs. A tile's size is
 // behaviour here: n tiles share the width W as trunc((W - 5n - 5) / n)
-// pixels each, 5 pixels apart, 38 high and 2 from the top.
+// pixels each, 5 pixels apart, 38 high and 2 from the top; a tile grows
+// higher when its name needs more lines than that in a narrow dialog.
 class TDlgEinstufungStrip : public QWidget
 {
     Q_OBJECT
@@ -42,7 +44,8 @@ public:
 
     explicit TDlgEinstufungStrip(QWidget* obParent = nullptr);
 
-    // Rebuilds the tiles only when the number of active ratings changed.
+    // Rebuilds the tiles when the active ratings changed (which ones, their
+    // names, colours or descriptions); an unchanged set keeps its tiles.
     void Build(const TKwBoEinstufungListe& obListe);
     // Selects the rating (0: none); an id without a tile still counts.
     void Select(qint32 iID);
@@ -60,5 +63,6 @@ private:
     void TileClicked(qint32 iID);
 
     QList<TDlgEinstufungTile*> m_arTiles;
+    QStringList m_arBuiltFrom;
     qint32 m_iSelectedID = 0;
 };

@@ -87,6 +87,9 @@ void TDlgEula::ShowDialog()
     m_LblLinkEula->setText(QStringLiteral("Unter folgendem Link finden Sie eine druckbare Version des "
                                           "Software-Lizenzvertrages: <a href=\"%1\">Link</a>")
                                .arg(DruckversionUrl().toHtmlEscaped()));
+    // OK is disabled until agreed: the focus starts on the agreement, not
+    // on "Abbrechen", so that Enter cannot refuse by accident.
+    m_CbxZustimmung->setFocus();
 }
 
 void TDlgEula::reject()

@@ -192,6 +192,7 @@ void TDlgGruppe::ShowDialog()
          {m_LbxMitarbeiterPool, m_LbxKinderPool, m_LbxMitarbeiterGruppe, m_LbxKinderGruppe})
         Sortiere(list);
     m_CbxOnline->setEnabled(true);
+    m_arAngezeigt.clear();
     m_EdtName->setFocus();
 }
 
@@ -216,6 +217,26 @@ void TDlgGruppe::LoadData()
         // assigned persons who have exited are listed here too
         InsertSorted(gruppe, person->GetID(), person->GetFullName());
         pool->Remove(person->GetID());
+    }
+    // Only what is shown can have been taken away: a membership of a person
+    // the lists do not show stays as it is.
+    for (TOwnListBox* list : {m_LbxMitarbeiterPool, m_LbxMitarbeiterGruppe}) {
+        TOwnIntList ids;
+        list->GetAllItemID(ids);
+        for (const qint32 id : ids)
+            m_arAngezeigt[kwgptMitarbeiter].insert(id);
+    }
+    for (TOwnListBox* list : {m_LbxKinderPool, m_LbxKinderGruppe}) {
+        TOwnIntList ids;
+        list->GetAllItemID(ids);
+        for (const qint32 id : ids)
+            m_arAngezeigt[kwgptKind].insert(id);
+    }
+    // Nothing is chosen until the user chooses: ">" moves nobody by itself.
+    for (TOwnListBox* list :
+         {m_LbxMitarbeiterPool, m_LbxKinderPool, m_LbxMitarbeiterGruppe, m_LbxKinderGruppe}) {
+        list->clearSelection();
+        list->setCurrentRow(-1);
     }
 }
 
@@ -274,8 +295,10 @@ void TDlgGruppe::SyncMitglieder(qint32 iTyp, const TOwnIntList& arPersonIDs)
             gp->SetDbStatus(gp->GetID() > 0 ? TOwnBoBasic::kDbStatusGespeichert : TOwnBoBasic::kDbStatusNeu);
     }
     QList<TKwBoGruppePerson*> weg;
+    const QSet<qint32> angezeigt = m_arAngezeigt.value(iTyp);
     for (TKwBoGruppePerson* gp : liste)
-        if (gp->GetTyp() == iTyp && gp->IsDbStatusNotDelete() && !arPersonIDs.Contains(gp->GetPersonID()))
+        if (gp->GetTyp() == iTyp && gp->IsDbStatusNotDelete() && angezeigt.contains(gp->GetPersonID()) &&
+            !arPersonIDs.Contains(gp->GetPersonID()))
             weg.append(gp);
     for (TKwBoGruppePerson* gp : weg) {
         if (gp->GetID() > 0) {

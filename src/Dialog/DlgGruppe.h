@@ -2,6 +2,9 @@
 
 #include "DlgOkCancel.h"
 
+#include <QHash>
+#include <QSet>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -65,4 +68,6 @@ private:
     void SyncMitglieder(qint32 iTyp, const TOwnIntList& arPersonIDs);
 
     TKwBoGruppe* m_boGruppe = nullptr;
+    // the person ids the lists showed in this showing, by membership type
+    QHash<qint32, QSet<qint32>> m_arAngezeigt;
 };

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 TDlgLogin::TDlgLogin(QWidget* obParent) : TDlgOkCancel(obParent)
 {
@@ -78,8 +79,19 @@ void TDlgLogin::ShowDialog()
     TDlgOkCancel::ShowDialog();
     m_EdtPasswort->clear();
     m_EdtPasswort->setFocus();
-    if (m_boPersonListe && m_boPersonListe->Count() == 1)
-        m_obBalloonHintHallo->ShowHint(BtnOk(), QStringLiteral("Willkommen!"), WillkommenText(), 100000);
+    // Shown once the dialog is on the screen: before that the OK button has
+    // no place to point at.
+    m_fWillkommen = m_boPersonListe && m_boPersonListe->Count() == 1;
+}
+
+void TDlgLogin::showEvent(QShowEvent* event)
+{
+    TDlgOkCancel::showEvent(event);
+    if (m_fWillkommen)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                m_obBalloonHintHallo->ShowHint(BtnOk(), QStringLiteral("Willkommen!"), WillkommenText(), 100000);
+        });
 }
 
 bool TDlgLogin::CheckData()

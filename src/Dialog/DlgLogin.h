@@ -29,7 +29,11 @@ public:
     TOwnComboBox* m_CbxBenutzer;
     TOwnBalloonHint* m_obBalloonHintHallo;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     TKwBoPersonListe* m_boPersonListe = nullptr;
     TKwBoPerson* m_boAktPerson = nullptr;
+    bool m_fWillkommen = false;
 };

@@ -165,9 +165,8 @@ void TDlgNotiz::SaveData()
         TKwDataAccessor::GetInstance().GetEinstufungListe().GetEinstufunswertFromID(GetDlgEinstufungID()));
 }
 
-void TDlgNotiz::done(int iResult)
+void TDlgNotiz::Verworfen()
 {
-    if (iResult != mrOk && iResult != mrOkNeu)
-        m_obAnhang->CancelChanges();
-    TDlgNotizBasis::done(iResult);
+    TDlgNotizBasis::Verworfen();
+    m_obAnhang->CancelChanges();
 }

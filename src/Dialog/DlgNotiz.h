@@ -23,7 +23,6 @@ public:
     void LoadData() override;
     bool CheckData() override;
     void SaveData() override;
-    void done(int iResult) override;
 
     virtual void UpdateControlStates();
     virtual QList<TKwBoNotizVorlage*> GetVorlageListe() const = 0;
@@ -51,6 +50,8 @@ protected:
     // Whether the entry's attachments may be added and deleted.
     virtual bool AnhangBearbeitbar() const { return true; }
     virtual bool AnhangLinkSichtbar() const { return true; }
+    // Files added in a cancelled showing are not attached.
+    void Verworfen() override;
 
     TKwBoPersonListe* m_boPersonListe = nullptr;
     qint32 m_iAktVorlageID = 0;

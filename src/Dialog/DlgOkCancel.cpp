@@ -68,10 +68,12 @@ void TDlgOkCancel::done(int iResult)
         if (!TKwHelperGui::CheckDatumsfelder(Client()) || !CheckData())
             return;
         SaveData();
-    } else if (m_fFragtVorVerwerfen && isVisible() && HatAenderungen() &&
-               !TOwnUserPrompt::AskYesNo(TOwnPromptKind::Confirmation, VerwerfenFrage())) {
-        // a note can take ten minutes to write: keep it
-        return;
+    } else {
+        // a note can take ten minutes to write: keep it unless confirmed
+        if (m_fFragtVorVerwerfen && isVisible() && HatAenderungen() &&
+            !TOwnUserPrompt::AskYesNo(TOwnPromptKind::Confirmation, VerwerfenFrage()))
+            return;
+        Verworfen();
     }
     QDialog::done(iResult);
 }

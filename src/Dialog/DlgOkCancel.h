@@ -33,6 +33,9 @@ public:
 
 protected:
     void SetFragtVorVerwerfen(bool f) { m_fFragtVorVerwerfen = f; }
+    // The dialog closes without OK: undo what a showing changed on the
+    // object at once (attachments, a picture).
+    virtual void Verworfen() {}
     // What the controls hold, for telling whether anything changed. The
     // standard inputs are taken into account; a dialog with inputs of its own
     // (a picture, a rating strip) adds them.

@@ -365,10 +365,10 @@ void TDlgPerson::SaveData()
     m_fBildGeaendert = false;
 }
 
-void TDlgPerson::done(int iResult)
+void TDlgPerson::Verworfen()
 {
-    if (iResult != mrOk && m_fBildGeaendert && m_BoPerson) {
-        // a cancelled showing leaves the picture as it was
+    TDlgOkCancel::Verworfen();
+    if (m_fBildGeaendert && m_BoPerson) {
         TKwBoAnhangMetaListe& liste = m_BoPerson->GetAnhangListe();
         QList<TKwBoAnhangMeta*> neue;
         for (TKwBoAnhangMeta* meta : liste)
@@ -384,7 +384,6 @@ void TDlgPerson::done(int iResult)
         m_fBildGeaendert = false;
         m_arGeloeschtInDieserAnzeige.clear();
     }
-    TDlgOkCancel::done(iResult);
 }
 
 void TDlgPerson::AttachProfilBild(const QString& sPfad, const QImage& obBild)
@@ -476,7 +475,7 @@ bool TDlgPerson::eventFilter(QObject* obWatched, QEvent* event)
     if (obWatched == m_ImgProfilBild && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const QString pfad =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Foto wählen"), QString(),
+            QFileDialog::getOpenFileName(this, QStringLiteral("Foto wählen"), QDir::homePath(),
                                          QStringLiteral("Bilder (*.jpg *.jpeg *.png *.bmp *.gif)"));
         if (!pfad.isEmpty())
             LoadProfilBildFile(pfad);

@@ -39,7 +39,6 @@ public:
     void LoadData() override;
     bool CheckData() override;
     void SaveData() override;
-    void done(int iResult) override;
 
     static bool IsSozialVersNrOk(const QString& sNummer);
 
@@ -82,6 +81,8 @@ public:
 protected:
     bool eventFilter(QObject* obWatched, QEvent* event) override;
     QString Zustand() const override;
+    // A cancelled showing leaves the picture as it was.
+    void Verworfen() override;
 
 private:
     void AttachProfilBild(const QString& sPfad, const QImage& obBild);

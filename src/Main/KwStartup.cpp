@@ -41,7 +41,6 @@ TKwStartup::~TKwStartup()
 
 void TKwStartup::InitApplication()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("morvendo"));
     // The main window ends the run itself; closing the login or agreement
     // dialog must not stop the message loop before it has started.
     QApplication::setQuitOnLastWindowClosed(false);

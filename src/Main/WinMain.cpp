@@ -86,6 +86,8 @@ TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
                            {ownLV_ctText, ownLV_ctText, ownLV_ctDatum, ownLV_ctZahl, ownLV_ctText,
                             ownLV_ctText, ownLV_ctDatum, ownLV_ctDatum, ownLV_ctText, ownLV_ctText},
                            1);
+    // the social-insurance number is never cut either
+    m_LivPerson->SetFitColumns({8});
     m_LivGruppe = listView("LivGruppe",
                            {{QStringLiteral("Gruppe Name"), 250},
                             {QStringLiteral("Online verfügbar"), 120},
@@ -132,8 +134,9 @@ TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
     m_StatusBar = new TOwnStatusBar(this);
     m_StatusBar->setObjectName(QStringLiteral("m_StatusBar"));
     m_StatusBar->setFixedHeight(30);
-    for (int i = 0; i < 3; ++i)
-        m_StatusBar->AddPanel(150);
+    m_StatusBar->AddPanel(150);
+    m_StatusBar->AddPanel(220);
+    m_StatusBar->AddPanel(150);
     setStatusBar(m_StatusBar);
     m_BtnUpdateNewVersion = new QPushButton(QStringLiteral("Update..."), m_StatusBar);
     m_BtnUpdateNewVersion->setObjectName(QStringLiteral("m_BtnUpdateNewVersion"));

@@ -224,6 +224,7 @@ void TWinMain::CreateActions()
     auto bind = [this](TOwnListView* obList, const char* szEdit, const char* szDelete) {
         if (szEdit)
             connect(obList, &TOwnListView::ObjectActivated, this, [this, szEdit] {
+                UpdateActions();
                 if (QAction* a = Action(QLatin1String(szEdit)); a && a->isEnabled())
                     a->trigger();
             });

@@ -147,6 +147,10 @@ void TWinMain::RefreshJournalListe()
         ShowJournalDetail(nullptr);
     }
     m_StatusBar->SetPanelText(0, QStringLiteral("Total Journals: %1").arg(model->RowCount()));
+    // A hidden child's entries are missing from the list: say so while it lasts.
+    const int ausgeblendet = m_obFilterExcludePersonIdList.Count();
+    m_StatusBar->SetPanelText(
+        1, ausgeblendet > 0 ? QStringLiteral("%1 Klient(en) ausgeblendet").arg(ausgeblendet) : QString());
     UpdateActions();
 }
 

@@ -4,9 +4,10 @@
 #include "KwHelperGui.h"
 
 #include <QEvent>
-#include <QGridLayout>
+#include <QScrollBar>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 TWinMainProfilBildTile::TWinMainProfilBildTile(const TKwBoPerson& obPerson, bool fKlein, bool fBildSichtbar,
                                                QWidget* obParent)
@@ -19,17 +20,42 @@ TWinMainProfilBildTile::TWinMainProfilBildTile(const TKwBoPerson& obPerson, bool
     setToolTipDuration(60000);
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("TWinMainProfilBildTile { background: #dde6ee; }"));
     setAccessibleName(obPerson.GetFullName());
     m_obText = new QLabel(fKlein ? obPerson.GetInitialen() : obPerson.GetFullName(), this);
     m_obText->setAlignment(Qt::AlignCenter);
     m_obText->setWordWrap(true);
     m_obText->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_obBild = new QLabel(this);
+    m_obBild->setToolTip(obPerson.GetFullName());
     m_obBild->setAlignment(Qt::AlignCenter);
     m_obBild->installEventFilter(this);
     m_obBild->setVisible(fBildSichtbar);
     ScaleBild();
+    UpdateLook();
+}
+
+void TWinMainProfilBildTile::UpdateLook()
+{
+    const bool ausgeblendet = !IsBildSichtbar();
+    setStyleSheet(ausgeblendet ? QStringLiteral("TWinMainProfilBildTile { background: #c4c4c4; }")
+                               : QStringLiteral("TWinMainProfilBildTile { background: #dde6ee; }"));
+    m_obText->setStyleSheet(ausgeblendet ? QStringLiteral("color: #505050;") : QString());
+    setToolTip(ausgeblendet ? m_obBild->toolTip() + QStringLiteral(" (ausgeblendet: Klicken zeigt die Journale wieder)")
+                            : m_obBild->toolTip());
+    update();
+}
+
+void TWinMainProfilBildTile::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (IsBildSichtbar())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(170, 40, 40), qMax(2, width() / 30)));
+    const QRect r = rect().adjusted(width() / 5, height() / 5, -width() / 5, -height() / 5);
+    painter.drawLine(r.topLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomLeft());
 }
 
 void TWinMainProfilBildTile::ScaleBild()
@@ -65,6 +91,7 @@ void TWinMainProfilBildTile::mousePressEvent(QMouseEvent* event)
         return;
     // a click on the panel brings the picture back
     m_obBild->setVisible(true);
+    UpdateLook();
     Q_EMIT Clicked(m_iPersonID);
 }
 
@@ -73,19 +100,32 @@ bool TWinMainProfilBildTile::eventFilter(QObject* obWatched, QEvent* event)
     if (obWatched == m_obBild && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         m_obBild->setVisible(false);
+        UpdateLook();
         Q_EMIT Clicked(m_iPersonID);
         return true;
     }
     return QFrame::eventFilter(obWatched, event);
 }
 
-TWinMainProfilBildStrip::TWinMainProfilBildStrip(QWidget* obParent) : QWidget(obParent)
+namespace {
+constexpr int kRand = 10;
+constexpr int kAbstand = 2;
+constexpr int kHoehe = 150;
+} // namespace
+
+TWinMainProfilBildStrip::TWinMainProfilBildStrip(QWidget* obParent) : QScrollArea(obParent)
 {
     setObjectName(QStringLiteral("m_PanJournalProfilBild"));
-    setFixedHeight(150);
-    m_obGrid = new QGridLayout(this);
-    m_obGrid->setContentsMargins(10, 2, 10, 2);
-    m_obGrid->setSpacing(2);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // the scroll bar, when there is one, below the 150 pixels of the tiles
+    setFixedHeight(kHoehe + horizontalScrollBar()->sizeHint().height());
+    m_obInhalt = new QWidget(this);
+    m_obInhalt->setObjectName(QStringLiteral("m_PanJournalProfilBildInhalt"));
+    setWidget(m_obInhalt);
 }
 
 void TWinMainProfilBildStrip::Init(int iAnzahl)
@@ -93,24 +133,51 @@ void TWinMainProfilBildStrip::Init(int iAnzahl)
     m_fKlein = iAnzahl > 12;
     m_iRows = m_fKlein ? 2 : 1;
     m_iCols = m_fKlein ? (iAnzahl + 1) / 2 : iAnzahl;
-    m_iCount = 0;
-    setUpdatesEnabled(false);
-    TKwHelperGui::SetGripPanelInit(m_obGrid, m_iRows, m_iCols);
-    setUpdatesEnabled(true);
+    qDeleteAll(m_arTiles);
+    m_arTiles.clear();
+    LayoutTiles();
 }
 
 void TWinMainProfilBildStrip::AddProfilBild(const TKwBoPerson& obPerson, bool fBildSichtbar)
 {
     if (m_iCols == 0)
         return;
-    auto* tile = new TWinMainProfilBildTile(obPerson, m_fKlein, fBildSichtbar, this);
+    auto* tile = new TWinMainProfilBildTile(obPerson, m_fKlein, fBildSichtbar, m_obInhalt);
     connect(tile, &TWinMainProfilBildTile::Clicked, this, &TWinMainProfilBildStrip::ProfilBildClick);
-    // filled row by row, like the grid panel adds its controls
-    m_obGrid->addWidget(tile, m_iCount / m_iCols, m_iCount % m_iCols, Qt::AlignCenter);
-    ++m_iCount;
+    m_arTiles.append(tile);
+    tile->show();
+    LayoutTiles();
+}
+
+void TWinMainProfilBildStrip::LayoutTiles()
+{
+    const int gross = m_fKlein ? TWinMainProfilBildTile::kKlein : TWinMainProfilBildTile::kGross;
+    const int minimum = m_fKlein ? kMinKlein : kMinGross;
+    const int cols = qMax(1, m_iCols);
+    // the width each cell may take when all fit
+    const int verfuegbar = (viewport()->width() - 2 * kRand) / cols - kAbstand;
+    m_iSize = qBound(minimum, verfuegbar, gross);
+    const int zelle = m_iSize + kAbstand;
+    const int zeilenHoehe = (kHoehe - 4) / qMax(1, m_iRows);
+    m_obInhalt->resize(qMax(viewport()->width(), 2 * kRand + cols * zelle), kHoehe);
+    // centred as a grid of equal cells, filled row by row
+    const int links = qMax(kRand, (m_obInhalt->width() - cols * zelle) / 2);
+    for (int i = 0; i < m_arTiles.size(); ++i) {
+        const int row = i / cols;
+        const int col = i % cols;
+        TWinMainProfilBildTile* tile = m_arTiles[i];
+        tile->setFixedSize(m_iSize, m_iSize);
+        tile->move(links + col * zelle, 2 + row * zeilenHoehe + (zeilenHoehe - m_iSize) / 2);
+    }
+}
+
+void TWinMainProfilBildStrip::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    LayoutTiles();
 }
 
 QList<TWinMainProfilBildTile*> TWinMainProfilBildStrip::Tiles() const
 {
-    return findChildren<TWinMainProfilBildTile*>(QString(), Qt::FindDirectChildrenOnly);
+    return m_arTiles;
 }

@@ -2,8 +2,8 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QScrollArea>
 
-class QGridLayout;
 class QLabel;
 class TKwBoPerson;
 
@@ -30,6 +30,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* obWatched, QEvent* event) override;
 
 private:
@@ -38,32 +39,47 @@ private:
     QLabel* m_obBild;
     QImage m_obImage;
     void ScaleBild();
+    // A hidden child shows greyed and crossed out: its entries are not listed.
+    void UpdateLook();
 };
 
-// The strip of present children above the journal list.
-class TWinMainProfilBildStrip : public QWidget
+// The strip of present children above the journal list: up to 12 in one
+// row of large tiles (full names), more in two rows of small ones (initials).
+// Tiles shrink to the width the window has, down to a size that stays
+// readable; beyond that the strip scrolls sideways.
+class TWinMainProfilBildStrip : public QScrollArea
 {
     Q_OBJECT
 public:
+    static constexpr int kMinGross = 72;
+    static constexpr int kMinKlein = 44;
+
     explicit TWinMainProfilBildStrip(QWidget* obParent = nullptr);
 
-    // Clears the strip and lays it out for n tiles: up to 12 in one row of
-    // large tiles, more in two rows of small ones.
+    // Clears the strip and lays it out for n tiles.
     void Init(int iAnzahl);
     void AddProfilBild(const TKwBoPerson& obPerson, bool fBildSichtbar);
 
     bool IsKlein() const { return m_fKlein; }
     int Rows() const { return m_iRows; }
     int Columns() const { return m_iCols; }
+    // The edge of the tiles as laid out now.
+    int TileSize() const { return m_iSize; }
     QList<TWinMainProfilBildTile*> Tiles() const;
 
 Q_SIGNALS:
     void ProfilBildClick(qint32 iPersonID);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QGridLayout* m_obGrid;
+    void LayoutTiles();
+
+    QWidget* m_obInhalt;
     bool m_fKlein = false;
     int m_iRows = 0;
     int m_iCols = 0;
-    int m_iCount = 0;
+    int m_iSize = 0;
+    QList<TWinMainProfilBildTile*> m_arTiles;
 };

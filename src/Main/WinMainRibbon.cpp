@@ -56,6 +56,9 @@ private:
 QToolButton* Button(QAction* obAction, QWidget* obParent, bool fLarge)
 {
     auto* button = new QToolButton(obParent);
+    // A tool button shows the action's icon text, which drops the access-key
+    // marker, and with it the Alt shortcut: keep the marker there.
+    obAction->setIconText(obAction->text());
     button->setDefaultAction(obAction);
     button->setAutoRaise(true);
     button->setIconSize(fLarge ? QSize(32, 32) : QSize(16, 16));

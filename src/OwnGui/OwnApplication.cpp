@@ -3,6 +3,32 @@
 #include "OwnLogger.h"
 #include "OwnUserPrompt.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+TOwnApplication::TOwnApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    DeutschEinrichten();
+}
+
+bool TOwnApplication::DeutschEinrichten()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* geladen = new QTranslator(qApp);
+    if (!geladen->load(QLocale(QLocale::German, QLocale::Switzerland), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete geladen;
+        return false;
+    }
+    QCoreApplication::installTranslator(geladen);
+    translator = geladen;
+    return true;
+}
+
 bool TOwnApplication::notify(QObject* obReceiver, QEvent* event)
 {
     try {

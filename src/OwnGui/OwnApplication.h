@@ -9,6 +9,12 @@ class TOwnApplication : public QApplication
 {
     Q_OBJECT
 public:
-    TOwnApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    TOwnApplication(int& argc, char** argv);
     bool notify(QObject* obReceiver, QEvent* event) override;
+
+    // German whatever the system says: German (Switzerland) for calendars,
+    // numbers and the order of names, and Qt's own German texts in its
+    // dialogs (file dialog, calendar, standard buttons). Returns whether the
+    // translations were found.
+    static bool DeutschEinrichten();
 };

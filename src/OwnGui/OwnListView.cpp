@@ -104,20 +104,53 @@ TOwnListView::TOwnListView(QWidget* parent) : QTreeView(parent), m_obModel(new T
     header()->setSortIndicatorShown(false);
 
     connect(header(), &QHeaderView::sectionClicked, this, &TOwnListView::ColClick);
+    connect(header(), &QHeaderView::sectionResized, this, [this](int iColumn) {
+        if (!m_fSetztBreiten)
+            m_arVomBenutzer.insert(iColumn);
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             Q_EMIT ObjectActivated(m_obModel->ObjectAt(index.row()));
     });
-    connect(
-        selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex& current) { Q_EMIT ObjectSelected(m_obModel->ObjectAt(current.row())); });
+    // After the selection changed, not when the current row moves: the
+    // current row changes first, and whoever asks for the selected object
+    // then must already get the new one.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Q_EMIT ObjectSelected(SelectedObject()); });
 }
 
 void TOwnListView::SetColumns(const QList<TOwnListViewColumn>& arColumns)
 {
     m_obModel->SetColumns(arColumns);
-    for (int column = 0; column < arColumns.size(); ++column)
+    m_arBreiten.clear();
+    m_arVomBenutzer.clear();
+    m_fSetztBreiten = true;
+    for (int column = 0; column < arColumns.size(); ++column) {
         header()->resizeSection(column, arColumns[column].iWidth);
+        m_arBreiten.append(arColumns[column].iWidth);
+    }
+    m_fSetztBreiten = false;
+}
+
+void TOwnListView::EndUpdate()
+{
+    m_obModel->EndUpdate();
+    AdjustColumnWidths();
+}
+
+void TOwnListView::AdjustColumnWidths()
+{
+    m_fSetztBreiten = true;
+    for (int column = 0; column < m_arBreiten.size(); ++column) {
+        if (m_arVomBenutzer.contains(column))
+            continue;
+        int width = qMax(m_arBreiten[column], header()->sectionSizeHint(column));
+        if (ColumnType(column) != ownLV_ctText || m_arFitColumns.contains(column))
+            width = qMax(width, sizeHintForColumn(column));
+        if (header()->sectionSize(column) < width)
+            header()->resizeSection(column, width);
+    }
+    m_fSetztBreiten = false;
 }
 
 void TOwnListView::RegisterColumnType(const QList<TOwnListViewColumnType>& artColumnType)

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QSet>
 #include <QTreeView>
 
 enum TOwnListViewColumnType
@@ -60,7 +61,14 @@ public:
     void CustomSort();
 
     void BeginUpdate() { m_obModel->BeginUpdate(); }
-    void EndUpdate() { m_obModel->EndUpdate(); }
+    // Ends the rebuild and widens columns whose content does not fit.
+    void EndUpdate();
+
+    // Columns given widths are minimums: a header, and the dates and numbers
+    // of date and number columns (and of the columns named here), always show
+    // whole in the platform's font. Only the rows on the screen are measured.
+    void SetFitColumns(const QList<int>& arColumns) { m_arFitColumns = arColumns; }
+    void AdjustColumnWidths();
 
     // The selected row and its object; -1 / null when none is selected.
     int SelectedRow() const;
@@ -72,7 +80,7 @@ public:
     // How two cell texts of a column of that type compare: negative, zero or
     // positive in ascending order.
     //
-    // Text: by the user's locale, ignoring case. Number: read as German
+    // Text: by German rules, ignoring case. Number: read as German
     // (Switzerland) number, else in the C locale, equal within 0.00001; an
     // empty cell counts as -2147483648, so it comes first. Date: read as
     // dd.MM.yyyy (optionally with hh:mm:ss); an empty cell counts as
@@ -82,7 +90,7 @@ public:
     static int CompareValues(TOwnListViewColumnType eType, const QString& sLeft, const QString& sRight);
 
 Q_SIGNALS:
-    // The current row changed; null when no row is current.
+    // The selection changed; the newly selected object, null when none.
     void ObjectSelected(TOwnBoBasic* obObject);
     // A row was double-clicked.
     void ObjectActivated(TOwnBoBasic* obObject);
@@ -99,6 +107,11 @@ private:
     int m_iLastSortIndex = -1;
     bool m_fLastSortAsc = true;
     QList<TOwnListViewColumnType> m_artColumnType;
+    QList<int> m_arBreiten;
+    QList<int> m_arFitColumns;
+    // columns the user sized: left as they are
+    QSet<int> m_arVomBenutzer;
+    bool m_fSetztBreiten = false;
     QIcon m_obImageAsc;
     QIcon m_obImageDes;
 };

@@ -6,7 +6,8 @@
 
 QCollator OwnTextOrder::MakeCollator()
 {
-    QCollator collator{QLocale()};
+    // German rules whatever the system locale: "Öztürk" sorts with the O's.
+    QCollator collator{QLocale(QLocale::German, QLocale::Switzerland)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
 }

@@ -5,8 +5,9 @@
 #include <QCollator>
 #include <QString>
 
-// The order in which the selection controls sort their texts: by the user's
-// locale and without regard to case, so that "äpfel" comes before "Birne".
+// The order in which the selection controls sort their texts: by German
+// rules and without regard to case, so that "äpfel" comes before "Birne"
+// and "Öztürk" before "Peter", whatever the system locale.
 namespace OwnTextOrder {
 
 // A collator for this order, for callers that compare many texts.

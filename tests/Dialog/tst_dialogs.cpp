@@ -281,14 +281,24 @@ private Q_SLOTS:
         dlg.InitDialog();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("morvendo - Login"));
         QCOMPARE(dlg.m_CbxBenutzer->count(), 1);
-        dlg.ShowDialog();
+        // The hint points at the OK button once the dialog is on the
+        // screen, not at a corner of the screen.
+        QPoint hintAt;
+        QPoint okAt;
+        OnNextModal([&](QWidget*) {
+            QTRY_VERIFY(dlg.m_obBalloonHintHallo->isVisible());
+            hintAt = dlg.m_obBalloonHintHallo->pos();
+            okAt = dlg.BtnOk()->mapToGlobal(QPoint(dlg.BtnOk()->width() / 2, dlg.BtnOk()->height()));
+            dlg.BtnOk()->click();
+        });
+        QCOMPARE(dlg.Execute(), int(mrOk));
+        QCOMPARE(hintAt, okAt);
+        QVERIFY(okAt != QPoint(dlg.BtnOk()->width() / 2, dlg.BtnOk()->height()));
         QCOMPARE(dlg.m_obBalloonHintHallo->Title(), QStringLiteral("Willkommen!"));
         QVERIFY(dlg.m_obBalloonHintHallo->Text().startsWith(
             QStringLiteral("Herzlich willkommen bei \"morvendo\".\r\n\r\n")));
         QVERIFY(dlg.m_obBalloonHintHallo->Text().contains(TKwInstallation::GetInstance().GetSupportEMail()));
-        dlg.show();
-        dlg.done(mrOk);
-        QCOMPARE(dlg.result(), int(mrOk));
+        QVERIFY(!dlg.m_obBalloonHintHallo->isVisible());
         QVERIFY(prompt.Shown().isEmpty());
         QCOMPARE(TKwUserManager::GetInstance().GetCurrentUserID(), TTestHome::Admin()->GetID());
     }

@@ -353,7 +353,14 @@ private Q_SLOTS:
         QCOMPARE(dlg.m_obAnhang->m_LivAnhang->topLevelItemCount(), 1);
         QCOMPARE(dlg.m_obAnhang->m_LivAnhang->topLevelItem(0)->text(0), QStringLiteral("Bericht.pdf"));
         QCOMPARE(dlg.m_obAnhang->m_LivAnhang->topLevelItem(0)->text(1), QStringLiteral("2 KB"));
+        // "Nein" to discarding: the dialog stays as it is, file included
         dlg.reject();
+        QCOMPARE(prompt.LastText(), TDlgOkCancel::VerwerfenFrage());
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(journal.GetAnhangListe().Count(), 1);
+        prompt.Answer(TOwnPromptResult::Yes);
+        dlg.reject();
+        QVERIFY(!dlg.isVisible());
         QCOMPARE(journal.GetAnhangListe().Count(), 0);
 
         // a stored attachment deleted and the showing cancelled stays attached
@@ -374,6 +381,7 @@ private Q_SLOTS:
             QStringLiteral(
                 "Wollen Sie diese Datei \"Bericht.pdf\" wirklich unwiderruflich aus der Datenbank löschen?"));
         QCOMPARE(dlg.m_obAnhang->m_LivAnhang->topLevelItemCount(), 0);
+        prompt.Answer(TOwnPromptResult::Yes);
         dlg.reject();
         QCOMPARE(journal.GetAnhangListe().GetItem(0)->GetDbStatus(), TOwnBoBasic::kDbStatusGespeichert);
     }

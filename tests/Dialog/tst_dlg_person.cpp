@@ -206,6 +206,7 @@ private Q_SLOTS:
         QVERIFY(dlg.LoadProfilBildFile(home.FilePath(QStringLiteral("foto.png"))));
         QCOMPARE(kind->GetAnhangListe().Count(), 1);
         QCOMPARE(kind->GetProfilBild().size(), QSize(60, 40));
+        prompt.Answer(TOwnPromptResult::Yes); // discard the new picture
         dlg.reject(); // undone
         QCOMPARE(kind->GetAnhangListe().Count(), 0);
         QVERIFY(kind->GetProfilBild().size() != QSize(60, 40));
@@ -231,6 +232,7 @@ private Q_SLOTS:
             QStringLiteral("Printscreen-2026-03-15-10-30-00")));
         dlg.ProfilBildLoeschen();
         QCOMPARE(kind->GetAnhangListe().Count(), 1); // the new one is gone again
+        prompt.Answer(TOwnPromptResult::Yes);
         dlg.reject();
         QCOMPARE(gespeichert->GetDbStatus(), TOwnBoBasic::kDbStatusGespeichert);
     }

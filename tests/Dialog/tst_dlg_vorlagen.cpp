@@ -705,10 +705,19 @@ private Q_SLOTS:
         dlg.InitDialog();
         OnModal<TDlgGruppe>([&](TDlgGruppe& d) {
             d.m_EdtName->setText(name);
-            if (mitarbeiter)
+            // nothing is chosen at first: ">" moves nobody
+            d.m_BtnMitarbeiterPoolToGruppe->click();
+            d.m_BtnKinderPoolToGruppe->click();
+            QCOMPARE(d.m_LbxMitarbeiterGruppe->count(), 0);
+            QCOMPARE(d.m_LbxKinderGruppe->count(), 0);
+            if (mitarbeiter) {
+                SelectItem(d.m_LbxMitarbeiterPool, d.m_LbxMitarbeiterPool->item(0)->text());
                 d.m_BtnMitarbeiterPoolToGruppe->click();
-            if (kind)
+            }
+            if (kind) {
+                SelectItem(d.m_LbxKinderPool, d.m_LbxKinderPool->item(0)->text());
                 d.m_BtnKinderPoolToGruppe->click();
+            }
             d.BtnOk()->click();
             QVERIFY(d.isVisible());
             QCOMPARE(prompt.LastText(), message);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,28 +55,54 @@ private Q_SLOTS:
     void pictureStripLayout_data()
     {
         QTest::addColumn<int>("kinder");
+        QTest::addColumn<int>("breite");
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("cols");
         QTest::addColumn<int>("tile");
-        QTest::newRow("12 children: one row of large tiles") << 12 << 1 << 12 << 115;
-        QTest::newRow("13 children: two rows of small tiles") << 13 << 2 << 7 << 75;
+        QTest::addColumn<bool>("scroll");
+        // wide enough: the sizes of the tiles as designed
+        QTest::newRow("12 on a wide screen: one row of large tiles") << 12 << 1920 << 1 << 12 << 115 << false;
+        QTest::newRow("13 on a wide screen: two rows of small tiles") << 13 << 1920 << 2 << 7 << 75 << false;
+        // a laptop: the tiles shrink until they reach a readable size, then
+        // the strip scrolls
+        QTest::newRow("12 on a laptop") << 12 << 1366 << 1 << 12 << -1 << false;
+        QTest::newRow("50 on a laptop") << 50 << 1366 << 2 << 25 << int(TWinMainProfilBildStrip::kMinKlein)
+                                        << true;
     }
     void pictureStripLayout()
     {
         QFETCH(int, kinder);
+        QFETCH(int, breite);
+        QFETCH(int, tile);
+        QFETCH(bool, scroll);
         TTestHome home;
         TTestHome::LoginAs(TTestHome::Admin());
         const QList<TKwBoPerson*> alle = Kinder(kinder);
         // an exited child keeps its row but gets no tile
         TTestHome::AddPerson(QStringLiteral("Ex"), QStringLiteral("Kind"), {kwfKlient}, QString(), true);
         TWinMain win;
+        win.resize(breite, 768);
         win.show();
+        QApplication::processEvents();
+        // the whole window fits the screen, whatever the number of children
+        QVERIFY2(win.minimumSizeHint().width() <= 1366, qPrintable(QString::number(win.minimumSizeHint().width())));
+        QVERIFY(win.minimumSizeHint().height() <= 728);
         TWinMainProfilBildStrip* strip = win.ProfilBildStrip();
         QTEST(strip->Rows(), "rows");
         QTEST(strip->Columns(), "cols");
         const QList<TWinMainProfilBildTile*> tiles = strip->Tiles();
         QCOMPARE(tiles.size(), kinder);
-        QTEST(tiles.first()->width(), "tile");
+        if (tile > 0) {
+            QCOMPARE(tiles.first()->width(), tile);
+        } else {
+            QVERIFY(tiles.first()->width() < TWinMainProfilBildTile::kGross);
+            QVERIFY(tiles.first()->width() >= TWinMainProfilBildStrip::kMinGross);
+        }
+        // every tile within the strip, or the strip scrolls to it
+        QVERIFY2(strip->horizontalScrollBar()->isVisible() == scroll,
+                 qPrintable(QStringLiteral("viewport %1, content %2").arg(strip->viewport()->width()).arg(strip->widget()->width())));
+        if (!scroll)
+            QVERIFY(tiles.last()->geometry().right() <= strip->viewport()->width());
         const bool klein = kinder > 12;
         QCOMPARE(tiles.first()->PanelText(),
                  klein ? alle.first()->GetInitialen() : alle.first()->GetFullName());

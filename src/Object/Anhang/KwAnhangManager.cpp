@@ -82,7 +82,11 @@ void TKwAnhangManager::CreateNewAnhangMeta(const QString& sPfad, TKwBoAnhangMeta
     if (!obAnhangMeta)
         return;
     const QFileInfo info(sPfad);
-    obAnhangMeta->SetDateiname(info.fileName());
+    // A name too long for its column is stored shortened; the file itself
+    // is still read under its own name.
+    const QString name = KuerzeDateiname(info.fileName(), TKwBoAnhangMeta::kDateinameLaenge);
+    obAnhangMeta->SetDateiname(name);
+    obAnhangMeta->SetQuellDateiname(name == info.fileName() ? QString() : info.fileName());
     // The stored size is 32 bits; files that large are refused by IsAnhangOk
     // long before, but a wrapped number must never reach the lists.
     obAnhangMeta->SetDateigroesse(
@@ -92,6 +96,20 @@ void TKwAnhangManager::CreateNewAnhangMeta(const QString& sPfad, TKwBoAnhangMeta
     // file before its content is stored.
     obAnhangMeta->SetTempPfadOriginal(TOwnAppPaths::WithDelimiter(info.absolutePath()));
     obAnhangMeta->SetDokumentTyp(iDokumentTyp);
+}
+
+QString TKwAnhangManager::KuerzeDateiname(const QString& sName, int iMax)
+{
+    if (sName.size() <= iMax)
+        return sName;
+    const qsizetype dot = sName.lastIndexOf(QLatin1Char('.'));
+    // An "extension" longer than a fifth of the room is part of the name.
+    const QString extension = dot > 0 && sName.size() - dot <= iMax / 5 ? sName.mid(dot) : QString();
+    QString stamm = sName.left(iMax - extension.size());
+    // never half a character
+    if (!stamm.isEmpty() && stamm.back().isHighSurrogate())
+        stamm.chop(1);
+    return stamm.trimmed() + extension;
 }
 
 qint64 TKwAnhangManager::GetFileSize(const QString& sPfad)

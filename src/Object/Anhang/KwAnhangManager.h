@@ -32,6 +32,10 @@ public:
     // attachment not stored yet is opened from its original file.
     QString OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool fMitSystemOeffnen = true);
 
+    // A file name shortened to at most iMax characters, keeping its
+    // extension (the name the attachment is stored and shown under).
+    static QString KuerzeDateiname(const QString& sName, int iMax);
+
     // Size in bytes, links followed; -1 when there is no such file.
     static qint64 GetFileSize(const QString& sPfad);
     // Last modification as local date and time; 0 when it cannot be read.

@@ -43,7 +43,7 @@ QString TKwAnhangManager::OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool f
     QString target;
     if (obAnhangMeta->GetDbStatus() == TOwnBoBasic::kDbStatusNeu &&
         !obAnhangMeta->GetTempPfadOriginal().isEmpty()) {
-        target = obAnhangMeta->GetTempPfadOriginal() + obAnhangMeta->GetDateiname();
+        target = obAnhangMeta->GetQuellPfad();
     } else {
         // Only the file name is taken, so a stored name cannot point elsewhere.
         const QString name = QFileInfo(obAnhangMeta->GetDateiname()).fileName();

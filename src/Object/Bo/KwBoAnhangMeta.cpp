@@ -18,7 +18,9 @@ void TKwBoAnhangMeta::Clone(TOwnBoBasic* obZiel) const
 void TKwBoAnhangMeta::CloneDeep(TOwnBoBasic* obZiel) const
 {
     Clone(obZiel);
-    CloneTarget<TKwBoAnhangMeta>(obZiel).m_sTempPfadOriginal = m_sTempPfadOriginal;
+    auto& ziel = CloneTarget<TKwBoAnhangMeta>(obZiel);
+    ziel.m_sTempPfadOriginal = m_sTempPfadOriginal;
+    ziel.m_sQuellDateiname = m_sQuellDateiname;
 }
 
 int TKwBoAnhangMetaListe::CountAktive() const

@@ -44,6 +44,17 @@ public:
     // Folder the file was attached from; only needed until the content is stored.
     QString GetTempPfadOriginal() const { return m_sTempPfadOriginal; }
     void SetTempPfadOriginal(const QString& s) { m_sTempPfadOriginal = s; }
+    // The file's own name in that folder when Dateiname had to be shortened
+    // to fit its column; empty otherwise.
+    QString GetQuellDateiname() const { return m_sQuellDateiname; }
+    void SetQuellDateiname(const QString& s) { m_sQuellDateiname = s; }
+    // The file whose content is still to be stored.
+    QString GetQuellPfad() const
+    {
+        return m_sTempPfadOriginal + (m_sQuellDateiname.isEmpty() ? m_sDateiname : m_sQuellDateiname);
+    }
+    // Width of the file name column.
+    static constexpr int kDateinameLaenge = 100;
 
     void Clone(TOwnBoBasic* obZiel) const override;
     // Also the file still waiting to be stored.
@@ -60,6 +71,7 @@ private:
     qint32 m_iFK_DbId = 0;
     QString m_sSha256;
     QString m_sTempPfadOriginal;
+    QString m_sQuellDateiname;
 };
 
 class TKwBoAnhangMetaListe : public TOwnBoListe<TKwBoAnhangMeta>

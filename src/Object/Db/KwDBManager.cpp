@@ -652,7 +652,7 @@ void TKwDBManager::WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint3
         TKwDBQueryAnhang(m_obDb, table, schema).Delete(obArbeit.iAltId);
     }
     if (obArbeit.eArt != TAnhangArbeit::Geloescht) {
-        obArbeit.sQuelle = meta->GetTempPfadOriginal() + meta->GetDateiname();
+        obArbeit.sQuelle = meta->GetQuellPfad();
         const QByteArray daten = ReadFileContent(obArbeit.sQuelle);
         const QString sha = QString::fromLatin1(QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex());
         qint32 contentId = 0;
@@ -663,17 +663,20 @@ void TKwDBManager::WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint3
         const qint32 oldId = meta->GetFK_DbId();
         const qint32 oldNummer = meta->GetFK_DbNummer();
         const QString oldPfad = meta->GetTempPfadOriginal();
+        const QString oldQuelle = meta->GetQuellDateiname();
         const QString oldSha = meta->GetSha256();
-        m_obDb.AddUndo([meta, oldId, oldNummer, oldPfad, oldSha] {
+        m_obDb.AddUndo([meta, oldId, oldNummer, oldPfad, oldQuelle, oldSha] {
             meta->SetFK_DbId(oldId);
             meta->SetFK_DbNummer(oldNummer);
             meta->SetTempPfadOriginal(oldPfad);
+            meta->SetQuellDateiname(oldQuelle);
             meta->SetSha256(oldSha);
         });
         meta->SetFK_DbId(contentId);
         meta->SetFK_DbNummer(obArbeit.iZiel);
         meta->SetSha256(sha);
         meta->SetTempPfadOriginal(QString());
+        meta->SetQuellDateiname(QString());
     }
     m_DbTableAnhangMeta->Save(meta);
     obArbeit.iMs = timer.elapsed();
