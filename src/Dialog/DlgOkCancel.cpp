@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 
 TDlgOkCancel::TDlgOkCancel(QWidget* obParent) : TDlgBasis(obParent)
@@ -23,7 +24,6 @@ int TDlgOkCancel::Execute()
 {
     ShowDialog();
     LoadData();
-    m_sZustandGeladen = Zustand();
     const int result = exec();
     m_fUngespeichert = false;
     return result;
@@ -55,6 +55,14 @@ QString TDlgOkCancel::Zustand() const
         }
     }
     return teile.join(QChar(0x1f));
+}
+
+void TDlgOkCancel::showEvent(QShowEvent* event)
+{
+    TDlgBasis::showEvent(event);
+    // what the showing started with, once everything is loaded
+    if (!event->spontaneous())
+        m_sZustandGeladen = Zustand();
 }
 
 bool TDlgOkCancel::HatAenderungen() const

@@ -36,6 +36,7 @@ protected:
     // The dialog closes without OK: undo what a showing changed on the
     // object at once (attachments, a picture).
     virtual void Verworfen() {}
+    void showEvent(QShowEvent* event) override;
     // What the controls hold, for telling whether anything changed. The
     // standard inputs are taken into account; a dialog with inputs of its own
     // (a picture, a rating strip) adds them.

@@ -23,9 +23,11 @@
 #include "OwnListView.h"
 #include "TestHome.h"
 #include "WinMain.h"
+#include "WinMainProfilBild.h"
 #include "WinMainRibbon.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QTest>
 
@@ -103,6 +105,15 @@ private Q_SLOTS:
             win.Ribbon()->SetCurrentPage(page);
             Save(&win, QStringLiteral("main-") + names.at(page));
         }
+        // a laptop: everything on the screen, the strip with a dozen children
+        QVERIFY(win.ProfilBildStrip()->Tiles().size() >= 12);
+        win.resize(1366, 768);
+        win.Ribbon()->SetCurrentPage(kwdtJournal);
+        // one child hidden, as a care worker might have left it
+        QTest::mouseClick(static_cast<QWidget*>(win.ProfilBildStrip()->Tiles().at(2)->Bild()), Qt::LeftButton);
+        Save(&win, QStringLiteral("main-journal-1366x768"));
+        win.Ribbon()->SetCurrentPage(kwdtPerson);
+        Save(&win, QStringLiteral("main-person-1366x768"));
     }
 
     void masterDataDialogs()
@@ -217,6 +228,23 @@ private Q_SLOTS:
         dlgPerson.LoadData();
         dlgPerson.show();
         Save(&dlgPerson, QStringLiteral("dlg-person"));
+        dlgPerson.hide();
+
+        // a long double name, as many children have
+        TKwBoPerson lang;
+        lang.SetName(QStringLiteral("Hohenstein-Zimmermann"));
+        lang.SetVorname(QStringLiteral("Anna-Katharina Maria"));
+        lang.SetStrasse(QStringLiteral("Obere Bahnhofstrasse 128b"));
+        lang.SetOrt(QStringLiteral("Rapperswil-Jona"));
+        lang.SetSozialVersNr(QStringLiteral("756.1234.5678.97"));
+        lang.SetFunktionen({kwfKlient});
+        lang.SetGeburtsdatum(OwnDateTime::FromDate(QDate(2011, 4, 9)));
+        lang.SetGueltigVon(OwnDateTime::FromDate(QDate(2024, 8, 12)));
+        dlgPerson.SetBoPerson(&lang);
+        dlgPerson.ShowDialog();
+        dlgPerson.LoadData();
+        dlgPerson.show();
+        Save(&dlgPerson, QStringLiteral("dlg-person-langer-name"));
         dlgPerson.hide();
     }
 };

@@ -126,6 +126,20 @@ private Q_SLOTS:
         TKwStartup::DestroySingletons();
     }
 
+    void windowTitlesAreNotDoubled()
+    {
+        // A display name set on the application is appended to every window
+        // title by the platform: "morvendo - Heim [User] — morvendo".
+        TTestEnv env;
+        TScript script;
+        script.fLogin = false;
+        QCOMPARE(RunOnce(script), 0);
+        QCoreApplication::setApplicationName(QStringLiteral("probe"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+        QCoreApplication::setApplicationName(QStringLiteral("morvendo"));
+        TKwStartup::DestroySingletons();
+    }
+
     void cancelledLoginEndsQuietly()
     {
         TTestEnv env;

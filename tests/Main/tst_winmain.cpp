@@ -1,10 +1,15 @@
 // The main window on real data: the picture strip, the journal filters, the
 // rights on the actions and the Delete key.
+#include "DlgJournal.h"
+#include "DlgPasswortChange.h"
 #include "DlgPerson.h"
 #include "DlgRegistry.h"
 #include "KwDialogManager.h"
 #include "KwStartup.h"
 #include "ModalDriver.h"
+#include "KwInstallation.h"
+#include "KwUserManager.h"
+#include "OtherWorkstation.h"
 #include "OwnListBox.h"
 #include "OwnListView.h"
 #include "OwnStatusBar.h"
@@ -18,7 +23,9 @@
 #include "OwnDateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -124,13 +131,22 @@ private Q_SLOTS:
         QCOMPARE(Titel(win.LivJournal()), QStringList({"nur B", "A und B", "nur A"}));
         TWinMainProfilBildTile* tileA = win.ProfilBildStrip()->Tiles().first();
         QCOMPARE(tileA->PersonID(), kinder[0]->GetID());
+        QCOMPARE(win.StatusBar()->PanelText(1), QString());
         QTest::mouseClick(tileA->Bild(), Qt::LeftButton);
         QVERIFY(!tileA->IsBildSichtbar());
         QCOMPARE(Titel(win.LivJournal()), QStringList({"nur B", "A und B"}));
         QCOMPARE(win.StatusBar()->PanelText(0), QStringLiteral("Total Journals: 2"));
+        // the hidden child is marked: greyed and crossed out, and counted
+        QCOMPARE(win.StatusBar()->PanelText(1), QStringLiteral("1 Klient(en) ausgeblendet"));
+        const QImage bild = tileA->grab().toImage();
+        const QColor kreuz = bild.pixelColor(tileA->width() / 5 + 2, tileA->height() / 5 + 2);
+        QVERIFY2(kreuz.red() > 120 && kreuz.green() < 100, qPrintable(kreuz.name()));
+        const QColor grau = bild.pixelColor(tileA->width() / 2, tileA->height() / 4);
+        QVERIFY2(qAbs(grau.red() - grau.blue()) < 10 && grau.red() < 210, qPrintable(grau.name()));
         QTest::mouseClick(tileA, Qt::LeftButton);
         QVERIFY(tileA->IsBildSichtbar());
         QCOMPARE(Titel(win.LivJournal()).size(), 3);
+        QCOMPARE(win.StatusBar()->PanelText(1), QString());
     }
 
     void dateButtonsAtTheirEdges_data()
@@ -299,6 +315,203 @@ private Q_SLOTS:
         OnNextModal([](QWidget* obModal) { static_cast<QDialog*>(obModal)->reject(); });
         win->Action(QStringLiteral("ActPersonErfassen"))->trigger();
         QCOMPARE(TTestHome::Accessor().GetPersonListe().Count(), 2);
+        TKwStartup::DestroyWindows(registry);
+    }
+
+    void actionsFollowTheClickedRowAtOnce()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
+        const QList<TKwBoPerson*> kinder = Kinder(1);
+        // the newest entry is someone else's: the staff member may not edit it
+        TTestHome::LoginAs(TTestHome::Admin());
+        TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("von Mia"));
+        TTestHome::Accessor().GetJournalListe().GetJournal(0)->SetErfasserID(ma->GetID());
+        TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("vom Admin"));
+        TTestHome::LoginAs(ma);
+        TKwDialogManager::GetInstance().SetJournalEditor([](TKwBoJournal&, bool) { return int(mrCancel); });
+        TWinMain win;
+        win.resize(1366, 768);
+        win.show();
+        TOwnListView* liste = win.LivJournal();
+        QAction* bearbeiten = win.Action(QStringLiteral("ActJournalBearbeiten"));
+        QCOMPARE(Titel(liste), QStringList({"vom Admin", "von Mia"}));
+        QVERIFY(!bearbeiten->isEnabled());
+        auto klick = [liste](int iRow) {
+            const QRect zelle = liste->visualRect(liste->Model()->index(iRow, 4));
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
+        };
+        klick(1);
+        QVERIFY(bearbeiten->isEnabled());
+        klick(0);
+        QVERIFY(!bearbeiten->isEnabled());
+
+        // the first double click on a quali row opens it
+        TTestHome::LoginAs(TTestHome::Admin());
+        auto* quali = new TKwBoQuali;
+        quali->SetMitarbeiterID(ma->GetID());
+        quali->SetTitel(QStringLiteral("Gespräch"));
+        TTestHome::Accessor().SaveQuali(quali);
+        TDlgRegistry registry;
+        TKwStartup::CreateWindows(registry);
+        TWinMain* haupt = registry.Find<TWinMain>();
+        haupt->show();
+        haupt->Ribbon()->SetCurrentPage(kwdtQuali);
+        TOwnListView* qualis = haupt->LivQuali();
+        qualis->clearSelection();
+        bool geoeffnet = false;
+        OnNextModal([&](QWidget* obModal) {
+            geoeffnet = true;
+            static_cast<QDialog*>(obModal)->QDialog::done(mrCancel);
+        });
+        const QRect zelle = qualis->visualRect(qualis->Model()->index(0, 4));
+        QTest::mouseClick(qualis->viewport(), Qt::LeftButton, {}, zelle.center());
+        QTest::mouseDClick(qualis->viewport(), Qt::LeftButton, {}, zelle.center());
+        QTRY_VERIFY(geoeffnet);
+        TKwStartup::DestroyWindows(registry);
+    }
+
+    void accessKeysOfTheRibbon()
+    {
+        TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgRegistry registry;
+        TKwStartup::CreateWindows(registry);
+        TWinMain& win = *registry.Find<TWinMain>();
+        win.show();
+        QApplication::setActiveWindow(&win);
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        win.Ribbon()->SetCurrentPage(kwdtPerson);
+        QSignalSpy erfassen(win.Action(QStringLiteral("ActPersonErfassen")), &QAction::triggered);
+        QSignalSpy journal(win.Action(QStringLiteral("ActJournalErfassen")), &QAction::triggered);
+        bool geoeffnet = false;
+        OnNextModal([&](QWidget* obModal) {
+            geoeffnet = qobject_cast<TDlgPerson*>(obModal) != nullptr;
+            static_cast<QDialog*>(obModal)->QDialog::done(mrCancel);
+        });
+        QTest::keyClick(&win, Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(geoeffnet);
+        QCOMPARE(erfassen.count(), 1);
+        // only the keys of the page shown
+        QTest::keyClick(&win, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(journal.count(), 0);
+        // the same key on another page is that page's
+        win.Ribbon()->SetCurrentPage(kwdtExtras);
+        QApplication::setActiveWindow(&win);
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QSignalSpy passwort(win.Action(QStringLiteral("ActPasswortAendern")), &QAction::triggered);
+        OnNextModal([&](QWidget* obModal) { static_cast<QDialog*>(obModal)->QDialog::done(mrCancel); });
+        QTest::keyClick(&win, Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(passwort.count(), 1);
+        QCOMPARE(erfassen.count(), 1);
+        TKwStartup::DestroyWindows(registry);
+    }
+
+    void failedDeleteKeepsTheEntryListed()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        const QList<TKwBoPerson*> kinder = Kinder(1);
+        TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("bleibt"));
+        TTestHome::LoginAs(TTestHome::Admin());
+        TWinMain win;
+        win.show();
+        // another workstation writes: the delete waits, the user gives up
+        TOtherWorkstation other(home.FilePath(QStringLiteral("Database/morvendo.abs")),
+                                TKwInstallation::GetInstance().GetDatenbankPasswort());
+        QVERIFY(other.Lock());
+        prompt.Answer(TOwnPromptResult::Yes); // yes, delete
+        prompt.Answer(TOwnPromptResult::No);  // no, do not wait for the lock
+        QTest::keyClick(win.LivJournal(), Qt::Key_Delete);
+        QCOMPARE(prompt.Texts().last(),
+                 QStringLiteral("The table you are trying to edit is locked. Do you want to try again?"));
+        QCOMPARE(Titel(win.LivJournal()), QStringList({"bleibt"}));
+        QVERIFY(TTestHome::Accessor().GetJournalListe().GetJournal(0)->IsDbStatusNotDelete());
+        // and the person list alike
+        win.Ribbon()->SetCurrentPage(kwdtPerson);
+        win.LivPerson()->SelectRow(win.LivPerson()->Model()->RowOf(kinder[0]));
+        prompt.Answer(TOwnPromptResult::Yes);
+        prompt.Answer(TOwnPromptResult::No);
+        win.Action(QStringLiteral("ActPersonLoeschen"))->trigger();
+        QVERIFY(kinder[0]->IsDbStatusNotDelete());
+        QVERIFY(win.LivPerson()->Model()->RowOf(kinder[0]) >= 0);
+        QVERIFY(other.Release());
+    }
+
+    void aFailedSaveOpensTheEntryAgain()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        const QList<TKwBoPerson*> kinder = Kinder(1);
+        auto* gruppe = new TKwBoGruppe;
+        gruppe->SetName(QStringLiteral("Team"));
+        gruppe->CreateAndAddGruppePerson(TTestHome::Admin()->GetID(), kwgptMitarbeiter);
+        gruppe->CreateAndAddGruppePerson(kinder[0]->GetID(), kwgptKind);
+        TTestHome::Accessor().SaveGruppe(gruppe);
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgRegistry registry;
+        TKwStartup::CreateWindows(registry);
+        TWinMain* win = registry.Find<TWinMain>();
+        win->show();
+        TOtherWorkstation other(home.FilePath(QStringLiteral("Database/morvendo.abs")),
+                                TKwInstallation::GetInstance().GetDatenbankPasswort());
+        QVERIFY(other.Lock());
+        prompt.Answer(TOwnPromptResult::No); // do not wait for the lock
+        QStringList gezeigt;
+        OnNextModal([&](QWidget* obModal) {
+            auto* dlg = qobject_cast<TDlgJournal*>(obModal);
+            QVERIFY(dlg);
+            dlg->m_LbxKinder->SetSelectItemID(kinder[0]->GetID());
+            dlg->m_RtfNotizen->setPlainText(QStringLiteral("Zehn Minuten Arbeit"));
+            dlg->BtnOk()->click();
+            // opened again with what was typed, the lock gone meanwhile
+            OnNextModal([&](QWidget* obWieder) {
+                auto* wieder = qobject_cast<TDlgJournal*>(obWieder);
+                QVERIFY(wieder);
+                gezeigt << wieder->m_RtfNotizen->toPlainText();
+                TOwnIntList kinderIds;
+                wieder->m_LbxKinder->GetSelectItemID(kinderIds);
+                gezeigt << QString::number(kinderIds.Count());
+                QVERIFY(other.Release());
+                wieder->BtnOk()->click();
+            });
+        });
+        win->Action(QStringLiteral("ActJournalErfassen"))->trigger();
+        QCOMPARE(gezeigt, (QStringList{QStringLiteral("Zehn Minuten Arbeit"), QStringLiteral("1")}));
+        QVERIFY(prompt.Texts().size() >= 2);
+        QVERIFY(prompt.Texts().at(1).startsWith(QStringLiteral("Das Journal konnte nicht gespeichert werden:")));
+        QCOMPARE(Titel(win->LivJournal()).size(), 1);
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetNotiz(),
+                 QStringLiteral("Zehn Minuten Arbeit"));
+        TKwStartup::DestroyWindows(registry);
+    }
+
+    void changingOnesPasswordKeepsTheRightsOfTheLogin()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter},
+                                               QStringLiteral("alt123"));
+        TTestHome::LoginAs(ma);
+        TDlgRegistry registry;
+        TKwStartup::CreateWindows(registry);
+        TWinMain* win = registry.Find<TWinMain>();
+        // meanwhile the administrator made her a manager (in this session's list)
+        ma->SetFunktionen({kwfLeitung});
+        OnNextModal([](QWidget* obModal) {
+            auto* dlg = qobject_cast<TDlgPasswortChange*>(obModal);
+            QVERIFY(dlg);
+            dlg->m_EdtPasswortOld->setText(QStringLiteral("alt123"));
+            dlg->m_EdtPasswortNew->setText(QStringLiteral("Sonnenblume-2026!"));
+            dlg->m_EdtPasswortNew2->setText(QStringLiteral("Sonnenblume-2026!"));
+            dlg->BtnOk()->click();
+        });
+        win->Action(QStringLiteral("ActPasswortAendern"))->trigger();
+        const TKwBoPerson* angemeldet = TKwUserManager::GetInstance().GetCurrentUser();
+        QVERIFY(angemeldet->CheckPasswort(QStringLiteral("Sonnenblume-2026!")));
+        // rights change only at the next start
+        QVERIFY(!angemeldet->IsFunktionSet(kwfLeitung));
         TKwStartup::DestroyWindows(registry);
     }
 

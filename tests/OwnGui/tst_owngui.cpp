@@ -15,6 +15,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
+#include "OwnDateEdit.h"
+
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -728,6 +731,57 @@ private Q_SLOTS:
         QCOMPARE(seenIcon, icon);
         QCOMPARE(seenTexts, texts);
         QCOMPARE(seenDefault, defaultText);
+    }
+
+    void dateFieldTakesTypedDates_data()
+    {
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QDate>("datum");
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("full") << "12.03.1985" << QDate(1985, 3, 12) << "12.03.1985";
+        QTest::newRow("short") << "1.3.1985" << QDate(1985, 3, 1) << "01.03.1985";
+        QTest::newRow("blanks") << " 7.11.2020 " << QDate(2020, 11, 7) << "07.11.2020";
+        QTest::newRow("no such day") << "31.02.2025" << QDate() << "31.02.2025";
+        QTest::newRow("no date") << "morgen" << QDate() << "morgen";
+        QTest::newRow("empty") << "" << QDate() << "";
+    }
+    void dateFieldTakesTypedDates()
+    {
+        QFETCH(QString, getippt);
+        QFETCH(QDate, datum);
+        QFETCH(QString, danach);
+        QWidget fenster;
+        auto* feld = new TOwnDateEdit(&fenster);
+        auto* anderes = new QLineEdit(&fenster);
+        anderes->move(0, 40);
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        feld->setFocus();
+        QTest::keyClicks(feld, getippt);
+        QCOMPARE(feld->date(), datum);
+        anderes->setFocus();
+        // typed text is never thrown away, a date is shown in its form
+        QCOMPARE(feld->text(), danach);
+        QCOMPARE(feld->IsInputValid(), datum.isValid() || getippt.isEmpty());
+    }
+
+    void columnsWidenForDatesAndHeaders()
+    {
+        TListFixture list(kPersonen, kPersonenTypen);
+        // described far too narrow for a date and for its header
+        list.view.SetColumns({{QStringLiteral("Name"), 30}, {QStringLiteral("PLZ"), 10},
+                              {QStringLiteral("Eintrittsdatum"), 20}});
+        list.view.show();
+        list.Rebuild();
+        const QFontMetrics fm = list.view.fontMetrics();
+        QVERIFY(list.view.header()->sectionSize(2) > fm.horizontalAdvance(QStringLiteral("31.12.2021")));
+        for (int column = 0; column < 3; ++column)
+            QVERIFY(list.view.header()->sectionSize(column) >=
+                    fm.horizontalAdvance(list.view.Model()->headerData(column, Qt::Horizontal).toString()));
+        // a text column is not widened for its text
+        QCOMPARE(list.view.header()->sectionSize(0),
+                 qMax(30, list.view.header()->sectionSizeHint(0)));
     }
 };
 
