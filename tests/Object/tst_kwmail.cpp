@@ -67,6 +67,26 @@ QByteArray MsgFile(const QList<QPair<QByteArray, QByteArray>>& arStreams)
 
 const QPair<QByteArray, QByteArray> kPropertyTable{"__properties_version1.0", QByteArray(32, '\0')};
 
+// A property table naming a code page (PT_LONG) under that property id.
+QPair<QByteArray, QByteArray> PropertyTableWithCodePage(quint16 iId, quint32 iCodePage)
+{
+    QByteArray table(32, '\0');
+    const quint32 tag = quint32(iId) << 16 | 0x0003u;
+    for (int i = 0; i < 4; ++i)
+        table += char((tag >> (8 * i)) & 0xFF);
+    table += QByteArray(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        table += char((iCodePage >> (8 * i)) & 0xFF);
+    table += QByteArray(4, '\0');
+    return {"__properties_version1.0", table};
+}
+
+QByteArray Encode(const char* sCharset, const QString& sText)
+{
+    QStringEncoder encoder(sCharset);
+    return encoder.encode(sText);
+}
+
 const QByteArray kJournalXml = "<Journal><Erfassungsdatum>24.12.2024</Erfassungsdatum><Erfasser>7</Erfasser>"
                                "<Journaldatum>23.12.2024</Journaldatum><Kind>12</Kind>"
                                "<BeziehungTyp>2</BeziehungTyp><EinstufungTyp>3</EinstufungTyp>"
@@ -189,6 +209,46 @@ private Q_SLOTS:
                           "Subject: Im Auftrag\n\nText\n")
             << QStringLiteral("Im Auftrag") << QStringLiteral("sekretariat@heim.ch")
             << QStringLiteral("Text\n");
+        // each base64 word decoded alone: GMime joined them and stopped at
+        // the first word's padding
+        QTest::newRow("subject in three base64 words, folded")
+            << PlainMail("Subject: =?UTF-8?B?bW9ydmVuZG86IE5ldWU=?=\n =?UTF-8?B?cyBKb3VybmFsIGF1cyBk?=\n"
+                         "\t=?UTF-8?B?ZXIgSG9tZXBhZ2U=?=\n",
+                         "Text\n")
+            << kSubject << QStringLiteral("journal@heim-sonnenberg.ch") << QStringLiteral("Text\n");
+        QTest::newRow("unpadded words, a character split across two")
+            << PlainMail("Subject: =?utf-8?b?R3LD?= =?utf-8?b?vGV6aQ?=\n", "Text\n")
+            << QStringLiteral("Grüezi") << QStringLiteral("journal@heim-sonnenberg.ch")
+            << QStringLiteral("Text\n");
+        QTest::newRow("unknown charset name")
+            << PlainMail("Subject: =?x-unbekannt?Q?Gr=C3=BCezi?= zusammen\n", "Text\n")
+            << QStringLiteral("Grüezi zusammen") << QStringLiteral("journal@heim-sonnenberg.ch")
+            << QStringLiteral("Text\n");
+        QTest::newRow("two subject fields: the first")
+            << PlainMail("Subject: Erster\nSubject: Zweiter\n", "Text\n") << QStringLiteral("Erster")
+            << QStringLiteral("journal@heim-sonnenberg.ch") << QStringLiteral("Text\n");
+        // one byte GB2312 cannot decode: a replacement character, not binary
+        QTest::newRow("gb2312 with an invalid byte")
+            << PlainMail("Subject: GB\nContent-Type: text/plain; charset=gb2312\n",
+                         QByteArray("\xc4\xe3\xba\xc3 \xff\xfe ok\n"))
+            << QStringLiteral("GB") << QStringLiteral("journal@heim-sonnenberg.ch")
+            << QStringLiteral("你好 \ufffd\ufffd ok\n");
+        QTest::newRow("blank lines and a byte-order mark before it")
+            << QByteArray("\xEF\xBB\xBF\n  \r\n") + PlainMail("Subject: Vorne leer\n", "Text\n")
+            << QStringLiteral("Vorne leer") << QStringLiteral("journal@heim-sonnenberg.ch")
+            << QStringLiteral("Text\n");
+        QTest::newRow("format=flowed")
+            << PlainMail("Subject: Fliesstext\nContent-Type: text/plain; charset=utf-8; format=flowed\n",
+                         "Ein langer Satz, den das \nMailprogramm umbrach.\n \nNeuer Absatz\n> zitiert \n> "
+                         "weiter\n")
+            << QStringLiteral("Fliesstext") << QStringLiteral("journal@heim-sonnenberg.ch")
+            << QStringLiteral(
+                   "Ein langer Satz, den das Mailprogramm umbrach.\n\nNeuer Absatz\n> zitiert weiter\n");
+        QTest::newRow("format=flowed, delsp=yes")
+            << PlainMail("Subject: Fliesstext\nContent-Type: text/plain; format=flowed; delsp=yes\n",
+                         "Donau\xc3\xa4 \nschifffahrt\n")
+            << QStringLiteral("Fliesstext") << QStringLiteral("journal@heim-sonnenberg.ch")
+            << QStringLiteral("Donauäschifffahrt\n");
         QTest::newRow("mbox envelope line")
             << QByteArray("From journal@heim.ch Tue Dec 24 10:00:00 2024\nFrom: journal@heim.ch\n"
                           "Subject: Aus dem Postfach\n\nText\n")
@@ -325,6 +385,18 @@ private Q_SLOTS:
                           "From a@b.ch Tue Dec 24 10:01:00 2024\nFrom: a@b.ch\nSubject: zwei\n\nZwei\n")
             << int(TOwnPromptKind::Plain)
             << QStringLiteral("Bitte ziehen Sie gleichzeitig nur ein Mail ins Programm!");
+        QTest::newRow("two content types, the last plain text")
+            << QStringLiteral("zwei.eml")
+            << PlainMail("Subject: Zwei\nContent-Type: multipart/alternative; boundary=\"z\"\n"
+                         "Content-Type: text/plain\n",
+                         "--z\nContent-Type: text/html\n\n<p>x</p>\n--z--\n")
+            << error << TKwHelperOutlookMail::TextZweiInhaltsarten();
+        QTest::newRow("binary body in a legacy charset")
+            << QStringLiteral("binaer.eml")
+            << PlainMail("Subject: B\nContent-Type: text/plain; charset=shift_jis\n",
+                         QByteArray("ab\x01\x02\x03"
+                                    "cd\n"))
+            << error << TKwHelperOutlookMail::TextBinaererText();
         QTest::newRow("msg without body")
             << QStringLiteral("ohne.msg")
             << MsgFile({kPropertyTable, {"__substg1.0_0037001F", Utf16Le(kSubject)}}) << error << keinText;
@@ -393,6 +465,16 @@ private Q_SLOTS:
         QTest::newRow("body read in blocks up to 256 KiB")
             << MsgFile({kPropertyTable, {"__substg1.0_1000001F", Utf16Le(QString(max + 70000, u'x'))}})
             << QString() << QString() << QString(max, u'x');
+        // 8-bit strings in the message's code page
+        QTest::newRow("8-bit strings in the message code page")
+            << MsgFile({PropertyTableWithCodePage(0x3FFD, 1251),
+                        {"__substg1.0_0037001E", Encode("windows-1251", QStringLiteral("Отчёт"))},
+                        {"__substg1.0_1000001E", Encode("windows-1251", QStringLiteral("Текст"))}})
+            << QStringLiteral("Отчёт") << QString() << QStringLiteral("Текст");
+        QTest::newRow("8-bit strings in the internet code page")
+            << MsgFile({PropertyTableWithCodePage(0x3FDE, 932),
+                        {"__substg1.0_1000001E", Encode("Shift_JIS", QStringLiteral("こんにちは"))}})
+            << QString() << QString() << QStringLiteral("こんにちは");
         QTest::newRow("8-bit body cut as well")
             << MsgFile({kPropertyTable, {"__substg1.0_1000001E", QByteArray(3 * max, 'y')}}) << QString()
             << QString() << QString(max, u'y');
@@ -416,6 +498,43 @@ private Q_SLOTS:
         QVERIFY(fromMemory.ReadFromBytes(msg));
         QCOMPARE(fromMemory.GetSubject(), subject);
         QCOMPARE(fromMemory.GetBody(), body);
+    }
+
+    void damagedMsgIsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("datei");
+        const QByteArray ganz = MsgFile({kPropertyTable,
+                                         {"__substg1.0_0037001F", Utf16Le(kSubject)},
+                                         {"__substg1.0_1000001F", Utf16Le(QString(9000, u'x'))}});
+        QTest::newRow("streams beyond the end of the file") << ganz.left(ganz.size() / 2);
+        QTest::newRow("only the header left") << ganz.left(600);
+    }
+    void damagedMsgIsNamed()
+    {
+        QFETCH(QByteArray, datei);
+        TTestPrompt prompt;
+        const TMailResult result = ReadFile(QStringLiteral("kaputt.msg"), datei);
+        QVERIFY(!result.fOk);
+        QCOMPARE(prompt.LastText(), TKwHelperOutlookMail::TextBeschaedigt(QStringLiteral("kaputt.msg")));
+        QVERIFY(result.sBody.isEmpty());
+    }
+
+    void hugeHeaderIsRefusedBeforeParsing()
+    {
+        TTestPrompt prompt;
+        QByteArray mail = "From: a@b.ch\nSubject: Gross\n";
+        const QByteArray zeile = "X-Fuell: " + QByteArray(990, 'x') + "\n";
+        while (mail.size() < 3 * 1024 * 1024)
+            mail += zeile;
+        mail += "\nText\n";
+        const TMailResult result = ReadFile(QStringLiteral("gross.eml"), mail);
+        QVERIFY(!result.fOk);
+        QCOMPARE(prompt.LastText(), TKwHelperOutlookMail::TextKopfZuGross());
+        TKwHelperOutlookMail ausSpeicher;
+        QVERIFY(!ausSpeicher.ReadFromBytes(mail));
+        // a header just under the limit is read
+        QByteArray klein = "From: a@b.ch\nSubject: Noch gut\n" + zeile.repeated(900) + "\nText\n";
+        QVERIFY(ReadFile(QStringLiteral("klein.eml"), klein).fOk);
     }
 
     // ---- drops and the clipboard --------------------------------------------

@@ -1,5 +1,6 @@
 #include "KwHelperOutlookMail.h"
 
+#include "KwMailText.h"
 #include "OwnUserPrompt.h"
 
 #include <QFile>
@@ -28,6 +29,8 @@ const char* const kMimeRfc822 = "message/rfc822";
 const QByteArray kOleSignature = QByteArray::fromHex("D0CF11E0A1B11AE1");
 // Enough of the start of a file to tell the kinds apart.
 constexpr qint64 kKopfBytes = 4096;
+// No mail program writes a header of this size; parsing one takes long.
+constexpr qsizetype kMaxKopfBytes = 1 << 20;
 // Decoded bytes read from a MIME text part: enough for kMaxBodyChars
 // characters in any charset (UTF-8 needs at most 4 bytes per 2 code units,
 // 3 per single one), so that a huge part is never decoded in full.
@@ -165,33 +168,6 @@ GMimePart* FindPlainText(GMimeObject* obObjekt, int iTiefe = 0)
     return nullptr;
 }
 
-// Undeclared or plain ASCII text is often UTF-8 or Windows-1252 in practice:
-// valid UTF-8 is taken as such, anything else as Windows-1252.
-QString DecodeUndeclared(const QByteArray& arDaten)
-{
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8.decode(arDaten);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder cp1252("windows-1252");
-    return cp1252.decode(arDaten);
-}
-
-QString DecodeCharset(const QByteArray& arDaten, const QByteArray& arCharset)
-{
-    const QByteArray name = arCharset.trimmed().toLower();
-    if (name.isEmpty() || name == "us-ascii" || name == "ascii" || name == "unknown-8bit")
-        return DecodeUndeclared(arDaten);
-    // Mails declared ISO-8859-1 routinely use the Windows-1252 characters
-    // (euro sign, typographic quotes) in the range ISO-8859-1 leaves to
-    // control codes; Windows-1252 agrees with it everywhere else.
-    const bool latin1 = name == "iso-8859-1" || name == "iso8859-1" || name == "latin1" || name == "l1";
-    QStringDecoder decoder(latin1 ? QByteArray("windows-1252") : name);
-    if (!decoder.isValid())
-        return DecodeUndeclared(arDaten);
-    return decoder.decode(arDaten);
-}
-
 // The part's content with its transfer encoding (base64, quoted-printable,
 // uuencode) removed, converted from its charset; only the start of a huge
 // part is read.
@@ -224,8 +200,73 @@ QString DecodeTextPart(GMimePart* obPart)
             break;
         daten.append(block.constData(), qsizetype(read));
     }
-    return DecodeCharset(
+    QString text = KwMailText::DecodeCharset(
         daten, QByteArray(g_mime_object_get_content_type_parameter(GMIME_OBJECT(obPart), "charset")));
+    // Flowed text: the sender's soft line breaks are no line breaks.
+    const QByteArray format = g_mime_object_get_content_type_parameter(GMIME_OBJECT(obPart), "format");
+    if (format.trimmed().toLower() == "flowed") {
+        const QByteArray delsp = g_mime_object_get_content_type_parameter(GMIME_OBJECT(obPart), "delsp");
+        text = KwMailText::Unflow(text, delsp.trimmed().toLower() == "yes");
+    }
+    return text;
+}
+
+// The raw values of the header fields of that name, in their order.
+QList<QByteArray> RawHeaders(GMimeObject* obObjekt, const char* sName)
+{
+    QList<QByteArray> werte;
+    GMimeHeaderList* liste = g_mime_object_get_header_list(obObjekt);
+    const int count = liste ? g_mime_header_list_get_count(liste) : 0;
+    for (int i = 0; i < count; ++i) {
+        GMimeHeader* header = g_mime_header_list_get_header_at(liste, i);
+        if (qstricmp(g_mime_header_get_name(header), sName) == 0)
+            werte.append(QByteArray(g_mime_header_get_raw_value(header)));
+    }
+    return werte;
+}
+
+// What a Content-Type field names, without its parameters, for comparing.
+QByteArray MediaType(const QByteArray& arRaw)
+{
+    return arRaw.left(arRaw.indexOf(';')).simplified().toLower();
+}
+
+// Whether the part's header names two different media types.
+bool ZweiInhaltsarten(GMimeObject* obObjekt)
+{
+    QList<QByteArray> typen;
+    for (const QByteArray& typ : RawHeaders(obObjekt, "Content-Type"))
+        if (!typen.contains(MediaType(typ)))
+            typen.append(MediaType(typ));
+    return typen.size() > 1;
+}
+
+// Leading blank lines and a UTF-8 byte-order mark are no part of the mail.
+qsizetype LeadingJunk(const QByteArray& arKopf)
+{
+    qsizetype i = arKopf.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        qsizetype j = i;
+        while (j < arKopf.size() && (arKopf[j] == ' ' || arKopf[j] == '\t'))
+            ++j;
+        if (j < arKopf.size() && (arKopf[j] == '\n' || arKopf[j] == '\r')) {
+            i = j + 1;
+            continue;
+        }
+        return i;
+    }
+}
+
+// Where the header ends (the empty line), within the first iMax bytes; -1
+// when it does not end there.
+qsizetype HeaderEnd(const QByteArray& arDaten, qsizetype iMax)
+{
+    const QByteArray anfang = arDaten.left(iMax);
+    const qsizetype lf = anfang.indexOf("\n\n");
+    const qsizetype crlf = anfang.indexOf("\r\n\r\n");
+    if (lf < 0)
+        return crlf;
+    return crlf < 0 ? lf : qMin(lf, crlf);
 }
 
 // A .msg property stream by name; the names of compound documents are
@@ -242,8 +283,9 @@ TGPtr<GsfInput> MsgChild(GsfInfile* obOle, const char* sName)
 }
 
 // Reads as the platform mail client's body stream is read: blocks of 64 KiB
-// until a read fails or brings nothing, no further block once 256 KiB are in.
-QByteArray ReadBlocks(GsfInput* obInput)
+// until the stream ends, no further block once 256 KiB are in. A stream
+// that cannot be read to its stated end is damaged: *pfBeschaedigt.
+QByteArray ReadBlocks(GsfInput* obInput, bool* pfBeschaedigt)
 {
     QByteArray daten;
     while (daten.size() < TKwHelperOutlookMail::kMaxBodyBytes) {
@@ -255,34 +297,101 @@ QByteArray ReadBlocks(GsfInput* obInput)
         daten.resize(old + count);
         if (!gsf_input_read(obInput, size_t(count), reinterpret_cast<guint8*>(daten.data()) + old)) {
             daten.resize(old);
+            *pfBeschaedigt = true;
             break;
         }
     }
     return daten;
 }
 
+// A property of type PT_LONG from the property table of the message, or 0.
+quint32 MsgLong(GsfInfile* obOle, quint16 iPropertyId, bool* pfBeschaedigt)
+{
+    TGPtr<GsfInput> tabelle = MsgChild(obOle, "__properties_version1.0");
+    if (!tabelle)
+        return 0;
+    const QByteArray daten = ReadBlocks(tabelle.get(), pfBeschaedigt);
+    // the message's own table: a 32-byte head, then 16 bytes a property
+    // (tag: type in the low, id in the high half; flags; value)
+    for (qsizetype i = 32; i + 16 <= daten.size(); i += 16) {
+        const auto* p = reinterpret_cast<const uchar*>(daten.constData() + i);
+        const quint32 tag = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+        if (tag == (quint32(iPropertyId) << 16 | 0x0003u))
+            return quint32(p[8]) | quint32(p[9]) << 8 | quint32(p[10]) << 16 | quint32(p[11]) << 24;
+    }
+    return 0;
+}
+
+// The charset of a Windows code page number; empty for one not known here.
+QByteArray CodePageCharset(quint32 iCodePage)
+{
+    switch (iCodePage) {
+    case 874:
+        return "windows-874";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "EUC-KR";
+    case 950:
+        return "Big5";
+    case 1200:
+        return "UTF-16LE";
+    case 20127:
+        return "US-ASCII";
+    case 20866:
+        return "KOI8-R";
+    case 21866:
+        return "KOI8-U";
+    case 50220:
+    case 50221:
+    case 50222:
+        return "ISO-2022-JP";
+    case 51932:
+        return "EUC-JP";
+    case 54936:
+        return "GB18030";
+    case 65001:
+        return "UTF-8";
+    default:
+        break;
+    }
+    if (iCodePage >= 1250 && iCodePage <= 1258)
+        return "windows-" + QByteArray::number(iCodePage);
+    if (iCodePage >= 28591 && iCodePage <= 28605)
+        return "ISO-8859-" + QByteArray::number(iCodePage - 28590);
+    return QByteArray();
+}
+
 // A string property by its property id: the Unicode stream (type 001F,
-// UTF-16LE) when there is one, else the 8-bit stream (type 001E, taken as
-// Windows-1252). Nothing when neither exists.
-std::optional<QString> ReadMsgString(GsfInfile* obOle, quint16 iPropertyId)
+// UTF-16LE) when there is one, else the 8-bit stream (type 001E) in the
+// message's code page, Windows-1252 when it names none. Nothing when
+// neither exists.
+std::optional<QString> ReadMsgString(GsfInfile* obOle, quint16 iPropertyId, const QByteArray& arCharset,
+                                     bool* pfBeschaedigt)
 {
     const QByteArray name =
         "__substg1.0_" + QByteArray::number(iPropertyId, 16).rightJustified(4, '0').toUpper();
     if (TGPtr<GsfInput> input = MsgChild(obOle, (name + "001F").constData())) {
         QStringDecoder decoder(QStringConverter::Utf16LE);
-        return TKwHelperOutlookMail::CutBody(decoder.decode(ReadBlocks(input.get())));
+        return TKwHelperOutlookMail::CutBody(decoder.decode(ReadBlocks(input.get(), pfBeschaedigt)));
     }
     if (TGPtr<GsfInput> input = MsgChild(obOle, (name + "001E").constData())) {
-        QStringDecoder decoder("windows-1252");
-        return TKwHelperOutlookMail::CutBody(decoder.decode(ReadBlocks(input.get())));
+        return TKwHelperOutlookMail::CutBody(
+            KwMailText::DecodeCharset(ReadBlocks(input.get(), pfBeschaedigt),
+                                      arCharset.isEmpty() ? QByteArray("windows-1252") : arCharset));
     }
     return std::nullopt;
 }
 
-// MAPI property ids: PR_SUBJECT, PR_BODY, PR_SENDER_EMAIL_ADDRESS.
+// MAPI property ids: PR_SUBJECT, PR_BODY, PR_SENDER_EMAIL_ADDRESS,
+// PR_INTERNET_CPID, PR_MESSAGE_CODEPAGE.
 constexpr quint16 kIdSubject = 0x0037;
 constexpr quint16 kIdBody = 0x1000;
 constexpr quint16 kIdSenderEmail = 0x0C1F;
+constexpr quint16 kIdInternetCpid = 0x3FDE;
+constexpr quint16 kIdMessageCodepage = 0x3FFD;
 
 // Control characters other than the white-space ones mean the "text" is
 // binary data.
@@ -327,14 +436,19 @@ bool TKwHelperOutlookMail::ReadFromFile(const QString& sPfad)
     QFile file(sPfad);
     if (!QFileInfo(sPfad).isFile() || !file.open(QIODevice::ReadOnly))
         return Report(TFehler::NichtLesbar, name);
-    const QByteArray kopf = file.read(kKopfBytes);
+    // enough to find the end of a header of the greatest size taken
+    const QByteArray anfang = file.read(kMaxKopfBytes + 4);
+    const qint64 groesse = file.size();
     file.close();
+    const qsizetype junk = LeadingJunk(anfang);
     bool mbox = false;
-    switch (Classify(kopf, &mbox)) {
+    switch (Classify(anfang.mid(junk, kKopfBytes), &mbox)) {
     case TArt::Msg:
         return Report(ReadMsg(QByteArray(), sPfad), name);
     case TArt::Rfc822:
-        return Report(ReadRfc822(QByteArray(), sPfad, mbox), name);
+        if (HeaderEnd(anfang.mid(junk), kMaxKopfBytes) < 0 && groesse - junk > kMaxKopfBytes)
+            return Report(TFehler::KopfZuGross, name);
+        return Report(ReadRfc822(QByteArray(), sPfad, mbox, junk), name);
     case TArt::Unbekannt:
         break;
     }
@@ -344,12 +458,17 @@ bool TKwHelperOutlookMail::ReadFromFile(const QString& sPfad)
 bool TKwHelperOutlookMail::ReadFromBytes(const QByteArray& arDaten)
 {
     Clear();
+    const qsizetype junk = LeadingJunk(arDaten.left(kMaxKopfBytes));
     bool mbox = false;
-    switch (Classify(arDaten.left(kKopfBytes), &mbox)) {
+    switch (Classify(arDaten.mid(junk, kKopfBytes), &mbox)) {
     case TArt::Msg:
         return Report(ReadMsg(arDaten, QString()), QString());
     case TArt::Rfc822:
-        return Report(ReadRfc822(arDaten, QString(), mbox), QString());
+        // Refused before parsing: a huge header would keep the window frozen.
+        if (HeaderEnd(arDaten.mid(junk, kMaxKopfBytes + 4), kMaxKopfBytes) < 0 &&
+            arDaten.size() - junk > kMaxKopfBytes)
+            return Report(TFehler::KopfZuGross, QString());
+        return Report(ReadRfc822(arDaten.mid(junk), QString(), mbox, 0), QString());
     case TArt::Unbekannt:
         break;
     }
@@ -382,6 +501,25 @@ QString TKwHelperOutlookMail::TextKeinText()
     return QStringLiteral(
         "Das Mail enthält keinen Text!\r\n\r\nEs können nur Mails mit einem reinen Textteil "
         "(kein HTML-Mail) übernommen werden!");
+}
+
+QString TKwHelperOutlookMail::TextBeschaedigt(const QString& sDateiname)
+{
+    if (sDateiname.isEmpty())
+        return QStringLiteral("Das Mail ist beschädigt und kann nicht gelesen werden.");
+    return QStringLiteral("Die Datei \"%1\" ist beschädigt und kann nicht gelesen werden.").arg(sDateiname);
+}
+
+QString TKwHelperOutlookMail::TextKopfZuGross()
+{
+    return QStringLiteral("Der Kopf des Mails ist grösser als 1 MB. Ein solches Mail kann nicht übernommen "
+                          "werden.");
+}
+
+QString TKwHelperOutlookMail::TextZweiInhaltsarten()
+{
+    return QStringLiteral("Das Mail nennt zwei verschiedene Inhaltsarten (Content-Type) und kann darum nicht "
+                          "sicher gelesen werden. Bitte lassen Sie es sich noch einmal senden.");
 }
 
 QString TKwHelperOutlookMail::TextBinaererText()
@@ -431,12 +569,21 @@ bool TKwHelperOutlookMail::Report(TFehler eFehler, const QString& sDateiname)
     case TFehler::BinaererText:
         TOwnUserPrompt::Error(TextBinaererText());
         break;
+    case TFehler::Beschaedigt:
+        TOwnUserPrompt::Error(TextBeschaedigt(sDateiname));
+        break;
+    case TFehler::KopfZuGross:
+        TOwnUserPrompt::Error(TextKopfZuGross());
+        break;
+    case TFehler::ZweiInhaltsarten:
+        TOwnUserPrompt::Error(TextZweiInhaltsarten());
+        break;
     }
     return false;
 }
 
-TKwHelperOutlookMail::TFehler TKwHelperOutlookMail::ReadRfc822(const QByteArray& arDaten,
-                                                               const QString& sPfad, bool fMbox)
+TKwHelperOutlookMail::TFehler
+TKwHelperOutlookMail::ReadRfc822(const QByteArray& arDaten, const QString& sPfad, bool fMbox, qint64 iStart)
 {
     InitLibraries();
     TGPtr<GMimeStream> stream;
@@ -452,6 +599,11 @@ TKwHelperOutlookMail::TFehler TKwHelperOutlookMail::ReadRfc822(const QByteArray&
         TGErrorPtr guard(error);
         if (!stream)
             return TFehler::NichtLesbar;
+        // blank lines or a byte-order mark before the mail
+        if (iStart > 0) {
+            g_mime_stream_set_bounds(stream.get(), iStart, -1);
+            g_mime_stream_reset(stream.get());
+        }
     }
     TGPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     if (fMbox)
@@ -471,15 +623,24 @@ TKwHelperOutlookMail::TFehler TKwHelperOutlookMail::ReadRfc822(const QByteArray&
             return TFehler::MehrereMails;
     }
 
-    GMimePart* part = FindPlainText(g_mime_message_get_mime_part(message.get()));
+    // Two different Content-Type fields: which one the parser followed is
+    // not certain, and the wrong one would import the MIME structure as text.
+    GMimeObject* top = g_mime_message_get_mime_part(message.get());
+    if (top && ZweiInhaltsarten(top))
+        return TFehler::ZweiInhaltsarten;
+    GMimePart* part = FindPlainText(top);
     if (!part)
         return TFehler::KeinText;
+    if (ZweiInhaltsarten(GMIME_OBJECT(part)))
+        return TFehler::ZweiInhaltsarten;
     const QString body = CutBody(DecodeTextPart(part));
     if (IsBinary(body))
         return TFehler::BinaererText;
 
     m_sMessage = body;
-    m_sSubject = QString::fromUtf8(g_mime_message_get_subject(message.get()));
+    // the first Subject field, each encoded word decoded on its own
+    const QList<QByteArray> subjects = RawHeaders(GMIME_OBJECT(message.get()), "Subject");
+    m_sSubject = subjects.isEmpty() ? QString() : KwMailText::DecodeHeader(subjects.first());
     // The sender proper (the Sender field) when the mail names one, else the
     // author: the Sender field is absent whenever both are the same.
     m_sSender = FirstAddress(g_mime_message_get_sender(message.get()));
@@ -506,18 +667,34 @@ TKwHelperOutlookMail::TFehler TKwHelperOutlookMail::ReadMsg(const QByteArray& ar
     GError* error = nullptr;
     TGPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));
     TGErrorPtr guard(error);
+    // It starts like a compound document, but its structure cannot be read.
+    if (!ole)
+        return TFehler::Beschaedigt;
     // Every Outlook item has its property table; other compound documents
     // (Word, Excel) have not.
-    if (!ole || !MsgChild(ole.get(), "__properties_version1.0"))
+    if (!MsgChild(ole.get(), "__properties_version1.0"))
         return TFehler::KeinMail;
 
-    const std::optional<QString> body = ReadMsgString(ole.get(), kIdBody);
+    bool beschaedigt = false;
+    // 8-bit strings are in the message's code page; the body may name its own.
+    const QByteArray codepage = CodePageCharset(MsgLong(ole.get(), kIdMessageCodepage, &beschaedigt));
+    QByteArray bodyCodepage = CodePageCharset(MsgLong(ole.get(), kIdInternetCpid, &beschaedigt));
+    if (bodyCodepage.isEmpty())
+        bodyCodepage = codepage;
+    const std::optional<QString> body = ReadMsgString(ole.get(), kIdBody, bodyCodepage, &beschaedigt);
+    if (beschaedigt)
+        return TFehler::Beschaedigt;
     if (!body)
         return TFehler::KeinText;
     if (IsBinary(*body))
         return TFehler::BinaererText;
+    const QString subject = ReadMsgString(ole.get(), kIdSubject, codepage, &beschaedigt).value_or(QString());
+    const QString sender =
+        ReadMsgString(ole.get(), kIdSenderEmail, codepage, &beschaedigt).value_or(QString());
+    if (beschaedigt)
+        return TFehler::Beschaedigt;
     m_sMessage = *body;
-    m_sSubject = ReadMsgString(ole.get(), kIdSubject).value_or(QString());
-    m_sSender = ReadMsgString(ole.get(), kIdSenderEmail).value_or(QString());
+    m_sSubject = subject;
+    m_sSender = sender;
     return TFehler::Keiner;
 }

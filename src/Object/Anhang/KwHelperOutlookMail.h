@@ -52,6 +52,9 @@ public:
     static QString TextNichtLesbar(const QString& sDateiname);
     static QString TextKeinText();
     static QString TextBinaererText();
+    static QString TextBeschaedigt(const QString& sDateiname);
+    static QString TextKopfZuGross();
+    static QString TextZweiInhaltsarten();
 
     // Takes UTF-16 text up to its first zero character, at most
     // kMaxBodyChars, never ending in half a surrogate pair.
@@ -65,14 +68,18 @@ private:
         NichtLesbar,
         KeinMail,
         KeinText,
-        BinaererText
+        BinaererText,
+        Beschaedigt,
+        KopfZuGross,
+        ZweiInhaltsarten
     };
 
     void Clear();
     // Tells the user about a failure and empties the texts; true for none.
     bool Report(TFehler eFehler, const QString& sDateiname);
     // Read from the file when sPfad is given, else from arDaten.
-    TFehler ReadRfc822(const QByteArray& arDaten, const QString& sPfad, bool fMbox);
+    // iStart: where the mail begins in the file (after blank lines).
+    TFehler ReadRfc822(const QByteArray& arDaten, const QString& sPfad, bool fMbox, qint64 iStart);
     TFehler ReadMsg(const QByteArray& arDaten, const QString& sPfad);
 
     QString m_sSender;
