@@ -1,0 +1,117 @@
+// Writes the seed corpora of the fuzz targets: mails as the homepage sends
+// them and as mail programs write them, Outlook .msg files written with
+// libgsf, and journal elements. Everything is made here; no mail is copied.
+//   fuzz_seeds <folder>   (creates <folder>/mail and <folder>/xml)
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringEncoder>
+
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output.h>
+#include <gsf/gsf-utils.h>
+
+namespace {
+const QByteArray kXml = "<Journal><Erfassungsdatum>24.12.2024</Erfassungsdatum><Erfasser>7</Erfasser>"
+                        "<Journaldatum>23.12.2024</Journaldatum><Kind>12</Kind><BeziehungTyp>2</BeziehungTyp>"
+                        "<EinstufungTyp>3</EinstufungTyp><JournalTyp>4</JournalTyp><Titel>15</Titel>"
+                        "<Beschreibung>Ausflug an den See.\n\nAlle zur\xc3\xbc"
+                        "ck &amp; m\xc3\xbc"
+                        "de.</Beschreibung></Journal>";
+
+QByteArray Utf16Le(const QString& sText)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    return encoder.encode(sText);
+}
+
+QByteArray Msg(const QList<QPair<QByteArray, QByteArray>>& arStreams)
+{
+    GsfOutput* sink = gsf_output_memory_new();
+    GsfOutfile* ole = gsf_outfile_msole_new(sink);
+    for (const auto& [name, daten] : arStreams) {
+        GsfOutput* child = gsf_outfile_new_child(ole, name.constData(), FALSE);
+        gsf_output_write(child, size_t(daten.size()), reinterpret_cast<const guint8*>(daten.constData()));
+        gsf_output_close(child);
+        g_object_unref(child);
+    }
+    gsf_output_close(GSF_OUTPUT(ole));
+    g_object_unref(ole);
+    const QByteArray result(
+        reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink))),
+        qsizetype(gsf_output_size(sink)));
+    g_object_unref(sink);
+    return result;
+}
+
+bool Write(const QString& sPfad, const QByteArray& arDaten)
+{
+    QFile file(sPfad);
+    return file.open(QIODevice::WriteOnly) && file.write(arDaten) == arDaten.size();
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2)
+        return 2;
+    gsf_init();
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    const QString mail = dir + QStringLiteral("/mail/");
+    const QString xml = dir + QStringLiteral("/xml/");
+    QDir().mkpath(mail);
+    QDir().mkpath(xml);
+    const QByteArray kopf = "From: Homepage <journal@heim.example>\nTo: heim@heim.example\n"
+                            "Date: Tue, 24 Dec 2024 10:00:00 +0100\nMIME-Version: 1.0\n";
+    const QList<QPair<const char*, QByteArray>> mails = {
+        {"homepage.eml", kopf +
+                             "Subject: =?UTF-8?B?bW9ydmVuZG86IE5ldWU=?=\n =?UTF-8?B?cyBKb3VybmFsIGF1cyBk?=\n"
+                             " =?UTF-8?B?ZXIgSG9tZXBhZ2U=?=\nContent-Type: text/plain; charset=utf-8\n"
+                             "Content-Transfer-Encoding: base64\n\n" +
+                             kXml.toBase64() + "\n"},
+        {"qp.eml", kopf + "Subject: =?ISO-8859-1?Q?Gr=FCezi?=\nContent-Type: text/plain; charset=iso-8859-1\n"
+                          "Content-Transfer-Encoding: quoted-printable\n\nGr=FCezi mitenand=\n weiter\n"},
+        {"multipart.eml", kopf + "Subject: Beides\nContent-Type: multipart/alternative; boundary=\"b\"\n\n"
+                                 "--b\nContent-Type: text/html\n\n<p>x</p>\n--b\nContent-Type: text/plain; "
+                                 "format=flowed; delsp=yes\n\nEin \nSatz\n--b--\n"},
+        {"mixed.eml",
+         kopf + "Subject: Anhang\nContent-Type: multipart/mixed; boundary=\"m\"\n\n--m\n"
+                "Content-Type: text/plain; charset=gb2312\n\n\xc4\xe3\xba\xc3\n--m\n"
+                "Content-Type: message/rfc822\n\nFrom: a@b.example\nSubject: innen\n\nInnen\n--m--\n"},
+        {"mbox.eml",
+         "From journal@heim.example Tue Dec 24 10:00:00 2024\n" + kopf + "Subject: Postfach\n\nText\n"},
+        {"bom.eml", "\xEF\xBB\xBF\n" + kopf +
+                        "Subject: BOM\nContent-Type: text/plain\n"
+                        "Content-Type: multipart/mixed\n\nText\n"},
+    };
+    for (const auto& [name, daten] : mails)
+        if (!Write(mail + QLatin1String(name), daten))
+            return 1;
+    const QPair<QByteArray, QByteArray> tabelle{"__properties_version1.0",
+                                                QByteArray(32, '\0') +
+                                                    QByteArray::fromHex("0300FD3F00000000E404000000000000")};
+    const QList<QPair<const char*, QByteArray>> msgs = {
+        {"unicode.msg",
+         Msg({tabelle,
+              {"__substg1.0_0037001F", Utf16Le(QStringLiteral("morvendo: Neues Journal aus der Homepage"))},
+              {"__substg1.0_1000001F", Utf16Le(QString::fromUtf8(kXml))},
+              {"__substg1.0_0C1F001F", Utf16Le(QStringLiteral("journal@heim.example"))}})},
+        {"achtbit.msg", Msg({tabelle,
+                             {"__substg1.0_0037001E", QByteArray("Betreff")},
+                             {"__substg1.0_1000001E", QByteArray("Text in 1252 \x80")}})},
+    };
+    for (const auto& [name, daten] : msgs)
+        if (!Write(mail + QLatin1String(name), daten))
+            return 1;
+    if (!Write(xml + QStringLiteral("journal.xml"), kXml) ||
+        !Write(xml + QStringLiteral("entity.xml"),
+               "<!DOCTYPE Journal [<!ENTITY a \"aa\">]><Journal><Kind>&a;</Kind></Journal>") ||
+        !Write(xml + QStringLiteral("leer.xml"), "<Journal/>"))
+        return 1;
+    return 0;
+}
