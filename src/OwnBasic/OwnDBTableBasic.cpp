@@ -272,13 +272,16 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
         stmt.Execute();
         const qint32 oldId = obObjekt->GetID();
         const qint32 oldStatus = obObjekt->GetDbStatus();
+        const double oldCreate = obObjekt->GetCreateDatum();
         obObjekt->SetID(static_cast<qint32>(m_obConnection.LastInsertId()));
         obObjekt->SetDbStatus(TOwnBoBasic::kDbStatusGespeichert);
         obObjekt->SetDbStatusStored(TOwnBoBasic::kDbStatusGespeichert);
-        m_obConnection.AddUndo([obObjekt, oldId, oldStatus] {
+        obObjekt->SetCreateDatum(now);
+        m_obConnection.AddUndo([obObjekt, oldId, oldStatus, oldCreate] {
             obObjekt->SetID(oldId);
             obObjekt->SetDbStatus(oldStatus);
             obObjekt->SetDbStatusStored(0);
+            obObjekt->SetCreateDatum(oldCreate);
         });
     } else {
         QStringList sets;
@@ -308,6 +311,15 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
         obObjekt->SetDbStatusStored(obObjekt->GetDbStatus());
         m_obConnection.AddUndo([obObjekt, oldStored] { obObjekt->SetDbStatusStored(oldStored); });
     }
+    // The object shows what its row now holds.
+    const double oldModify = obObjekt->GetModifyDatum();
+    const qint32 oldUser = obObjekt->GetModifyUser();
+    obObjekt->SetModifyDatum(now);
+    obObjekt->SetModifyUser(iModifyUser);
+    m_obConnection.AddUndo([obObjekt, oldModify, oldUser] {
+        obObjekt->SetModifyDatum(oldModify);
+        obObjekt->SetModifyUser(oldUser);
+    });
     tx.Commit();
 }
 
