@@ -37,7 +37,8 @@ void LogAnhang(const QString& sText, TOwnLogLevel eLevel = TOwnLogLevel::info)
 
 TOwnDbWriteKind WriteKindOf(const TOwnBoBasic* ob)
 {
-    return ob && ob->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ? TOwnDbWriteKind::Post : TOwnDbWriteKind::Edit;
+    return ob && ob->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ? TOwnDbWriteKind::Post
+                                                                : TOwnDbWriteKind::Edit;
 }
 
 // Names the attachment file in the messages of what runs meanwhile.
@@ -108,14 +109,16 @@ public:
                 if (fOptional && !info.exists())
                     return false;
                 if (info.exists())
-                    throw EOwnException(QStringLiteral("Die Anhang-Datenbank \"%1\" ist leer und damit beschädigt. "
-                                                       "Bitte stellen Sie die Datei aus der Datensicherung wieder "
-                                                       "her.")
-                                            .arg(pfad));
-                throw EOwnException(QStringLiteral("Die Anhang-Datenbank \"%1\" wurde nicht gefunden. Sie enthält "
-                                                   "gespeicherte Anhänge; bitte stellen Sie die Datei aus der "
-                                                   "Datensicherung wieder her.")
-                                        .arg(pfad));
+                    throw EOwnException(
+                        QStringLiteral("Die Anhang-Datenbank \"%1\" ist leer und damit beschädigt. "
+                                       "Bitte stellen Sie die Datei aus der Datensicherung wieder "
+                                       "her.")
+                            .arg(pfad));
+                throw EOwnException(
+                    QStringLiteral("Die Anhang-Datenbank \"%1\" wurde nicht gefunden. Sie enthält "
+                                   "gespeicherte Anhänge; bitte stellen Sie die Datei aus der "
+                                   "Datensicherung wieder her.")
+                        .arg(pfad));
             }
             // An empty file nothing refers to is what an interrupted first
             // write leaves: it starts anew.
@@ -201,10 +204,11 @@ void TKwDBManager::Initialize()
         // it is not there (a network drive not connected), a new, empty home
         // in its place would take the entries nobody else sees.
         if (!TKwHelper::GetDBPfadKonfiguriert().isEmpty())
-            throw EOwnException(QStringLiteral("Der Datenbankordner \"%1\" wurde nicht gefunden. Er ist in der "
-                                               "Konfigurationsdatei \"%2\" angegeben. Ist das Netzlaufwerk "
-                                               "verbunden? morvendo wird beendet, ohne etwas anzulegen.")
-                                    .arg(pfad, TKwHelper::GetConfigFileName()));
+            throw EOwnException(
+                QStringLiteral("Der Datenbankordner \"%1\" wurde nicht gefunden. Er ist in der "
+                               "Konfigurationsdatei \"%2\" angegeben. Ist das Netzlaufwerk "
+                               "verbunden? morvendo wird beendet, ohne etwas anzulegen.")
+                    .arg(pfad, TKwHelper::GetConfigFileName()));
         if (!QDir().mkpath(pfad))
             throw EOwnException(
                 QStringLiteral("Der Datenbankordner \"%1\" kann nicht angelegt werden.").arg(pfad));
@@ -386,53 +390,11 @@ void TKwDBManager::LoadJournalListeWithSQL(TKwBoJournalListe& obJournalListe, co
     m_DbQueryJournal->Load(obJournalListe, sSQL, arParams, fWithKinderReferenz, fWithAnhangMeta);
 }
 
-void TKwDBManager::LoadQualiListe(TKwBoQualiListe& obListe)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableQuali->Load(obListe);
-}
-
 void TKwDBManager::LoadQualiListeWithSQL(TKwBoQualiListe& obListe, const QString& sSQL,
                                          const QVariantList& arParams)
 {
     QMutexLocker lock(&m_obLock);
     m_DbQueryQuali->Load(obListe, sSQL, arParams);
-}
-
-void TKwDBManager::LoadQualiVorlageListe(TKwBoQualiVorlageListe& obListe)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableQualiVorlage->Load(obListe);
-}
-
-void TKwDBManager::LoadJournalVorlageListe(TKwBoJournalVorlageListe& obListe)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableJournalVorlage->Load(obListe);
-}
-
-void TKwDBManager::LoadNotizTitelListe(TKwBoNotizTitelListe& obListe)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableNotizTitel->Load(obListe);
-}
-
-void TKwDBManager::LoadEinstufungListe(TKwBoEinstufungListe& obListe)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableEinstufung->Load(obListe);
-}
-
-void TKwDBManager::LoadWohngruppeListe(TKwBoWohngruppeListe& obListe)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableWohngruppe->Load(obListe);
-}
-
-void TKwDBManager::LoadEulaListe(TKwBoEulaListe& obListe)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableEula->Load(obListe);
 }
 
 void TKwDBManager::LoadGruppeListe(TKwBoGruppeListe& obListe)
@@ -445,8 +407,9 @@ void TKwDBManager::LoadGruppeListe(TKwBoGruppeListe& obListe)
 
 bool TKwDBManager::IsAnhangNummerReferenziert(int iNummer)
 {
-    TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT EXISTS (SELECT 1 FROM AnhangMeta WHERE FK_DbNummer = ?1 "
-                                                "AND DbStatus <> 3);"));
+    TOwnDbStatement stmt(m_obDb,
+                         QStringLiteral("SELECT EXISTS (SELECT 1 FROM AnhangMeta WHERE FK_DbNummer = ?1 "
+                                        "AND DbStatus <> 3);"));
     stmt.Bind(1, iNummer);
     return stmt.Step() && stmt.Int(0) != 0;
 }
@@ -469,48 +432,6 @@ void TKwDBManager::LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iD
     TKwDBQueryAnhang(m_obDb, table, schema).Load(boAnhang, iDbId);
 }
 
-void TKwDBManager::SaveQuali(TKwBoQuali* ob)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableQuali->Save(ob);
-}
-
-void TKwDBManager::SaveQualiVorlage(TKwBoQualiVorlage* ob)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableQualiVorlage->Save(ob);
-}
-
-void TKwDBManager::SaveJournalVorlage(TKwBoJournalVorlage* ob)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableJournalVorlage->Save(ob);
-}
-
-void TKwDBManager::SaveWohngruppe(TKwBoWohngruppe* ob)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableWohngruppe->Save(ob);
-}
-
-void TKwDBManager::SaveEinstellungen(TKwBoEinstellungen& ob)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableEinstellungen->Save(ob);
-}
-
-void TKwDBManager::SaveEinstufung(TKwBoEinstufung* ob)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableEinstufung->Save(ob);
-}
-
-void TKwDBManager::SaveEula(TKwBoEula* ob)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableEula->Save(ob);
-}
-
 void TKwDBManager::SaveGruppe(TKwBoGruppe* ob)
 {
     QMutexLocker lock(&m_obLock);
@@ -523,18 +444,6 @@ void TKwDBManager::SaveGruppe(TKwBoGruppe* ob)
         m_DbTableGruppePerson->Save(gp);
     }
     tx.Commit();
-}
-
-void TKwDBManager::SaveGruppePerson(TKwBoGruppePerson* ob)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableGruppePerson->Save(ob);
-}
-
-void TKwDBManager::SaveNotizTitel(TKwBoNotizTitel* ob)
-{
-    QMutexLocker lock(&m_obLock);
-    m_DbTableNotizTitel->Save(ob);
 }
 
 void TKwDBManager::SaveJournal(TKwBoJournal* ob)
@@ -570,7 +479,7 @@ void TKwDBManager::SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbN
 }
 
 QList<TKwDBManager::TAnhangArbeit> TKwDBManager::PlanAnhaenge(TKwBoAnhangMetaListe& obListe,
-                                                               const QString& sDbName)
+                                                              const QString& sDbName)
 {
     QList<TAnhangArbeit> plan;
     TKwBoEinstellungen& settings = TKwDataAccessor::GetInstance().GetEinstellungen();
@@ -654,7 +563,8 @@ void TKwDBManager::WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint3
     if (obArbeit.eArt != TAnhangArbeit::Geloescht) {
         obArbeit.sQuelle = meta->GetQuellPfad();
         const QByteArray daten = ReadFileContent(obArbeit.sQuelle);
-        const QString sha = QString::fromLatin1(QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex());
+        const QString sha =
+            QString::fromLatin1(QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex());
         qint32 contentId = 0;
         {
             TFileContext context(m_obDb, AnhangPfad(obArbeit.iZiel));
@@ -688,8 +598,9 @@ void TKwDBManager::SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* 
     QMutexLocker lock(&m_obLock);
     QList<TAnhangArbeit> plan = obListe ? PlanAnhaenge(*obListe, sDbName) : QList<TAnhangArbeit>();
     if (!plan.isEmpty() && m_obDb.TransactionDepth() > 0)
-        throw EOwnException(QStringLiteral("Anhänge können nicht innerhalb einer anderen Änderung gespeichert "
-                                           "werden."));
+        throw EOwnException(
+            QStringLiteral("Anhänge können nicht innerhalb einer anderen Änderung gespeichert "
+                           "werden."));
 
     // The files this write needs, attached before it begins: first those
     // receiving content, then those losing content, as far as they fit.
@@ -719,7 +630,8 @@ void TKwDBManager::SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* 
     }
 
     {
-        TOwnDbTransaction tx(m_obDb, WriteKindOf(obOwner ? obOwner : (plan.isEmpty() ? nullptr : plan[0].obMeta)));
+        TOwnDbTransaction tx(m_obDb,
+                             WriteKindOf(obOwner ? obOwner : (plan.isEmpty() ? nullptr : plan[0].obMeta)));
         if (fnOwner)
             fnOwner();
         const qint32 objektId = obOwner ? obOwner->GetID() : 0;
@@ -780,10 +692,12 @@ void TKwDBManager::DeleteInhalte(const QList<QPair<int, qint32>>& arInhalte)
             }
             tx.Commit();
         } catch (const std::exception& e) {
-            LogAnhang(QStringLiteral("Alte Anhang-Inhalte nicht entfernt: %1").arg(QString::fromUtf8(e.what())),
-                      TOwnLogLevel::error);
+            LogAnhang(
+                QStringLiteral("Alte Anhang-Inhalte nicht entfernt: %1").arg(QString::fromUtf8(e.what())),
+                TOwnLogLevel::error);
         } catch (const EOwnAbort&) {
-            LogAnhang(QStringLiteral("Alte Anhang-Inhalte nicht entfernt: Datenbank gesperrt."), TOwnLogLevel::error);
+            LogAnhang(QStringLiteral("Alte Anhang-Inhalte nicht entfernt: Datenbank gesperrt."),
+                      TOwnLogLevel::error);
         }
         QList<QPair<int, qint32>> next;
         for (const auto& inhalt : std::as_const(rest)) {

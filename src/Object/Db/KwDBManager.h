@@ -4,6 +4,7 @@
 #include "KwDBTables.h"
 #include "OwnDb.h"
 
+#include <QMutexLocker>
 #include <QRecursiveMutex>
 
 #include <functional>
@@ -47,15 +48,21 @@ public:
     void LoadJournalListeWithSQL(TKwBoJournalListe& obJournalListe, const QString& sSQL,
                                  const QVariantList& arParams, bool fWithKinderReferenz,
                                  bool fWithAnhangMeta);
-    void LoadQualiListe(TKwBoQualiListe& obListe);
+    void LoadQualiListe(TKwBoQualiListe& obListe) { LoadGesperrt(*m_DbTableQuali, obListe); }
     void LoadQualiListeWithSQL(TKwBoQualiListe& obListe, const QString& sSQL,
                                const QVariantList& arParams = {});
-    void LoadQualiVorlageListe(TKwBoQualiVorlageListe& obListe);
-    void LoadJournalVorlageListe(TKwBoJournalVorlageListe& obListe);
-    void LoadNotizTitelListe(TKwBoNotizTitelListe& obListe);
-    void LoadEinstufungListe(TKwBoEinstufungListe& obListe);
-    void LoadWohngruppeListe(TKwBoWohngruppeListe& obListe);
-    void LoadEulaListe(TKwBoEulaListe& obListe);
+    void LoadQualiVorlageListe(TKwBoQualiVorlageListe& obListe)
+    {
+        LoadGesperrt(*m_DbTableQualiVorlage, obListe);
+    }
+    void LoadJournalVorlageListe(TKwBoJournalVorlageListe& obListe)
+    {
+        LoadGesperrt(*m_DbTableJournalVorlage, obListe);
+    }
+    void LoadNotizTitelListe(TKwBoNotizTitelListe& obListe) { LoadGesperrt(*m_DbTableNotizTitel, obListe); }
+    void LoadEinstufungListe(TKwBoEinstufungListe& obListe) { LoadGesperrt(*m_DbTableEinstufung, obListe); }
+    void LoadWohngruppeListe(TKwBoWohngruppeListe& obListe) { LoadGesperrt(*m_DbTableWohngruppe, obListe); }
+    void LoadEulaListe(TKwBoEulaListe& obListe) { LoadGesperrt(*m_DbTableEula, obListe); }
     void LoadGruppeListe(TKwBoGruppeListe& obListe);
     // The content row iDbId of attachment database iDbNummer; a missing row
     // leaves the object empty with id 0. A missing file is an error: it is
@@ -69,18 +76,18 @@ public:
     // Each saves the object (and, for a journal, person or group, what
     // belongs to it) as one write: nothing of it is stored unless all is.
     void SavePerson(TKwBoPerson* ob);
-    void SaveQuali(TKwBoQuali* ob);
-    void SaveQualiVorlage(TKwBoQualiVorlage* ob);
-    void SaveJournalVorlage(TKwBoJournalVorlage* ob);
-    void SaveWohngruppe(TKwBoWohngruppe* ob);
+    void SaveQuali(TKwBoQuali* ob) { SaveGesperrt(*m_DbTableQuali, ob); }
+    void SaveQualiVorlage(TKwBoQualiVorlage* ob) { SaveGesperrt(*m_DbTableQualiVorlage, ob); }
+    void SaveJournalVorlage(TKwBoJournalVorlage* ob) { SaveGesperrt(*m_DbTableJournalVorlage, ob); }
+    void SaveWohngruppe(TKwBoWohngruppe* ob) { SaveGesperrt(*m_DbTableWohngruppe, ob); }
     // Writes only the settings that changed since they were loaded or stored.
-    void SaveEinstellungen(TKwBoEinstellungen& ob);
-    void SaveEinstufung(TKwBoEinstufung* ob);
-    void SaveEula(TKwBoEula* ob);
+    void SaveEinstellungen(TKwBoEinstellungen& ob) { SaveGesperrt(*m_DbTableEinstellungen, ob); }
+    void SaveEinstufung(TKwBoEinstufung* ob) { SaveGesperrt(*m_DbTableEinstufung, ob); }
+    void SaveEula(TKwBoEula* ob) { SaveGesperrt(*m_DbTableEula, ob); }
     // The group, then each membership with the group's id.
     void SaveGruppe(TKwBoGruppe* ob);
-    void SaveGruppePerson(TKwBoGruppePerson* ob);
-    void SaveNotizTitel(TKwBoNotizTitel* ob);
+    void SaveGruppePerson(TKwBoGruppePerson* ob) { SaveGesperrt(*m_DbTableGruppePerson, ob); }
+    void SaveNotizTitel(TKwBoNotizTitel* ob) { SaveGesperrt(*m_DbTableNotizTitel, ob); }
     // The journal row, each child link with the journal's id, and the
     // attachments (metadata and content).
     void SaveJournal(TKwBoJournal* ob);
@@ -98,6 +105,17 @@ private:
     TKwDBManager() = default;
     ~TKwDBManager();
     QList<TOwnDBTableBasic*> MainTables() const;
+    // One adapter call under the lock, which the picture thread shares.
+    template <class TAdapter, class TZiel> void LoadGesperrt(TAdapter& obAdapter, TZiel& obZiel)
+    {
+        QMutexLocker lock(&m_obLock);
+        obAdapter.Load(obZiel);
+    }
+    template <class TAdapter, class TOb> void SaveGesperrt(TAdapter& obAdapter, TOb&& ob)
+    {
+        QMutexLocker lock(&m_obLock);
+        obAdapter.Save(ob);
+    }
 
     struct TAnhangArbeit;
     class TAnhangAnbindung;
