@@ -1,6 +1,5 @@
 #include "OwnComboBox.h"
 
-#include "OwnResource.h"
 #include "OwnTextOrder.h"
 
 #include <QSignalBlocker>
@@ -22,8 +21,7 @@ void TOwnComboBox::Init(int iIdo)
 {
     const QSignalBlocker blocker(this);
     QComboBox::clear();
-    m_ariIDS.Clear();
-    m_iIDO = iIdo;
+    m_obIds.Init(iIdo);
 }
 
 void TOwnComboBox::Add(qint32 iIds)
@@ -33,9 +31,7 @@ void TOwnComboBox::Add(qint32 iIds)
 
 void TOwnComboBox::Add(const TOwnIntList& ariIds)
 {
-    for (const qint32 id : ariIds)
-        if (!m_ariIDS.Contains(id))
-            m_ariIDS.Add(id);
+    m_obIds.Add(ariIds);
     FillCBox();
 }
 
@@ -49,10 +45,8 @@ void TOwnComboBox::Add(qint32 iRefNr, const QString& sText)
 
 void TOwnComboBox::Insert(int iIndex, qint32 iIds)
 {
-    if (iIndex < 0 || iIndex > m_ariIDS.Count() || m_ariIDS.Contains(iIds))
-        return;
-    m_ariIDS.Insert(iIndex, iIds);
-    FillCBox();
+    if (m_obIds.Insert(iIndex, iIds))
+        FillCBox();
 }
 
 void TOwnComboBox::Insert(int iIndex, qint32 iRefNr, const QString& sText)
@@ -68,7 +62,7 @@ void TOwnComboBox::Remove(qint32 iIds)
     if (iIds < 0)
         return;
     const QSignalBlocker blocker(this);
-    m_ariIDS.Remove(iIds);
+    m_obIds.Remove(iIds);
     const int index = IndexOfID(iIds);
     if (index >= 0)
         removeItem(index);
@@ -77,7 +71,7 @@ void TOwnComboBox::Remove(qint32 iIds)
 void TOwnComboBox::Clear()
 {
     const QSignalBlocker blocker(this);
-    m_ariIDS.Clear();
+    m_obIds.Clear();
     QComboBox::clear();
     SelectFirst();
 }
@@ -87,15 +81,8 @@ void TOwnComboBox::FillCBox()
     const QSignalBlocker blocker(this);
     if (m_tStringType == TOwnComboBoxStringType::own_stRessource) {
         QComboBox::clear();
-        for (const qint32 id : m_ariIDS) {
-            const QString text = LoadResourceText(m_iIDO + id);
-            if (text.isEmpty()) {
-                if (m_IgnoreEmptyEntries)
-                    continue;
-                break;
-            }
-            addItem(text, id);
-        }
+        for (const TOwnTextId& entry : m_obIds.Texte(m_IgnoreEmptyEntries))
+            addItem(entry.sText, entry.iID);
     }
     SelectFirst();
 }
@@ -153,14 +140,9 @@ void TOwnComboBox::SortEntries()
         addItem(entry.sText, entry.iID);
     setCurrentIndex(IndexOfID(selected));
 
-    // The id list follows the entries, so that the next fill keeps this
-    // order; ids without a text keep their order behind them.
     if (m_tStringType == TOwnComboBoxStringType::own_stRessource) {
         TOwnIntList ids;
         GetAllItemID(ids);
-        for (const qint32 id : m_ariIDS)
-            if (!ids.Contains(id))
-                ids.Add(id);
-        m_ariIDS = ids;
+        m_obIds.FolgeReihenfolge(ids);
     }
 }

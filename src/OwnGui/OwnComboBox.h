@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OwnIntList.h"
+#include "OwnIdEintraege.h"
 
 #include <QComboBox>
 
@@ -38,7 +38,7 @@ public:
     void SetSorted(bool fSorted);
     bool GetIgnoreEmptyEntries() const { return m_IgnoreEmptyEntries; }
     void SetIgnoreEmptyEntries(bool fIgnore) { m_IgnoreEmptyEntries = fIgnore; }
-    int GetIDO() const { return m_iIDO; }
+    int GetIDO() const { return m_obIds.GetIDO(); }
 
     // Resource mode: forgets all ids and entries and sets the resource base.
     void Init(int iIdo);
@@ -82,8 +82,7 @@ private:
     void SortEntries();
 
     TOwnComboBoxStringType m_tStringType = TOwnComboBoxStringType::own_stRessource;
-    int m_iIDO = 0;
-    TOwnIntList m_ariIDS;
+    TOwnIdEintraege m_obIds;
     bool m_fSorted = false;
     bool m_IgnoreEmptyEntries = false;
 };

@@ -1,6 +1,5 @@
 #include "OwnListBox.h"
 
-#include "OwnResource.h"
 #include "OwnTextOrder.h"
 #include "OwnWaitCursor.h"
 
@@ -31,17 +30,14 @@ void TOwnListBox::SetSorted(bool fSorted)
 void TOwnListBox::Init(int iIDO)
 {
     const QSignalBlocker blocker(this);
-    m_ariIDS.Clear();
-    m_iIDO = iIDO;
+    m_obIds.Init(iIDO);
     QListWidget::clear();
 }
 
 void TOwnListBox::Add(qint32 iIDS)
 {
-    if (m_ariIDS.Contains(iIDS))
-        return;
-    m_ariIDS.Add(iIDS);
-    Fill();
+    if (m_obIds.Add({iIDS}))
+        Fill();
 }
 
 void TOwnListBox::Add(qint32 iRefNr, const QString& sText)
@@ -54,10 +50,8 @@ void TOwnListBox::Add(qint32 iRefNr, const QString& sText)
 
 void TOwnListBox::Insert(int iIndex, qint32 iIDS)
 {
-    if (iIndex < 0 || iIndex > m_ariIDS.Count() || m_ariIDS.Contains(iIDS))
-        return;
-    m_ariIDS.Insert(iIndex, iIDS);
-    Fill();
+    if (m_obIds.Insert(iIndex, iIDS))
+        Fill();
 }
 
 void TOwnListBox::Insert(int iIndex, qint32 iRefNr, const QString& sText)
@@ -76,7 +70,7 @@ void TOwnListBox::Remove(qint32 iIDS)
     if (iIDS < 0)
         return;
     const QSignalBlocker blocker(this);
-    m_ariIDS.Remove(iIDS);
+    m_obIds.Remove(iIDS);
     const int row = RowOfID(iIDS);
     if (row >= 0)
         delete takeItem(row);
@@ -86,7 +80,7 @@ void TOwnListBox::Clear()
 {
     const QSignalBlocker blocker(this);
     if (m_tStringType == TOwnListBoxStringType::own_stRessource)
-        m_ariIDS.Clear();
+        m_obIds.Clear();
     QListWidget::clear();
 }
 
@@ -154,11 +148,8 @@ void TOwnListBox::Fill()
     TOwnIntList selected;
     GetSelectItemID(selected);
     QListWidget::clear();
-    for (const qint32 id : m_ariIDS) {
-        const QString text = LoadResourceText(m_iIDO + id);
-        if (!text.isEmpty())
-            AppendItem(text, id);
-    }
+    for (const TOwnTextId& entry : m_obIds.Texte(true))
+        AppendItem(entry.sText, entry.iID);
     SetSelectItemID(selected);
 }
 
@@ -218,14 +209,9 @@ void TOwnListBox::SortItems()
         AppendItem(entry.sText, entry.iID);
     SetSelectItemID(selected);
 
-    // The id list follows the items, so that the next Fill keeps this order;
-    // ids without a text have no item and keep their order behind them.
     if (m_tStringType == TOwnListBoxStringType::own_stRessource) {
         TOwnIntList ids;
         GetAllItemID(ids);
-        for (const qint32 id : m_ariIDS)
-            if (!ids.Contains(id))
-                ids.Add(id);
-        m_ariIDS = ids;
+        m_obIds.FolgeReihenfolge(ids);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OwnIntList.h"
+#include "OwnIdEintraege.h"
 
 #include <QListWidget>
 
@@ -33,7 +33,7 @@ public:
     // Sorts the items once whenever the value changes, in either direction;
     // items added later are appended unsorted.
     void SetSorted(bool fSorted);
-    int GetIDO() const { return m_iIDO; }
+    int GetIDO() const { return m_obIds.GetIDO(); }
 
     // Resource mode: forgets all ids and items and sets the resource base.
     void Init(int iIDO);
@@ -84,7 +84,6 @@ private:
     void SortItems();
 
     TOwnListBoxStringType m_tStringType = TOwnListBoxStringType::own_stRessource;
-    int m_iIDO = 0;
-    TOwnIntList m_ariIDS;
+    TOwnIdEintraege m_obIds;
     bool m_fSorted = false;
 };
