@@ -1,6 +1,7 @@
 #include "DlgEinstellungen.h"
 
 #include "KwBearbeiten.h"
+#include "OwnAccessible.h"
 #include "OwnUserPrompt.h"
 
 #include "KwBoEinstellungen.h"
@@ -74,7 +75,7 @@ TDlgEinstellungen::TDlgEinstellungen(QWidget* obParent) : TDlgOkCancel(obParent)
     auto* form = new QFormLayout;
     m_LblLoggerLevel = new QLabel(QStringLiteral("&Logger Level"), Client());
     m_CbxLoggerLevel = AuswahlBox(Client(), "m_CbxLoggerLevel");
-    m_LblLoggerLevel->setBuddy(m_CbxLoggerLevel);
+    OwnAccessible::Beschrifte(m_LblLoggerLevel, m_CbxLoggerLevel);
     form->addRow(m_LblLoggerLevel, m_CbxLoggerLevel);
     column->addLayout(form);
 
@@ -82,10 +83,10 @@ TDlgEinstellungen::TDlgEinstellungen(QWidget* obParent) : TDlgOkCancel(obParent)
     auto* anhang = new QFormLayout(m_GrpAnhang);
     m_LblMaxFileSize = new QLabel(QStringLiteral("Max. Grösse pro &Datei"), m_GrpAnhang);
     m_CbxAnhangMaxFileSize = AuswahlBox(m_GrpAnhang, "m_CbxAnhangMaxFileSize");
-    m_LblMaxFileSize->setBuddy(m_CbxAnhangMaxFileSize);
+    OwnAccessible::Beschrifte(m_LblMaxFileSize, m_CbxAnhangMaxFileSize);
     m_LblMaxDbSize = new QLabel(QStringLiteral("Max. Grösse pro Daten&bank"), m_GrpAnhang);
     m_CbxAnhangMaxDBSize = AuswahlBox(m_GrpAnhang, "m_CbxAnhangMaxDBSize");
-    m_LblMaxDbSize->setBuddy(m_CbxAnhangMaxDBSize);
+    OwnAccessible::Beschrifte(m_LblMaxDbSize, m_CbxAnhangMaxDBSize);
     anhang->addRow(m_LblMaxFileSize, m_CbxAnhangMaxFileSize);
     anhang->addRow(m_LblMaxDbSize, m_CbxAnhangMaxDBSize);
     column->addWidget(m_GrpAnhang);

@@ -2,6 +2,7 @@
 
 #include "KwBoEinstufung.h"
 #include "KwHelperGui.h"
+#include "OwnAccessible.h"
 
 #include <QColorDialog>
 #include <QCursor>
@@ -74,7 +75,7 @@ TDlgEinstufungEdit::TDlgEinstufungEdit(QWidget* obParent) : TDlgOkCancel(obParen
     m_LblName = new QLabel(QStringLiteral("&Name"), Client());
     m_EdtName = new QLineEdit(Client());
     m_EdtName->setObjectName(QStringLiteral("m_EdtName"));
-    m_LblName->setBuddy(m_EdtName);
+    OwnAccessible::Beschrifte(m_LblName, m_EdtName);
 
     m_LblBeschreibung = new QLabel(QStringLiteral("&Beschreibung"), Client());
     m_MemBeschreibung = new QPlainTextEdit(Client());
@@ -82,7 +83,7 @@ TDlgEinstufungEdit::TDlgEinstufungEdit(QWidget* obParent) : TDlgOkCancel(obParen
     m_MemBeschreibung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_MemBeschreibung->setTabChangesFocus(true);
     m_MemBeschreibung->setMinimumSize(360, 140);
-    m_LblBeschreibung->setBuddy(m_MemBeschreibung);
+    OwnAccessible::Beschrifte(m_LblBeschreibung, m_MemBeschreibung);
 
     m_BtnFarbe = new QPushButton(QStringLiteral("&Farbe wählen..."), Client());
     m_BtnFarbe->setObjectName(QStringLiteral("m_BtnFarbe"));
@@ -97,7 +98,7 @@ TDlgEinstufungEdit::TDlgEinstufungEdit(QWidget* obParent) : TDlgOkCancel(obParen
     m_TrackBarEinstufungWert->setPageStep(1);
     m_TrackBarEinstufungWert->setTickInterval(1);
     m_TrackBarEinstufungWert->setTickPosition(QSlider::TicksBothSides);
-    m_LblEinstufungsWert->setBuddy(m_TrackBarEinstufungWert);
+    OwnAccessible::Beschrifte(m_LblEinstufungsWert, m_TrackBarEinstufungWert);
     connect(m_TrackBarEinstufungWert, &QSlider::sliderMoved, this, &TDlgEinstufungEdit::ShowWertTip);
     m_LblSkaleEinstufung = new TSkaleLabel(m_TrackBarEinstufungWert, Client());
     m_LblSkaleEinstufung->setObjectName(QStringLiteral("m_LblSkaleEinstufung"));

@@ -3,6 +3,7 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwHelperGui.h"
+#include "OwnAccessible.h"
 #include "OwnListBox.h"
 #include "OwnTextOrder.h"
 #include "OwnUserPrompt.h"
@@ -68,7 +69,7 @@ TDlgGruppe::TDlgGruppe(QWidget* obParent) : TDlgOkCancel(obParent)
     m_LblName = new QLabel(QStringLiteral("&Name"), m_GrpGruppendaten);
     m_EdtName = new QLineEdit(m_GrpGruppendaten);
     m_EdtName->setObjectName(QStringLiteral("m_EdtName"));
-    m_LblName->setBuddy(m_EdtName);
+    OwnAccessible::Beschrifte(m_LblName, m_EdtName);
     m_CbxOnline = new QCheckBox(QStringLiteral("Gruppe zusätzlich in Online-Journalerfassung übernehmen"),
                                 m_GrpGruppendaten);
     m_CbxOnline->setObjectName(QStringLiteral("m_CbxOnline"));
@@ -84,10 +85,10 @@ TDlgGruppe::TDlgGruppe(QWidget* obParent) : TDlgOkCancel(obParent)
         auto* inner = new QVBoxLayout(group);
         lblMa = new QLabel(QStringLiteral("Mitarbeiter"), group);
         lbxMa = PersonenListe(group, szMa);
-        lblMa->setBuddy(lbxMa);
+        OwnAccessible::Beschrifte(lblMa, lbxMa);
         lblKi = new QLabel(QStringLiteral("Klienten"), group);
         lbxKi = PersonenListe(group, szKi);
-        lblKi->setBuddy(lbxKi);
+        OwnAccessible::Beschrifte(lblKi, lbxKi);
         inner->addWidget(lblMa);
         inner->addWidget(lbxMa, 1);
         inner->addWidget(lblKi);

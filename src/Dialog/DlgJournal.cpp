@@ -5,6 +5,7 @@
 #include "KwAuthorisation.h"
 #include "KwDataAccessor.h"
 #include "KwHelperGui.h"
+#include "OwnAccessible.h"
 #include "OwnComboBox.h"
 #include "OwnListBox.h"
 
@@ -39,7 +40,7 @@ TDlgJournal::TDlgJournal(QWidget* obParent) : TDlgNotiz(obParent)
     m_LbxKinder->SetStringType(TOwnListBoxStringType::own_stText);
     m_LbxKinder->setSelectionMode(QAbstractItemView::MultiSelection);
     m_LbxKinder->setMinimumWidth(200);
-    m_LblKinder->setBuddy(m_LbxKinder);
+    OwnAccessible::Beschrifte(m_LblKinder, m_LbxKinder);
     m_CbxAlleKinder = new QCheckBox(QStringLiteral("Alle Klienten"), m_PanDetailFelder);
     m_CbxAlleKinder->setObjectName(QStringLiteral("m_CbxAlleKinder"));
     QGridLayout* grid = DetailGrid();

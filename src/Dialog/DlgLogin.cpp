@@ -6,6 +6,7 @@
 #include "KwHelperGui.h"
 #include "KwInstallation.h"
 #include "KwUserManager.h"
+#include "OwnAccessible.h"
 #include "OwnAppPaths.h"
 #include "OwnBalloonHint.h"
 #include "OwnComboBox.h"
@@ -29,8 +30,8 @@ TDlgLogin::TDlgLogin(QWidget* obParent) : TDlgOkCancel(obParent)
     m_EdtPasswort = new QLineEdit(Client());
     m_EdtPasswort->setObjectName(QStringLiteral("m_EdtPasswort"));
     m_EdtPasswort->setEchoMode(QLineEdit::Password);
-    m_LblBenutzer->setBuddy(m_CbxBenutzer);
-    m_LblPasswort->setBuddy(m_EdtPasswort);
+    OwnAccessible::Beschrifte(m_LblBenutzer, m_CbxBenutzer);
+    OwnAccessible::Beschrifte(m_LblPasswort, m_EdtPasswort);
     grid->addWidget(m_LblBenutzer, 0, 0);
     grid->addWidget(m_CbxBenutzer, 1, 0);
     grid->addItem(new QSpacerItem(0, 16), 2, 0);
@@ -90,7 +91,8 @@ void TDlgLogin::showEvent(QShowEvent* event)
     if (m_fWillkommen)
         QTimer::singleShot(0, this, [this] {
             if (isVisible())
-                m_obBalloonHintHallo->ShowHint(BtnOk(), QStringLiteral("Willkommen!"), WillkommenText(), 100000);
+                m_obBalloonHintHallo->ShowHint(BtnOk(), QStringLiteral("Willkommen!"), WillkommenText(),
+                                               100000);
         });
 }
 

@@ -5,6 +5,7 @@
 #include "KwHelper.h"
 #include "KwHelperGui.h"
 #include "KwUserManager.h"
+#include "OwnAccessible.h"
 #include "OwnComboBox.h"
 #include "OwnDateEdit.h"
 #include "OwnDateTime.h"
@@ -43,8 +44,8 @@ TDlgNotiz::TDlgNotiz(QWidget* obParent) : TDlgNotizBasis(obParent)
     grid->addWidget(m_CbxErfasser, 0, 1);
     grid->addWidget(m_LblNotizDatum, 1, 0);
     grid->addWidget(m_DtNotizdatum, 1, 1);
-    m_LblErfasser->setBuddy(m_CbxErfasser);
-    m_LblNotizDatum->setBuddy(m_DtNotizdatum);
+    OwnAccessible::Beschrifte(m_LblErfasser, m_CbxErfasser);
+    OwnAccessible::Beschrifte(m_LblNotizDatum, m_DtNotizdatum);
 
     m_LblVorlage = new QLabel(QStringLiteral("Vorlage verwenden"), m_PanDetailFelder);
     m_ToolBtnVorlage = new QToolButton(m_PanDetailFelder);

@@ -5,6 +5,7 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwHelperGui.h"
+#include "OwnAccessible.h"
 #include "OwnComboBox.h"
 
 #include <QGridLayout>
@@ -62,7 +63,7 @@ TDlgNotizBasis::TDlgNotizBasis(QWidget* obParent) : TDlgOkCancel(obParent)
     m_RtfNotizen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_RtfNotizen->setTabChangesFocus(false);
     m_RtfNotizen->setMinimumHeight(160);
-    m_LblNotiz->setBuddy(m_RtfNotizen);
+    OwnAccessible::Beschrifte(m_LblNotiz, m_RtfNotizen);
     m_obGroupColumn->addWidget(m_LblNotiz);
     m_obGroupColumn->addWidget(m_RtfNotizen, 1);
 
@@ -103,7 +104,7 @@ void TDlgNotizBasis::AddDetailRow(QLabel* obLabel, QWidget* obField, bool fBuddy
     m_obDetailGrid->addWidget(obLabel, row, 0);
     m_obDetailGrid->addWidget(obField, row, 1);
     if (fBuddy)
-        obLabel->setBuddy(obField);
+        OwnAccessible::Beschrifte(obLabel, obField);
 }
 
 QString TDlgNotizBasis::ZoomCaption(int iPosition)

@@ -1,6 +1,7 @@
 #include "DlgNotizTitelEdit.h"
 
 #include "KwBoNotizTitel.h"
+#include "OwnAccessible.h"
 #include "OwnUserPrompt.h"
 
 #include <QLabel>
@@ -20,7 +21,7 @@ TDlgNotizTitelEdit::TDlgNotizTitelEdit(QWidget* obParent) : TDlgOkCancel(obParen
     m_EdtFeld = new QLineEdit(Client());
     m_EdtFeld->setObjectName(QStringLiteral("m_EdtFeld"));
     m_EdtFeld->setMinimumWidth(280);
-    m_LblFeld->setBuddy(m_EdtFeld);
+    OwnAccessible::Beschrifte(m_LblFeld, m_EdtFeld);
     column->addWidget(m_LblFeld);
     column->addWidget(m_EdtFeld);
     column->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "KwBoNotizVorlage.h"
 #include "KwHelperGui.h"
+#include "OwnAccessible.h"
 #include "OwnComboBox.h"
 
 #include <QGroupBox>
@@ -19,7 +20,7 @@ TDlgNotizVorlage::TDlgNotizVorlage(qint32 iNotizArt, const QString& sCaption, co
 {
     setWindowTitle(sCaption);
     m_GrpNotizDaten->setTitle(sGruppe);
-    m_LblTyp->setText(sTyp);
+    OwnAccessible::NeuerText(m_LblTyp, sTyp);
     m_CbxTitel->setEditable(true);
     // A typed title is kept as text; it must not become an entry of the list.
     m_CbxTitel->setInsertPolicy(QComboBox::NoInsert);

@@ -7,6 +7,7 @@
 #include "KwHelperGui.h"
 #include "KwInstallation.h"
 #include "KwUserManager.h"
+#include "OwnAccessible.h"
 #include "OwnComboBox.h"
 #include "OwnUserPrompt.h"
 
@@ -40,7 +41,7 @@ TDlgPasswortChange::TDlgPasswortChange(QWidget* obParent) : TDlgOkCancel(obParen
     auto* form = new QFormLayout;
     m_EdtPasswortOld = PasswortEdit(Client(), "m_EdtPasswortOld");
     m_LblPasswortOld = new QLabel(QStringLiteral("&Altes Passwort"), Client());
-    m_LblPasswortOld->setBuddy(m_EdtPasswortOld);
+    OwnAccessible::Beschrifte(m_LblPasswortOld, m_EdtPasswortOld);
     form->addRow(m_LblPasswortOld, m_EdtPasswortOld);
 
     auto* bevel = new QFrame(Client());
@@ -50,10 +51,10 @@ TDlgPasswortChange::TDlgPasswortChange(QWidget* obParent) : TDlgOkCancel(obParen
 
     m_EdtPasswortNew = PasswortEdit(Client(), "m_EdtPasswortNew");
     m_LblPasswortNew = new QLabel(QStringLiteral("&Neues Passwort"), Client());
-    m_LblPasswortNew->setBuddy(m_EdtPasswortNew);
+    OwnAccessible::Beschrifte(m_LblPasswortNew, m_EdtPasswortNew);
     m_EdtPasswortNew2 = PasswortEdit(Client(), "m_EdtPasswortNew2");
     m_LblPasswortNew2 = new QLabel(QStringLiteral("Passwort &Wiederholung"), Client());
-    m_LblPasswortNew2->setBuddy(m_EdtPasswortNew2);
+    OwnAccessible::Beschrifte(m_LblPasswortNew2, m_EdtPasswortNew2);
     form->addRow(m_LblPasswortNew, m_EdtPasswortNew);
     form->addRow(m_LblPasswortNew2, m_EdtPasswortNew2);
     column->addLayout(form);

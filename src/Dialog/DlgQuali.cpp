@@ -3,6 +3,7 @@
 #include "DlgAnhangBereich.h"
 #include "KwDataAccessor.h"
 #include "KwHelperGui.h"
+#include "OwnAccessible.h"
 #include "OwnComboBox.h"
 
 #include <QGridLayout>
@@ -16,8 +17,8 @@ TDlgQuali::TDlgQuali(QWidget* obParent) : TDlgNotiz(obParent)
     setObjectName(QStringLiteral("DlgQuali"));
     setWindowTitle(QStringLiteral("Quali erfassen resp. bearbeiten"));
     m_GrpNotizDaten->setTitle(QStringLiteral("Qualidaten"));
-    m_LblTyp->setText(QStringLiteral("Qualityp"));
-    m_LblNotizDatum->setText(QStringLiteral("Qualidatum"));
+    OwnAccessible::NeuerText(m_LblTyp, QStringLiteral("Qualityp"));
+    OwnAccessible::NeuerText(m_LblNotizDatum, QStringLiteral("Qualidatum"));
     m_BtnNeueNotiz->setText(QStringLiteral("Neue Quali..."));
     m_LblMitarbeiter = new QLabel(QStringLiteral("Zu bewertender Mitarbeiter"), m_PanDetailFelder);
     m_CbxMitarbeiter = new TOwnComboBox(m_PanDetailFelder);

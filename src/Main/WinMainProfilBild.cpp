@@ -4,10 +4,10 @@
 #include "KwHelperGui.h"
 
 #include <QEvent>
-#include <QScrollBar>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 TWinMainProfilBildTile::TWinMainProfilBildTile(const TKwBoPerson& obPerson, bool fKlein, bool fBildSichtbar,
                                                QWidget* obParent)
@@ -40,7 +40,8 @@ void TWinMainProfilBildTile::UpdateLook()
     setStyleSheet(ausgeblendet ? QStringLiteral("TWinMainProfilBildTile { background: #c4c4c4; }")
                                : QStringLiteral("TWinMainProfilBildTile { background: #dde6ee; }"));
     m_obText->setStyleSheet(ausgeblendet ? QStringLiteral("color: #505050;") : QString());
-    setToolTip(ausgeblendet ? m_obBild->toolTip() + QStringLiteral(" (ausgeblendet: Klicken zeigt die Journale wieder)")
+    setToolTip(ausgeblendet ? m_obBild->toolTip() +
+                                  QStringLiteral(" (ausgeblendet: Klicken zeigt die Journale wieder)")
                             : m_obBild->toolTip());
     update();
 }
@@ -116,6 +117,7 @@ constexpr int kHoehe = 150;
 TWinMainProfilBildStrip::TWinMainProfilBildStrip(QWidget* obParent) : QScrollArea(obParent)
 {
     setObjectName(QStringLiteral("m_PanJournalProfilBild"));
+    setAccessibleName(QStringLiteral("Fotos der Klienten"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

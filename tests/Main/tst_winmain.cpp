@@ -5,10 +5,10 @@
 #include "DlgPerson.h"
 #include "DlgRegistry.h"
 #include "KwDialogManager.h"
-#include "KwStartup.h"
-#include "ModalDriver.h"
 #include "KwInstallation.h"
+#include "KwStartup.h"
 #include "KwUserManager.h"
+#include "ModalDriver.h"
 #include "OtherWorkstation.h"
 #include "OwnListBox.h"
 #include "OwnListView.h"
@@ -19,14 +19,17 @@
 #include "WinMainProfilBild.h"
 #include "WinMainRibbon.h"
 
-#include <QAction>
 #include "OwnDateEdit.h"
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -73,8 +76,8 @@ private Q_SLOTS:
         // a laptop: the tiles shrink until they reach a readable size, then
         // the strip scrolls
         QTest::newRow("12 on a laptop") << 12 << 1366 << 1 << 12 << -1 << false;
-        QTest::newRow("50 on a laptop") << 50 << 1366 << 2 << 25 << int(TWinMainProfilBildStrip::kMinKlein)
-                                        << true;
+        QTest::newRow("50 on a laptop")
+            << 50 << 1366 << 2 << 25 << int(TWinMainProfilBildStrip::kMinKlein) << true;
     }
     void pictureStripLayout()
     {
@@ -92,7 +95,8 @@ private Q_SLOTS:
         win.show();
         QApplication::processEvents();
         // the whole window fits the screen, whatever the number of children
-        QVERIFY2(win.minimumSizeHint().width() <= 1366, qPrintable(QString::number(win.minimumSizeHint().width())));
+        QVERIFY2(win.minimumSizeHint().width() <= 1366,
+                 qPrintable(QString::number(win.minimumSizeHint().width())));
         QVERIFY(win.minimumSizeHint().height() <= 728);
         TWinMainProfilBildStrip* strip = win.ProfilBildStrip();
         QTEST(strip->Rows(), "rows");
@@ -107,7 +111,9 @@ private Q_SLOTS:
         }
         // every tile within the strip, or the strip scrolls to it
         QVERIFY2(strip->horizontalScrollBar()->isVisible() == scroll,
-                 qPrintable(QStringLiteral("viewport %1, content %2").arg(strip->viewport()->width()).arg(strip->widget()->width())));
+                 qPrintable(QStringLiteral("viewport %1, content %2")
+                                .arg(strip->viewport()->width())
+                                .arg(strip->widget()->width())));
         if (!scroll)
             QVERIFY(tiles.last()->geometry().right() <= strip->viewport()->width());
         const bool klein = kinder > 12;
@@ -277,6 +283,39 @@ private Q_SLOTS:
         QTEST(prompt.LastText(), "message");
     }
 
+    // Every focusable control of every registered window, shown or hidden
+    // for now, has a name a screen reader can read out: from its label,
+    // its caption or its own accessible name. The parts inside a combo box
+    // or a spin box are read as that control.
+    void everyControlIsNamed()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgRegistry registry;
+        TKwStartup::CreateWindows(registry);
+        QStringList namenlos;
+        for (QWidget* window : registry.Windows()) {
+            window->show();
+            QCoreApplication::processEvents();
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                if (w->focusPolicy() == Qt::NoFocus || w->isWindow() || w->window() != window)
+                    continue;
+                if (qobject_cast<QComboBox*>(w->parentWidget()) ||
+                    qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                    continue;
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+                if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())
+                    namenlos.append(QStringLiteral("%1: %2 %3")
+                                        .arg(QString::fromLatin1(window->metaObject()->className()),
+                                             QString::fromLatin1(w->metaObject()->className()),
+                                             w->objectName()));
+            }
+            window->hide();
+        }
+        QVERIFY2(namenlos.isEmpty(), qPrintable(namenlos.join(QLatin1Char('\n'))));
+    }
+
     void actionsOpenTheRegisteredDialogs()
     {
         TTestHome home;
@@ -322,7 +361,8 @@ private Q_SLOTS:
     {
         TTestHome home;
         TTestPrompt prompt;
-        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
+        TKwBoPerson* ma =
+            TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
         const QList<TKwBoPerson*> kinder = Kinder(1);
         // the newest entry is someone else's: the staff member may not edit it
         TTestHome::LoginAs(TTestHome::Admin());
@@ -480,7 +520,8 @@ private Q_SLOTS:
         win->Action(QStringLiteral("ActJournalErfassen"))->trigger();
         QCOMPARE(gezeigt, (QStringList{QStringLiteral("Zehn Minuten Arbeit"), QStringLiteral("1")}));
         QVERIFY(prompt.Texts().size() >= 2);
-        QVERIFY(prompt.Texts().at(1).startsWith(QStringLiteral("Das Journal konnte nicht gespeichert werden:")));
+        QVERIFY(
+            prompt.Texts().at(1).startsWith(QStringLiteral("Das Journal konnte nicht gespeichert werden:")));
         QCOMPARE(Titel(win->LivJournal()).size(), 1);
         QCOMPARE(TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetNotiz(),
                  QStringLiteral("Zehn Minuten Arbeit"));
@@ -491,8 +532,8 @@ private Q_SLOTS:
     {
         TTestHome home;
         TTestPrompt prompt;
-        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter},
-                                               QStringLiteral("alt123"));
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
+                                               {kwfMitarbeiter}, QStringLiteral("alt123"));
         TTestHome::LoginAs(ma);
         TDlgRegistry registry;
         TKwStartup::CreateWindows(registry);

@@ -1,3 +1,4 @@
+#include "OwnAccessible.h"
 #include "OwnBoBasic.h"
 #include "OwnComboBox.h"
 #include "OwnException.h"
@@ -6,6 +7,7 @@
 #include "OwnStatusBar.h"
 #include "OwnUserPromptWidget.h"
 
+#include "OwnDateEdit.h"
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHash>
@@ -15,8 +17,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
-#include "OwnDateEdit.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -248,6 +250,32 @@ class TstOwnGui : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A label names its field as a screen reader should read it, also
+    // after the label changed its text.
+    void labelNamesItsField_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("access key and colon") << QStringLiteral("&Name:") << QStringLiteral("Name");
+        QTest::newRow("literal ampersand")
+            << QStringLiteral("Lesen && Schreiben") << QStringLiteral("Lesen & Schreiben");
+        QTest::newRow("colon with blank") << QStringLiteral("Neuer Wert :") << QStringLiteral("Neuer Wert");
+        QTest::newRow("plain") << QStringLiteral("Titel") << QStringLiteral("Titel");
+    }
+    void labelNamesItsField()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        QWidget box;
+        auto* label = new QLabel(caption, &box);
+        auto* feld = new QLineEdit(&box);
+        OwnAccessible::Beschrifte(label, feld);
+        QCOMPARE(label->buddy(), feld);
+        QCOMPARE(feld->accessibleName(), name);
+        OwnAccessible::NeuerText(label, QStringLiteral("&Anderes:"));
+        QCOMPARE(feld->accessibleName(), QStringLiteral("Anderes"));
+    }
+
     void initTestCase()
     {
         // The user's locale decides the text order; the program's users are Swiss.
@@ -770,7 +798,8 @@ private Q_SLOTS:
     {
         TListFixture list(kPersonen, kPersonenTypen);
         // described far too narrow for a date and for its header
-        list.view.SetColumns({{QStringLiteral("Name"), 30}, {QStringLiteral("PLZ"), 10},
+        list.view.SetColumns({{QStringLiteral("Name"), 30},
+                              {QStringLiteral("PLZ"), 10},
                               {QStringLiteral("Eintrittsdatum"), 20}});
         list.view.show();
         list.Rebuild();
@@ -780,8 +809,7 @@ private Q_SLOTS:
             QVERIFY(list.view.header()->sectionSize(column) >=
                     fm.horizontalAdvance(list.view.Model()->headerData(column, Qt::Horizontal).toString()));
         // a text column is not widened for its text
-        QCOMPARE(list.view.header()->sectionSize(0),
-                 qMax(30, list.view.header()->sectionSizeHint(0)));
+        QCOMPARE(list.view.header()->sectionSize(0), qMax(30, list.view.header()->sectionSizeHint(0)));
     }
 };
 
