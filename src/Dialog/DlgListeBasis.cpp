@@ -1,7 +1,6 @@
 #include "DlgListeBasis.h"
 
 #include "KwBearbeiten.h"
-#include "KwDataAccessor.h"
 #include "OwnBoBasic.h"
 #include "OwnListView.h"
 #include "OwnUserPrompt.h"
@@ -11,14 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
-namespace {
-const QString kSelektieren = QStringLiteral("Bitte einen Eintrag in der Liste selektieren.");
-const QString kEintrag = QStringLiteral("Der Eintrag");
-}
-
-TDlgListeBasis::TDlgListeBasis(QWidget* obParent) : TDlgBasis(obParent)
+TDlgListeBasis::TDlgListeBasis(QWidget* obParent, const TTexte& obTexte)
+    : TDlgBasis(obParent), m_obTexte(obTexte)
 {
     BtnOk()->setText(QStringLiteral("Schliessen"));
     auto* column = new QVBoxLayout(Client());
@@ -59,7 +52,7 @@ void TDlgListeBasis::FillListe()
     m_LivListe->Model()->Clear();
     for (TOwnBoBasic* ob : ListObjects())
         if (ob->IsDbStatusNotDelete())
-            m_LivListe->Model()->AddRow(ob, {ObjectName(ob)});
+            m_LivListe->Model()->AddRow(ob, Zeile(ob));
     m_LivListe->EndUpdate();
 }
 
@@ -70,16 +63,7 @@ TOwnBoBasic* TDlgListeBasis::Selected() const
 
 void TDlgListeBasis::BtnAddClick()
 {
-    std::unique_ptr<TOwnBoBasic> ob(CreateObject());
-    if (!ob)
-        return;
-    TOwnBoBasic& neu = *ob;
-    KwBearbeitenUndSpeichern(
-        neu, nullptr, [&](bool) { return EditObject(&neu) ? int(mrOk) : int(mrCancel); },
-        [&] { SaveObject(&neu); }, kEintrag);
-    // stored: the accessor's list owns it
-    if (IsInList(&neu))
-        (void)ob.release();
+    NeuErfassen();
     FillListe();
 }
 
@@ -87,15 +71,10 @@ void TDlgListeBasis::BtnChangeClick()
 {
     TOwnBoBasic* ob = Selected();
     if (!ob) {
-        TOwnUserPrompt::Info(kSelektieren);
+        TOwnUserPrompt::Info(m_obTexte.sAendernOhneAuswahl);
         return;
     }
-    std::unique_ptr<TOwnBoBasic> vorher(CreateObject());
-    ob->CloneDeep(vorher.get());
-    const int result = KwBearbeitenUndSpeichern(
-        *ob, std::move(vorher), [&](bool) { return EditObject(ob) ? int(mrOk) : int(mrCancel); },
-        [&] { SaveObject(ob); }, kEintrag);
-    if (result == mrOk)
+    if (Bearbeiten(*ob))
         FillListe();
 }
 
@@ -103,13 +82,9 @@ void TDlgListeBasis::BtnDeleteClick()
 {
     TOwnBoBasic* ob = Selected();
     if (!ob) {
-        TOwnUserPrompt::Info(kSelektieren);
+        TOwnUserPrompt::Info(m_obTexte.sLoeschenOhneAuswahl);
         return;
     }
-    if (!TOwnUserPrompt::AskYesNo(
-            TOwnPromptKind::Confirmation,
-            QStringLiteral("Soll der Eintrag \"%1\" wirklich gelöscht werden?").arg(ObjectName(ob))))
-        return;
-    TKwDataAccessor::Loeschen(ob, [&] { SaveObject(ob); });
-    FillListe();
+    if (KwEintragLoeschen(*ob, ObjectName(ob), [this, ob] { Speichern(*ob); }))
+        FillListe();
 }

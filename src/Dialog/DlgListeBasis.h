@@ -3,21 +3,32 @@
 #include "DlgBasis.h"
 
 #include <QList>
+#include <QStringList>
 
 class QFrame;
 class TOwnBoBasic;
 class TOwnListView;
 
+// The texts that differ between the lists.
+struct TDlgListeTexte
+{
+    QString sWas = QStringLiteral("Der Eintrag"); // for a failed save
+    QString sAendernOhneAuswahl = QStringLiteral("Bitte einen Eintrag in der Liste selektieren.");
+    QString sLoeschenOhneAuswahl = QStringLiteral("Bitte einen Eintrag in der Liste selektieren.");
+};
+
 // A list of records with "Hinzufügen...", "Bearbeiten..." and "Löschen".
-// A concrete list names its objects, creates new ones, opens its edit dialog
-// and saves; every change is saved at once and the list refilled. Only
-// objects that are not deleted are shown; deleting marks an object deleted
-// and saves it, so it stays in its list.
+// Every change is saved at once and the list refilled. Only objects that are
+// not deleted are shown; deleting marks an object deleted and saves it, so
+// it stays in its list. What depends on the objects' class (listing,
+// editing, saving) comes from TDlgListeVon.
 class TDlgListeBasis : public TDlgBasis
 {
     Q_OBJECT
 public:
-    explicit TDlgListeBasis(QWidget* obParent = nullptr);
+    using TTexte = TDlgListeTexte;
+
+    explicit TDlgListeBasis(QWidget* obParent = nullptr, const TTexte& obTexte = TTexte());
 
     int Execute() override;
     // Refills the list from ListObjects; runs at every showing and after
@@ -36,16 +47,22 @@ public:
 
 protected:
     virtual QList<TOwnBoBasic*> ListObjects() const = 0;
+    // The name in the question before deleting.
     virtual QString ObjectName(const TOwnBoBasic* ob) const = 0;
-    // A new object, owned by the caller until it is saved.
-    virtual TOwnBoBasic* CreateObject() = 0;
-    // Shows the edit dialog; true when it ended with OK.
-    virtual bool EditObject(TOwnBoBasic* ob) = 0;
-    // Saves through the data accessor, which takes a new object into its list.
-    virtual void SaveObject(TOwnBoBasic* ob) = 0;
-    // Whether the save put a new object into the list (then the list owns it).
-    virtual bool IsInList(const TOwnBoBasic* ob) const = 0;
+    // The texts of the object's row, one a column.
+    virtual QStringList Zeile(const TOwnBoBasic* ob) const { return {ObjectName(ob)}; }
+    // A new object edited until it is stored (its list owns it then) or
+    // given up; true when stored.
+    virtual bool NeuErfassen() = 0;
+    // The object edited and saved; true when stored.
+    virtual bool Bearbeiten(TOwnBoBasic& ob) = 0;
+    // Saves the object through the data accessor.
+    virtual void Speichern(TOwnBoBasic& ob) = 0;
+
+    const TTexte& Texte() const { return m_obTexte; }
 
 private:
     TOwnBoBasic* Selected() const;
+
+    const TTexte m_obTexte;
 };

@@ -2,7 +2,6 @@
 
 #include "DlgNotizTitelEdit.h"
 #include "KwBearbeiten.h"
-#include "DlgRegistry.h"
 #include "KwDataAccessor.h"
 #include "OwnListView.h"
 #include "OwnUserPrompt.h"
@@ -23,7 +22,8 @@ const QString& TitelSpalte()
 }
 } // namespace
 
-TDlgNotizTitelListe::TDlgNotizTitelListe(QWidget* obParent) : TDlgOkCancel(obParent)
+TDlgNotizTitelListe::TDlgNotizTitelListe(TEditDialog fnEdit, QWidget* obParent)
+    : TDlgOkCancel(obParent), m_fnEdit(std::move(fnEdit))
 {
     setWindowTitle(QStringLiteral("Notiz Titel erfassen bzw. bearbeiten"));
     BtnOk()->setText(QStringLiteral("Schliessen"));
@@ -33,6 +33,7 @@ TDlgNotizTitelListe::TDlgNotizTitelListe(QWidget* obParent) : TDlgOkCancel(obPar
     column->setContentsMargins(0, 0, 0, 0);
     m_PageControl = new QTabWidget(Client());
     m_PageControl->setObjectName(QStringLiteral("m_PageControl"));
+    m_PageControl->setAccessibleName(QStringLiteral("Notizart"));
     column->addWidget(m_PageControl);
 
     m_arSeiten[kSeiteJournal].iTyp = kwnaJournal;
@@ -67,6 +68,7 @@ QWidget* TDlgNotizTitelListe::BuildSeite(TSeite& obSeite, const QString& sTypSpa
     auto list = [&](const QString& sSpalte, const QString& sName) {
         auto* liv = new TOwnListView(tab);
         liv->setObjectName(sName);
+        liv->setAccessibleName(sSpalte == TitelSpalte() ? name + QStringLiteral("titel") : sSpalte);
         liv->SetColumns({{sSpalte, kSpaltenBreite}});
         liv->setMinimumSize(kSpaltenBreite + 20, 260);
         return liv;
@@ -197,18 +199,6 @@ void TDlgNotizTitelListe::Refill(TSeite& obSeite, bool fTitel)
         FillTypListe(obSeite);
 }
 
-TDlgNotizTitelEdit& TDlgNotizTitelListe::DlgEdit()
-{
-    if (TDlgRegistry* registry = TDlgRegistry::Get())
-        if (auto* dialog = registry->Find<TDlgNotizTitelEdit>())
-            return *dialog;
-    if (!m_obDlgEdit) {
-        m_obDlgEdit = std::make_unique<TDlgNotizTitelEdit>(this);
-        m_obDlgEdit->InitDialog();
-    }
-    return *m_obDlgEdit;
-}
-
 void TDlgNotizTitelListe::AddEntry(TSeite& obSeite, bool fTitel)
 {
     const TKwBoNotizTitel* typ = Selected(obSeite.livTyp);
@@ -218,23 +208,14 @@ void TDlgNotizTitelListe::AddEntry(TSeite& obSeite, bool fTitel)
     entry->SetTitelOwnerID(fTitel ? typ->GetID() : 0);
     entry->SetTyp(obSeite.iTyp);
     entry->SetReihenfolge(0);
-    TKwBoNotizTitel& neu = *entry;
-    const int result = KwBearbeitenUndSpeichern<TKwBoNotizTitel>(
-        neu, [&](bool) { return DlgEdit().ShowModal(&neu); },
-        [&] { TKwDataAccessor::GetInstance().SaveNew(entry); }, QStringLiteral("Der Eintrag"));
-    if (result == mrOk)
+    if (KwNeuErfassen(m_fnEdit(), QStringLiteral("Der Eintrag"), std::move(entry)))
         Refill(obSeite, fTitel);
 }
 
 void TDlgNotizTitelListe::ChangeEntry(TSeite& obSeite, bool fTitel)
 {
     TKwBoNotizTitel* entry = Selected(fTitel ? obSeite.livTitel : obSeite.livTyp);
-    if (!entry)
-        return;
-    const int result = KwBearbeitenUndSpeichern<TKwBoNotizTitel>(
-        *entry, [&](bool) { return DlgEdit().ShowModal(entry); },
-        [&] { TKwDataAccessor::GetInstance().SaveNotizTitel(entry); }, QStringLiteral("Der Eintrag"));
-    if (result == mrOk)
+    if (entry && KwAendern(m_fnEdit(), *entry, QStringLiteral("Der Eintrag")))
         Refill(obSeite, fTitel);
 }
 
@@ -245,10 +226,6 @@ void TDlgNotizTitelListe::DeleteEntry(TSeite& obSeite, bool fTitel)
         TOwnUserPrompt::Info(QStringLiteral("Bitte einen Eintrag selektieren"));
         return;
     }
-    if (!TOwnUserPrompt::AskYesNo(
-            TOwnPromptKind::Confirmation,
-            QStringLiteral("Soll der Eintrag \"%1\" wirklich gelöscht werden?").arg(entry->GetTitel())))
-        return;
-    TKwDataAccessor::Loeschen(entry, [entry] { TKwDataAccessor::GetInstance().SaveNotizTitel(entry); });
-    Refill(obSeite, fTitel);
+    if (KwEintragLoeschen(*entry, entry->GetTitel(), [entry] { TKwDataAccessor::GetInstance().Save(entry); }))
+        Refill(obSeite, fTitel);
 }

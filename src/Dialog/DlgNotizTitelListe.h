@@ -3,7 +3,7 @@
 #include "DlgOkCancel.h"
 
 #include <array>
-#include <memory>
+#include <functional>
 
 class QTabWidget;
 class TDlgNotizTitelEdit;
@@ -25,7 +25,11 @@ public:
         kSeiteQuali = 1
     };
 
-    explicit TDlgNotizTitelListe(QWidget* obParent = nullptr);
+    using TEditDialog = std::function<TDlgNotizTitelEdit&()>;
+
+    // The edit dialog comes in from who creates the list (it may be created
+    // after the list).
+    explicit TDlgNotizTitelListe(TEditDialog fnEdit, QWidget* obParent = nullptr);
     ~TDlgNotizTitelListe() override;
 
     // Shows the list (normally the data accessor's types and titles).
@@ -80,10 +84,7 @@ private:
     void DeleteEntry(TSeite& obSeite, bool fTitel);
     void Refill(TSeite& obSeite, bool fTitel);
 
-    TDlgNotizTitelEdit& DlgEdit();
-
     TKwBoNotizTitelListe* m_boNotizTitelListe = nullptr;
     std::array<TSeite, 2> m_arSeiten;
-    // Used only when no registry provides the edit dialog (tests).
-    std::unique_ptr<TDlgNotizTitelEdit> m_obDlgEdit;
+    TEditDialog m_fnEdit;
 };

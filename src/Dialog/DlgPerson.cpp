@@ -1,9 +1,10 @@
 #include "DlgPerson.h"
 
-#include "KwAnhangManager.h"
+#include "DlgPersonProfilBild.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwHelperGui.h"
+#include "OwnAccessible.h"
 #include "OwnClock.h"
 #include "OwnComboBox.h"
 #include "OwnDateEdit.h"
@@ -12,19 +13,12 @@
 #include "OwnUserPrompt.h"
 
 #include <QCheckBox>
-#include <QClipboard>
-#include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -73,27 +67,14 @@ TDlgPerson::TDlgPerson(QWidget* obParent) : TDlgOkCancel(obParent)
 
     GrpPersonendaten = new QGroupBox(QStringLiteral("Personendaten"), Client());
     auto* daten = new QGridLayout(GrpPersonendaten);
-    m_ImgProfilBild = new QLabel(GrpPersonendaten);
-    m_ImgProfilBild->setObjectName(QStringLiteral("m_ImgProfilBild"));
-    m_ImgProfilBild->setFixedSize(120, 120);
-    m_ImgProfilBild->setAlignment(Qt::AlignCenter);
-    m_ImgProfilBild->setCursor(Qt::PointingHandCursor);
-    m_ImgProfilBild->setAccessibleName(QStringLiteral("Foto"));
-    m_ImgProfilBild->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_ImgProfilBild->installEventFilter(this);
-    TKwHelperGui::SetPanelRound(m_ImgProfilBild);
-    m_PopProfilBild = new QMenu(this);
-    m_PopProfilBild->addAction(QStringLiteral("Foto löschen"), this, &TDlgPerson::ProfilBildLoeschen);
-    m_PopProfilBild->addAction(QStringLiteral("Foto aus Zwischenablage laden"), this,
-                               [this] { LoadProfilBildClipboard(); });
-    connect(m_ImgProfilBild, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { m_PopProfilBild->popup(m_ImgProfilBild->mapToGlobal(pos)); });
+    m_ImgProfilBild = new TDlgPersonProfilBild(GrpPersonendaten);
+    m_PopProfilBild = m_ImgProfilBild->Menu();
     daten->addWidget(m_ImgProfilBild, 0, 0, 5, 1, Qt::AlignTop);
 
     auto row = [](QGridLayout* obGrid, int iRow, QLabel* obLabel, QWidget* obField) {
         obGrid->addWidget(obLabel, iRow, 1);
         obGrid->addWidget(obField, iRow, 2);
-        obLabel->setBuddy(obField);
+        OwnAccessible::Beschrifte(obLabel, obField);
     };
     m_LblVorname = new QLabel(QStringLiteral("Vorname"), GrpPersonendaten);
     m_EdtVorname = Feld(GrpPersonendaten, "m_EdtVorname", 30);
@@ -133,7 +114,7 @@ TDlgPerson::TDlgPerson(QWidget* obParent) : TDlgOkCancel(obParent)
     m_LboxFunktionen->setObjectName(QStringLiteral("m_LboxFunktionen"));
     m_LboxFunktionen->setSelectionMode(QAbstractItemView::MultiSelection);
     m_LboxFunktionen->setAccessibleName(QStringLiteral("Funktionen"));
-    m_LblFunktionen->setBuddy(m_LboxFunktionen);
+    OwnAccessible::Beschrifte(m_LblFunktionen, m_LboxFunktionen);
     funktionenColumn->addWidget(m_LboxFunktionen);
     connect(m_LboxFunktionen, &QListWidget::itemSelectionChanged, this, &TDlgPerson::UpdateEmailOnline);
     grid->addWidget(funktionen, 1, 1, 2, 1);
@@ -143,10 +124,10 @@ TDlgPerson::TDlgPerson(QWidget* obParent) : TDlgOkCancel(obParent)
     auto* gueltigGrid = new QGridLayout(gueltig);
     m_LblVon = new QLabel(QStringLiteral("Eintritt"), gueltig);
     m_DtVon = DatumFeld(gueltig, "m_DtVon");
-    m_LblVon->setBuddy(m_DtVon);
+    OwnAccessible::Beschrifte(m_LblVon, m_DtVon);
     m_LblBis = new QLabel(QStringLiteral("Austritt"), gueltig);
     m_DtBis = DatumFeld(gueltig, "m_DtBis");
-    m_LblBis->setBuddy(m_DtBis);
+    OwnAccessible::Beschrifte(m_LblBis, m_DtBis);
     m_ChkBis = new QCheckBox(gueltig);
     m_ChkBis->setObjectName(QStringLiteral("m_ChkBis"));
     m_ChkBis->setAccessibleName(QStringLiteral("Austritt gesetzt"));
@@ -172,16 +153,16 @@ TDlgPerson::TDlgPerson(QWidget* obParent) : TDlgOkCancel(obParent)
     m_CbxWohngruppe = new TOwnComboBox(diverses);
     m_CbxWohngruppe->setObjectName(QStringLiteral("m_CbxWohngruppe"));
     m_CbxWohngruppe->SetStringType(TOwnComboBoxStringType::own_stText);
-    lblWohngruppe->setBuddy(m_CbxWohngruppe);
+    OwnAccessible::Beschrifte(lblWohngruppe, m_CbxWohngruppe);
     m_LblInitialpasswort = new QLabel(QStringLiteral("Initialpasswort"), diverses);
     m_EdtInitialpasswort = Feld(diverses, "m_EdtInitialpasswort", kMaxPasswort);
     m_EdtInitialpasswort->setEchoMode(QLineEdit::Password);
-    m_LblInitialpasswort->setBuddy(m_EdtInitialpasswort);
+    OwnAccessible::Beschrifte(m_LblInitialpasswort, m_EdtInitialpasswort);
     m_LblEmailOnline = new QLabel(QStringLiteral("E-Mail Zieladresse für Onlinejournals"), diverses);
     // No input limit: the home's address put in here must never be cut;
     // an address too long is refused by the check.
     m_EdtEmailOnline = Feld(diverses, "m_EdtEmailOnline", 32767);
-    m_LblEmailOnline->setBuddy(m_EdtEmailOnline);
+    OwnAccessible::Beschrifte(m_LblEmailOnline, m_EdtEmailOnline);
     m_LblEmailOnlineInfo =
         new QLabel(QStringLiteral("Definieren Sie hier die E-Mail Adresse, wohin das Onlinejournal "
                                   "für diesen Klienten geschickt werden soll."),
@@ -222,17 +203,7 @@ void TDlgPerson::ShowDialog()
     m_EdtVorname->setFocus();
     m_EdtInitialpasswort->setEnabled(m_BoPerson && (m_BoPerson->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ||
                                                     m_BoPerson->GetPasswort().size() < kMinPasswort));
-    m_fBildGeaendert = false;
-    m_arGeloeschtInDieserAnzeige.clear();
-    m_obBildVorher = m_BoPerson ? m_BoPerson->GetProfilBild() : QImage();
-}
-
-void TDlgPerson::ShowBild(const QImage& obBild)
-{
-    const QImage bild = obBild.isNull() ? TKwBoPerson::GetAvatar() : obBild;
-    m_ImgProfilBild->setPixmap(QPixmap::fromImage(
-        bild.scaled(m_ImgProfilBild->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    TKwHelperGui::SetPanelRound(m_ImgProfilBild);
+    m_ImgProfilBild->Start(m_BoPerson);
 }
 
 void TDlgPerson::LoadData()
@@ -263,7 +234,6 @@ void TDlgPerson::LoadData()
     // database kept of fewer than 3 characters, a disabled one a placeholder.
     m_EdtInitialpasswort->setText(m_EdtInitialpasswort->isEnabled() ? p.GetPasswort()
                                                                     : QLatin1String(kPasswortPlatzhalter));
-    ShowBild(p.GetProfilBild());
     {
         // The previous person's selection goes without a word: the field
         // must keep this person's address, not the home's.
@@ -327,8 +297,8 @@ bool TDlgPerson::CheckData()
         return Fehler(QStringLiteral("Das Eintrittsdatum darf nicht vor dem Geburtsdatum liegen!"), m_DtVon);
     if (Datum(m_DtBis) <= Datum(m_DtVon))
         return Fehler(QStringLiteral("Das Ausdrittsdatum muss nach dem Eintrittsdatum liegen!"), m_DtBis);
-    if (m_EdtEmailOnline->isVisible() &&
-        !TKwHelperGui::CheckLaenge(m_LblEmailOnline, m_EdtEmailOnline, m_EdtEmailOnline->text(), kEmailLaenge))
+    if (m_EdtEmailOnline->isVisible() && !TKwHelperGui::CheckLaenge(m_LblEmailOnline, m_EdtEmailOnline,
+                                                                    m_EdtEmailOnline->text(), kEmailLaenge))
         return false;
     const QString nummer = m_EdtSozialVersNr->text();
     if (!nummer.isEmpty() && !IsSozialVersNrOk(nummer))
@@ -365,124 +335,31 @@ void TDlgPerson::SaveData()
         const QString passwort = m_EdtInitialpasswort->text();
         p.SetPasswort(passwort.isEmpty() ? QString() : TKwHelper::GetPasswortHash(passwort));
     }
-    m_fBildGeaendert = false;
+    m_ImgProfilBild->Uebernommen();
 }
 
 void TDlgPerson::Verworfen()
 {
     TDlgOkCancel::Verworfen();
-    if (m_fBildGeaendert && m_BoPerson) {
-        TKwBoAnhangMetaListe& liste = m_BoPerson->GetAnhangListe();
-        QList<TKwBoAnhangMeta*> neue;
-        for (TKwBoAnhangMeta* meta : liste)
-            if (meta->GetDbStatus() == TOwnBoBasic::kDbStatusNeu)
-                neue.append(meta);
-        for (TKwBoAnhangMeta* meta : neue) {
-            liste.Take(meta);
-            delete meta;
-        }
-        for (TKwBoAnhangMeta* meta : m_arGeloeschtInDieserAnzeige)
-            meta->SetDbStatus(TOwnBoBasic::kDbStatusGespeichert);
-        m_BoPerson->SetProfilBild(m_obBildVorher);
-        m_fBildGeaendert = false;
-        m_arGeloeschtInDieserAnzeige.clear();
-    }
-}
-
-void TDlgPerson::AttachProfilBild(const QString& sPfad, const QImage& obBild)
-{
-    TKwBoAnhangMetaListe& liste = m_BoPerson->GetAnhangListe();
-    if (TKwBoAnhangMeta* alt = liste.GetObjectWithDokumentTyp(TKwBoAnhangMeta::kDokumentTypProfilBild)) {
-        if (alt->GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
-            liste.Take(alt);
-            delete alt;
-        } else if (alt->IsDbStatusNotDelete()) {
-            alt->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-            m_arGeloeschtInDieserAnzeige.append(alt);
-        }
-    }
-    auto* meta = new TKwBoAnhangMeta;
-    TKwAnhangManager::GetInstance().CreateNewAnhangMeta(sPfad, meta, TKwBoAnhangMeta::kDokumentTypProfilBild);
-    liste.Add(meta);
-    m_BoPerson->SetProfilBild(obBild);
-    ShowBild(obBild);
-    m_fBildGeaendert = true;
+    m_ImgProfilBild->Verwerfen();
 }
 
 bool TDlgPerson::LoadProfilBildFile(const QString& sPfad)
 {
-    if (!m_BoPerson || !TKwAnhangManager::GetInstance().IsAnhangOk(sPfad))
-        return false;
-    QImageReader reader(sPfad);
-    const QImage bild = reader.read();
-    if (bild.isNull()) {
-        TOwnUserPrompt::Error(QStringLiteral("Die Datei \"%1\" enthält kein lesbares Bild (%2).")
-                                  .arg(QDir::toNativeSeparators(sPfad), reader.errorString()));
-        return false;
-    }
-    AttachProfilBild(sPfad, bild);
-    return true;
+    return m_ImgProfilBild->LoadFile(sPfad);
 }
 
 bool TDlgPerson::LoadProfilBildClipboard()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!m_BoPerson || !data || !data->hasImage())
-        return false;
-    const QImage bild = qvariant_cast<QImage>(data->imageData());
-    if (bild.isNull())
-        return false;
-    const QString pfad = TKwHelper::GetApplTempPfad() + QStringLiteral("Printscreen-") +
-                         TOwnClock::Now().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) +
-                         QStringLiteral(".jpg");
-    QDir().mkpath(TKwHelper::GetApplTempPfad());
-    // The file holds the picture as it came, a bitmap, whatever its name says.
-    if (!bild.save(pfad, "BMP")) {
-        TOwnUserPrompt::Error(
-            QStringLiteral("Das Bild aus der Zwischenablage konnte nicht nach \"%1\" geschrieben "
-                           "werden.")
-                .arg(QDir::toNativeSeparators(pfad)));
-        return false;
-    }
-    AttachProfilBild(pfad, bild);
-    return true;
+    return m_ImgProfilBild->LoadClipboard();
 }
 
 void TDlgPerson::ProfilBildLoeschen()
 {
-    if (!m_BoPerson)
-        return;
-    TKwBoAnhangMeta* meta =
-        m_BoPerson->GetAnhangListe().GetObjectWithDokumentTyp(TKwBoAnhangMeta::kDokumentTypProfilBild);
-    if (!meta || !meta->IsDbStatusNotDelete())
-        return;
-    TKwHelper::LoadProfilBildAvatar(m_BoPerson);
-    ShowBild(m_BoPerson->GetProfilBild());
-    if (meta->GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
-        m_BoPerson->GetAnhangListe().Take(meta);
-        delete meta;
-    } else {
-        meta->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-        m_arGeloeschtInDieserAnzeige.append(meta);
-    }
-    m_fBildGeaendert = true;
+    m_ImgProfilBild->Loeschen();
 }
 
 QString TDlgPerson::Zustand() const
 {
-    return TDlgOkCancel::Zustand() + QString::number(m_fBildGeaendert);
-}
-
-bool TDlgPerson::eventFilter(QObject* obWatched, QEvent* event)
-{
-    if (obWatched == m_ImgProfilBild && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        const QString pfad =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Foto wählen"), QDir::homePath(),
-                                         QStringLiteral("Bilder (*.jpg *.jpeg *.png *.bmp *.gif)"));
-        if (!pfad.isEmpty())
-            LoadProfilBildFile(pfad);
-        return true;
-    }
-    return TDlgOkCancel::eventFilter(obWatched, event);
+    return TDlgOkCancel::Zustand() + QString::number(m_ImgProfilBild->IsGeaendert());
 }

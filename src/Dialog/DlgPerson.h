@@ -2,22 +2,20 @@
 
 #include "DlgOkCancel.h"
 
-#include <QImage>
-#include <QList>
-
 class QCheckBox;
 class TOwnDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class TKwBoAnhangMeta;
+class TDlgPersonProfilBild;
 class TKwBoPerson;
 class TOwnComboBox;
 class TOwnListBox;
 
 // Records or changes a person. The ordinary fields are written only on OK;
-// picture changes are made on the person at once and undone on cancel.
+// picture changes are made on the person at once by the photo box
+// (TDlgPersonProfilBild) and undone on cancel.
 class TDlgPerson : public TDlgOkCancel
 {
     Q_OBJECT
@@ -49,7 +47,7 @@ public:
     void UpdateEmailOnline();
 
     QGroupBox* GrpPersonendaten;
-    QLabel* m_ImgProfilBild;
+    TDlgPersonProfilBild* m_ImgProfilBild;
     QMenu* m_PopProfilBild;
     QLabel* m_LblVorname;
     QLineEdit* m_EdtVorname;
@@ -79,19 +77,12 @@ public:
     QLabel* m_LblEmailOnlineInfo;
 
 protected:
-    bool eventFilter(QObject* obWatched, QEvent* event) override;
     QString Zustand() const override;
     // A cancelled showing leaves the picture as it was.
     void Verworfen() override;
 
 private:
-    void AttachProfilBild(const QString& sPfad, const QImage& obBild);
-    void ShowBild(const QImage& obBild);
     bool Fehler(const QString& sText, QWidget* obFokus);
 
     TKwBoPerson* m_BoPerson = nullptr;
-    // to undo picture changes on cancel
-    QImage m_obBildVorher;
-    QList<TKwBoAnhangMeta*> m_arGeloeschtInDieserAnzeige;
-    bool m_fBildGeaendert = false;
 };

@@ -1,47 +1,10 @@
 #include "DlgQualiVorlageListe.h"
 
-#include "KwDataAccessor.h"
+#include "OwnListView.h"
 
-TDlgQualiVorlageListe::TDlgQualiVorlageListe(QWidget* obParent)
-    : TDlgNotizVorlageListeBasis(QStringLiteral("Qualityp"), obParent)
+TDlgQualiVorlageListe::TDlgQualiVorlageListe(TEditDialog fnEdit, QWidget* obParent)
+    : TDlgListeVon(std::move(fnEdit), QStringLiteral("Qualityp"), obParent)
 {
+    m_LivNotizVorlage->setAccessibleName(QStringLiteral("Qualivorlagen"));
     setWindowTitle(QStringLiteral("Qualivorlagen verwalten"));
-}
-
-int TDlgQualiVorlageListe::ShowModal(TKwBoQualiVorlageListe& boNotizVorlageListe)
-{
-    m_BoNotizVorlageListe = &boNotizVorlageListe;
-    return Execute();
-}
-
-QList<TKwBoNotizVorlage*> TDlgQualiVorlageListe::Vorlagen() const
-{
-    QList<TKwBoNotizVorlage*> vorlagen;
-    if (m_BoNotizVorlageListe)
-        for (TKwBoQualiVorlage* vorlage : *m_BoNotizVorlageListe)
-            vorlagen.append(vorlage);
-    return vorlagen;
-}
-
-void TDlgQualiVorlageListe::SaveSelectedVorlage()
-{
-    if (auto* vorlage = dynamic_cast<TKwBoQualiVorlage*>(SelectedVorlage()))
-        TKwDataAccessor::GetInstance().SaveQualiVorlage(vorlage);
-}
-
-void TDlgQualiVorlageListe::SaveNewVorlage(TKwBoNotizVorlage* boVorlage)
-{
-    if (auto* vorlage = dynamic_cast<TKwBoQualiVorlage*>(boVorlage))
-        TKwDataAccessor::GetInstance().SaveQualiVorlage(vorlage);
-}
-
-TKwBoNotizVorlage* TDlgQualiVorlageListe::CreateNewVorlage()
-{
-    return new TKwBoQualiVorlage;
-}
-
-bool TDlgQualiVorlageListe::IsGespeichert(const TKwBoNotizVorlage* boVorlage) const
-{
-    const auto* vorlage = dynamic_cast<const TKwBoQualiVorlage*>(boVorlage);
-    return vorlage && TKwDataAccessor::GetInstance().GetQualiVorlageListe().IndexOf(vorlage) >= 0;
 }

@@ -1,26 +1,15 @@
 #pragma once
 
+#include "DlgListeVon.h"
 #include "DlgNotizVorlageListeBasis.h"
+#include "DlgQualiVorlage.h"
+#include "KwBoNotizVorlage.h"
 
-class TKwBoQualiVorlageListe;
-
-// "Qualivorlagen verwalten": the quali templates.
-class TDlgQualiVorlageListe : public TDlgNotizVorlageListeBasis
+// "Qualivorlagen verwalten": the quali templates, edited in TDlgQualiVorlage.
+class TDlgQualiVorlageListe : public TDlgListeVon<TKwBoQualiVorlage, TKwBoQualiVorlageListe, TDlgQualiVorlage,
+                                                  TDlgNotizVorlageListeBasis>
 {
     Q_OBJECT
 public:
-    explicit TDlgQualiVorlageListe(QWidget* obParent = nullptr);
-
-    // Shows the list (normally the data accessor's quali templates).
-    int ShowModal(TKwBoQualiVorlageListe& boNotizVorlageListe);
-
-protected:
-    QList<TKwBoNotizVorlage*> Vorlagen() const override;
-    void SaveSelectedVorlage() override;
-    void SaveNewVorlage(TKwBoNotizVorlage* boVorlage) override;
-    TKwBoNotizVorlage* CreateNewVorlage() override;
-    bool IsGespeichert(const TKwBoNotizVorlage* boVorlage) const override;
-
-private:
-    TKwBoQualiVorlageListe* m_BoNotizVorlageListe = nullptr;
+    explicit TDlgQualiVorlageListe(TEditDialog fnEdit, QWidget* obParent = nullptr);
 };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "OwnException.h"
+
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -37,6 +40,18 @@ public:
     {
         const auto it = m_arByType.find(std::type_index(typeid(T)));
         return it == m_arByType.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Reaches the window of that class when it is needed, for a window
+    // that uses one created after it.
+    template <class T> std::function<T&()> Lieferant()
+    {
+        return [this]() -> T& {
+            if (T* window = Find<T>())
+                return *window;
+            throw EOwnException(
+                QStringLiteral("Das Fenster %1 fehlt.").arg(QString::fromLatin1(typeid(T).name())));
+        };
     }
 
     // The windows in creation order.

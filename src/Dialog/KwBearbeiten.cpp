@@ -16,6 +16,16 @@ QString KwSpeicherFehlerGrund(std::exception_ptr obFehler)
     }
 }
 
+bool KwEintragLoeschen(TOwnBoBasic& obObjekt, const QString& sName, const std::function<void()>& fnSave)
+{
+    if (!TOwnUserPrompt::AskYesNo(
+            TOwnPromptKind::Confirmation,
+            QStringLiteral("Soll der Eintrag \"%1\" wirklich gelöscht werden?").arg(sName)))
+        return false;
+    TKwDataAccessor::Loeschen(&obObjekt, fnSave);
+    return true;
+}
+
 int KwBearbeitenUndSpeichern(TOwnBoBasic& obObjekt, std::unique_ptr<TOwnBoBasic> obVorher,
                              const std::function<int(bool fUngespeichert)>& fnDialog,
                              const std::function<void()>& fnSave, const QString& sWas, const QString& sZusatz)
@@ -38,10 +48,12 @@ int KwBearbeitenUndSpeichern(TOwnBoBasic& obObjekt, std::unique_ptr<TOwnBoBasic>
             if (!grund.isEmpty()) {
                 const QString absatz = QStringLiteral("\r\n\r\n");
                 TOwnUserPrompt::Error(
-                    QStringLiteral("%1 konnte nicht gespeichert werden:").arg(sWas) + absatz + grund + absatz +
-                    QStringLiteral("Ihre Eingaben gehen nicht verloren: der Dialog wird wieder geöffnet. "
-                                   "Speichern Sie noch einmal, sobald der Grund behoben ist, oder brechen Sie ab, "
-                                   "um die Änderungen zu verwerfen.") +
+                    QStringLiteral("%1 konnte nicht gespeichert werden:").arg(sWas) + absatz + grund +
+                    absatz +
+                    QStringLiteral(
+                        "Ihre Eingaben gehen nicht verloren: der Dialog wird wieder geöffnet. "
+                        "Speichern Sie noch einmal, sobald der Grund behoben ist, oder brechen Sie ab, "
+                        "um die Änderungen zu verwerfen.") +
                     (sZusatz.isEmpty() ? QString() : QStringLiteral(" ") + sZusatz));
             }
         }

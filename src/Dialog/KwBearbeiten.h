@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DlgBasis.h"
+#include "KwDataAccessor.h"
 #include "OwnBoBasic.h"
 
 #include <QString>
@@ -33,6 +34,42 @@ int KwBearbeitenUndSpeichern(T& obObjekt, const std::function<int(bool fUngespei
     }
     return KwBearbeitenUndSpeichern(obObjekt, std::move(vorher), fnDialog, fnSave, sWas, sZusatz);
 }
+
+// Shows obObjekt in the edit dialog, passed as its ShowModal takes it (some
+// take a reference, some a pointer); fUngespeichert as above.
+template <class D, class T> int KwZeigeModal(D& obDlg, T& obObjekt, bool fUngespeichert)
+{
+    obDlg.SetUngespeichert(fUngespeichert);
+    if constexpr (requires { obDlg.ShowModal(obObjekt); })
+        return obDlg.ShowModal(obObjekt);
+    else
+        return obDlg.ShowModal(&obObjekt);
+}
+
+// A new object edited in obDlg until it is stored or given up. Stored, it
+// belongs to its list in the data accessor (SaveNew hands it over); given
+// up, it goes. True when stored.
+template <class T, class D>
+bool KwNeuErfassen(D& obDlg, const QString& sWas, std::unique_ptr<T> obNeu = std::make_unique<T>())
+{
+    T& objekt = *obNeu;
+    KwBearbeitenUndSpeichern<T>(
+        objekt, [&](bool fUngespeichert) { return KwZeigeModal(obDlg, objekt, fUngespeichert); },
+        [&] { TKwDataAccessor::GetInstance().SaveNew(obNeu); }, sWas);
+    return !obNeu;
+}
+
+// A stored object edited in obDlg and saved; true when stored.
+template <class T, class D> bool KwAendern(D& obDlg, T& obObjekt, const QString& sWas)
+{
+    return KwBearbeitenUndSpeichern<T>(
+               obObjekt, [&](bool fUngespeichert) { return KwZeigeModal(obDlg, obObjekt, fUngespeichert); },
+               [&] { TKwDataAccessor::GetInstance().Save(&obObjekt); }, sWas) == mrOk;
+}
+
+// Asks "Soll der Eintrag "<sName>" wirklich gelöscht werden?" and on Yes
+// deletes the object through the data accessor; true when it is deleted.
+bool KwEintragLoeschen(TOwnBoBasic& obObjekt, const QString& sName, const std::function<void()>& fnSave);
 
 // Why a save failed, for the user; empty when the failure was shown already.
 QString KwSpeicherFehlerGrund(std::exception_ptr obFehler);

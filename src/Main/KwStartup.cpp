@@ -98,19 +98,19 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     obRegistry.Create<TDlgQualiVorlage>();
     obRegistry.Create<TDlgPasswortChange>();
     obRegistry.Create<TDlgJournalVorlage>();
-    obRegistry.Create<TDlgJournalVorlageListe>();
-    obRegistry.Create<TDlgQualiVorlageListe>();
+    obRegistry.Create<TDlgJournalVorlageListe>(obRegistry.Lieferant<TDlgJournalVorlage>());
+    obRegistry.Create<TDlgQualiVorlageListe>(obRegistry.Lieferant<TDlgQualiVorlage>());
     auto& quali = obRegistry.Create<TDlgQuali>();
-    obRegistry.Create<TDlgNotizTitelListe>();
+    obRegistry.Create<TDlgNotizTitelListe>(obRegistry.Lieferant<TDlgNotizTitelEdit>());
     obRegistry.Create<TDlgNotizTitelEdit>();
     auto& journal = obRegistry.Create<TDlgJournal>();
     obRegistry.Create<TDlgEula>();
-    obRegistry.Create<TDlgListeEinstufung>();
+    obRegistry.Create<TDlgListeEinstufung>(obRegistry.Lieferant<TDlgEinstufungEdit>());
     obRegistry.Create<TDlgEinstufungEdit>();
     obRegistry.Create<TDlgGruppe>();
     obRegistry.Create<TDlgEinstellungen>();
     obRegistry.Create<TDlgWohngruppeEdit>();
-    obRegistry.Create<TDlgListeWohngruppe>();
+    obRegistry.Create<TDlgListeWohngruppe>(obRegistry.Lieferant<TDlgWohngruppeEdit>());
 
     TKwDialogManager& manager = TKwDialogManager::GetInstance();
     manager.SetJournalEditor([&journal](TKwBoJournal& j, bool fUngespeichert) {

@@ -10,12 +10,14 @@
 #include "KwInstallation.h"
 #include "KwNotifier.h"
 #include "KwUserManager.h"
+#include "OwnAccessible.h"
 #include "OwnComboBox.h"
 #include "OwnException.h"
 #include "OwnListView.h"
 #include "OwnStatusBar.h"
 #include "OwnUserPrompt.h"
 #include "OwnWaitCursor.h"
+#include "WinMainJournalDetail.h"
 #include "WinMainProfilBild.h"
 #include "WinMainRibbon.h"
 
@@ -56,7 +58,9 @@ TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
     m_CardPanBackground->setObjectName(QStringLiteral("m_CardPanBackground"));
     m_CardPanBackground->setContentsMargins(10, 10, 10, 10);
     body->addWidget(m_CardPanBackground, 1);
-    body->addWidget(CreateDetailPane());
+    m_JournalSplitView = new TWinMainJournalDetail(this);
+    m_JournalSplitView->hide();
+    body->addWidget(m_JournalSplitView);
     column->addLayout(body, 1);
     setCentralWidget(central);
 
@@ -121,8 +125,13 @@ TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
                           {ownLV_ctDatum, ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctText,
                            ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctDatum},
                           -1);
+    // no label names the lists: their contents do
+    m_LivPerson->setAccessibleName(QStringLiteral("Personen"));
+    m_LivGruppe->setAccessibleName(QStringLiteral("Gruppen"));
+    m_LivJournal->setAccessibleName(QStringLiteral("Journale"));
+    m_LivQuali->setAccessibleName(QStringLiteral("Qualis"));
     connect(m_LivJournal, &TOwnListView::ObjectSelected, this,
-            [this](TOwnBoBasic* ob) { ShowJournalDetail(static_cast<TKwBoJournal*>(ob)); });
+            [this](TOwnBoBasic* ob) { m_JournalSplitView->Show(static_cast<TKwBoJournal*>(ob)); });
 
     m_CardPanBackground->addWidget(m_LivPerson);
     m_CardPanBackground->addWidget(m_LivGruppe);
@@ -230,49 +239,6 @@ QWidget* TWinMain::CreateJournalCard()
     return card;
 }
 
-QWidget* TWinMain::CreateDetailPane()
-{
-    m_JournalSplitView = new QWidget(this);
-    m_JournalSplitView->setObjectName(QStringLiteral("m_JournalSplitView"));
-    m_JournalSplitView->setFixedWidth(250);
-    m_JournalSplitView->setAutoFillBackground(true);
-    m_JournalSplitView->setStyleSheet(QStringLiteral("#m_JournalSplitView { background: white; }"));
-    auto* column = new QVBoxLayout(m_JournalSplitView);
-    auto* heading = new QLabel(QStringLiteral("Detail zum Journal"), m_JournalSplitView);
-    QFont large = heading->font();
-    large.setPointSizeF(large.pointSizeF() * 1.5);
-    heading->setFont(large);
-    column->addWidget(heading);
-    auto value = [this, column](const QString& sCaption, QWidget* obValue) {
-        auto* caption = new QLabel(sCaption, m_JournalSplitView);
-        caption->setBuddy(obValue);
-        column->addWidget(caption);
-        QFont bold = obValue->font();
-        bold.setBold(true);
-        obValue->setFont(bold);
-        column->addWidget(obValue);
-    };
-    m_LblJournalKind = new QLabel(m_JournalSplitView);
-    m_LblJournalKind->setWordWrap(true);
-    m_LblJournalKind->setMinimumHeight(3 * m_LblJournalKind->fontMetrics().lineSpacing());
-    m_LblJournalKind->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_LblJournaldatum = new QLabel(m_JournalSplitView);
-    m_LblJournaltyp = new QLabel(m_JournalSplitView);
-    m_LblJournalTitel = new QLabel(m_JournalSplitView);
-    m_LblJournalTitel->setWordWrap(true);
-    m_MemJournalNotiz = new QPlainTextEdit(m_JournalSplitView);
-    m_MemJournalNotiz->setReadOnly(true);
-    m_MemJournalNotiz->setFrameShape(QFrame::NoFrame);
-    value(QStringLiteral("Name"), m_LblJournalKind);
-    value(QStringLiteral("Journaldatum"), m_LblJournaldatum);
-    value(QStringLiteral("Journaltyp"), m_LblJournaltyp);
-    value(QStringLiteral("Titel"), m_LblJournalTitel);
-    value(QStringLiteral("Notiz"), m_MemJournalNotiz);
-    column->setStretchFactor(m_MemJournalNotiz, 1);
-    m_JournalSplitView->hide();
-    return m_JournalSplitView;
-}
-
 QAction* TWinMain::NewAction(const char* szName, const QString& sText, const QString& sIcon,
                              std::function<void()> fnAusfuehren, std::function<bool()> fnEnabled)
 {
@@ -374,4 +340,14 @@ void TWinMain::ProfilBildClick(qint32 iPersonID)
     else
         m_obFilterExcludePersonIdList.Add(iPersonID);
     RefreshJournalListe();
+}
+
+QLabel* TWinMain::LblJournalKind() const
+{
+    return m_JournalSplitView->LblJournalKind();
+}
+
+QWidget* TWinMain::JournalDetail() const
+{
+    return m_JournalSplitView;
 }

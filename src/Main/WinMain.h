@@ -10,7 +10,6 @@
 class QAction;
 class QButtonGroup;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -18,6 +17,7 @@ class TKwBoJournal;
 class TOwnComboBox;
 class TOwnListView;
 class TOwnStatusBar;
+class TWinMainJournalDetail;
 class TWinMainProfilBildStrip;
 class TWinMainRibbon;
 
@@ -79,8 +79,8 @@ public:
     TWinMainProfilBildStrip* ProfilBildStrip() const { return m_PanJournalProfilBild; }
     TOwnComboBox* CbxFilterWohngruppe() const { return m_CbxFilterWohngruppe; }
     TOwnStatusBar* StatusBar() const { return m_StatusBar; }
-    QWidget* JournalDetail() const { return m_JournalSplitView; }
-    QLabel* LblJournalKind() const { return m_LblJournalKind; }
+    QWidget* JournalDetail() const;
+    QLabel* LblJournalKind() const;
     QAction* Action(const QString& sObjectName) const;
     QToolButton* DatumButton(int iDatumId) const;
 
@@ -97,10 +97,8 @@ private:
     void CreateRibbon();
     void CreateRibbonPageQuali();
     QWidget* CreateJournalCard();
-    QWidget* CreateDetailPane();
     void SetFensterTitel();
     void ShowCard(int iIndex);
-    void ShowJournalDetail(const TKwBoJournal* boJournal);
     void Run(const std::function<void()>& fnAktion);
 
     void ActPersonErfassen();
@@ -141,12 +139,7 @@ private:
     TWinMainProfilBildStrip* m_PanJournalProfilBild;
     QButtonGroup* m_obDatumButtons;
     TOwnComboBox* m_CbxFilterWohngruppe;
-    QWidget* m_JournalSplitView;
-    QLabel* m_LblJournalKind;
-    QLabel* m_LblJournaldatum;
-    QLabel* m_LblJournaltyp;
-    QLabel* m_LblJournalTitel;
-    QPlainTextEdit* m_MemJournalNotiz;
+    TWinMainJournalDetail* m_JournalSplitView;
     TOwnStatusBar* m_StatusBar;
     QPushButton* m_BtnUpdateNewVersion;
 

@@ -12,12 +12,12 @@
 #include "DlgQualiVorlageListe.h"
 #include "DlgRegistry.h"
 #include "KwAuthorisation.h"
+#include "KwBearbeiten.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwDialogManager.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
-#include "KwBearbeiten.h"
 #include "KwUserManager.h"
 #include "OwnListView.h"
 #include "OwnUserPrompt.h"
@@ -45,45 +45,6 @@ template <class T> T* Selected(TOwnListView* obList)
 template <class T> T* Dlg()
 {
     return TDlgRegistry::Get() ? TDlgRegistry::Get()->Find<T>() : nullptr;
-}
-
-// The person dialog takes its person by reference, the group dialog by pointer.
-TKwBoPerson& Arg(TKwBoPerson& ob)
-{
-    return ob;
-}
-TKwBoGruppe* Arg(TKwBoGruppe& ob)
-{
-    return &ob;
-}
-
-// Shows the dialog for a new object until it is stored (the accessor's list
-// owns it then) or given up; true when stored.
-template <class T, class D> bool Erfassen(D* obDlg, const QString& sWas)
-{
-    auto neu = std::make_unique<T>();
-    T& objekt = *neu;
-    KwBearbeitenUndSpeichern<T>(
-        objekt,
-        [&](bool fUngespeichert) {
-            obDlg->SetUngespeichert(fUngespeichert);
-            return obDlg->ShowModal(Arg(objekt));
-        },
-        [&] { TKwDataAccessor::GetInstance().SaveNew(neu); }, sWas);
-    return !neu;
-}
-
-// The same for a stored object; true when stored.
-template <class T, class D> bool Bearbeiten(D* obDlg, T* obObjekt, const QString& sWas)
-{
-    const int result = KwBearbeitenUndSpeichern<T>(
-        *obObjekt,
-        [&](bool fUngespeichert) {
-            obDlg->SetUngespeichert(fUngespeichert);
-            return obDlg->ShowModal(Arg(*obObjekt));
-        },
-        [&] { TKwDataAccessor::GetInstance().Save(obObjekt); }, sWas);
-    return result == mrOk;
 }
 
 bool Ask(const QString& sText)
@@ -315,7 +276,7 @@ void TWinMain::CreateRibbonPageQuali()
 void TWinMain::ActPersonErfassen()
 {
     TDlgPerson* dlg = Dlg<TDlgPerson>();
-    if (dlg && Erfassen<TKwBoPerson>(dlg, QStringLiteral("Die Person")))
+    if (dlg && KwNeuErfassen<TKwBoPerson>(*dlg, QStringLiteral("Die Person")))
         RefreshPersonListe();
 }
 
@@ -329,7 +290,7 @@ void TWinMain::ActPersonBearbeiten()
         TOwnUserPrompt::Info(QStringLiteral("Bitte eine Person selektieren"));
         return;
     }
-    if (Bearbeiten(dlg, person, QStringLiteral("Die Person")))
+    if (KwAendern(*dlg, *person, QStringLiteral("Die Person")))
         RefreshPersonListe();
 }
 
@@ -342,14 +303,14 @@ void TWinMain::ActPersonLoeschen()
     }
     if (!Ask(QStringLiteral("Soll die Person \"%1\" wirklich gelöscht werden?").arg(person->GetFullName())))
         return;
-    TKwDataAccessor::Loeschen(person, [person] { TKwDataAccessor::GetInstance().SavePerson(person); });
+    TKwDataAccessor::GetInstance().Loeschen(person);
     RefreshPersonListe();
 }
 
 void TWinMain::ActGruppeErfassen()
 {
     TDlgGruppe* dlg = Dlg<TDlgGruppe>();
-    if (dlg && Erfassen<TKwBoGruppe>(dlg, QStringLiteral("Die Gruppe")))
+    if (dlg && KwNeuErfassen<TKwBoGruppe>(*dlg, QStringLiteral("Die Gruppe")))
         RefreshGruppeListe();
 }
 
@@ -363,7 +324,7 @@ void TWinMain::ActGruppeBearbeiten()
         TOwnUserPrompt::Info(QStringLiteral("Bitte eine Gruppe selektieren"));
         return;
     }
-    if (Bearbeiten(dlg, gruppe, QStringLiteral("Die Gruppe")))
+    if (KwAendern(*dlg, *gruppe, QStringLiteral("Die Gruppe")))
         RefreshGruppeListe();
 }
 
@@ -376,7 +337,7 @@ void TWinMain::ActGruppeLoeschen()
     }
     if (!Ask(QStringLiteral("Soll die Gruppe \"%1\" wirklich gelöscht werden?").arg(gruppe->GetName())))
         return;
-    TKwDataAccessor::Loeschen(gruppe, [gruppe] { TKwDataAccessor::GetInstance().SaveGruppe(gruppe); });
+    TKwDataAccessor::GetInstance().Loeschen(gruppe);
     RefreshGruppeListe();
 }
 
@@ -402,7 +363,7 @@ void TWinMain::ActJournalLoeschen()
     }
     if (!Ask(QStringLiteral("Soll das Journal \"%1\" wirklich gelöscht werden?").arg(journal->GetTitel())))
         return;
-    TKwDataAccessor::Loeschen(journal, [journal] { TKwDataAccessor::GetInstance().SaveJournal(journal); });
+    TKwDataAccessor::GetInstance().Loeschen(journal);
     RefreshJournalListe();
 }
 
@@ -431,7 +392,7 @@ void TWinMain::ActQualiLoeschen()
     if (!Ask(QStringLiteral("Soll von %1 die Quali \"%2\" wirklich gelöscht werden?")
                  .arg(mitarbeiter ? mitarbeiter->GetFullName() : QString(), quali->GetTitel())))
         return;
-    TKwDataAccessor::Loeschen(quali, [quali] { TKwDataAccessor::GetInstance().SaveQuali(quali); });
+    TKwDataAccessor::GetInstance().Loeschen(quali);
     RefreshQualiListe();
 }
 
@@ -469,8 +430,8 @@ void TWinMain::ActPasswortAendern()
             ziel->SetPasswort(dialog->GetPasswortVorher());
             const QString grund = KwSpeicherFehlerGrund(std::current_exception());
             if (!grund.isEmpty())
-                TOwnUserPrompt::Error(QStringLiteral("Das Passwort konnte nicht gespeichert werden:\r\n\r\n") +
-                                      grund);
+                TOwnUserPrompt::Error(
+                    QStringLiteral("Das Passwort konnte nicht gespeichert werden:\r\n\r\n") + grund);
             continue;
         }
         // The logged-in user is a copy made at login: only the password

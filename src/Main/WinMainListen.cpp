@@ -8,6 +8,7 @@
 #include "OwnComboBox.h"
 #include "OwnListView.h"
 #include "OwnStatusBar.h"
+#include "WinMainJournalDetail.h"
 #include "WinMainProfilBild.h"
 
 #include <QLabel>
@@ -144,7 +145,7 @@ void TWinMain::RefreshJournalListe()
         if (m_CardPanBackground->currentIndex() == kwdtJournal)
             m_LivJournal->setFocus();
     } else {
-        ShowJournalDetail(nullptr);
+        m_JournalSplitView->Show(nullptr);
     }
     m_StatusBar->SetPanelText(0, QStringLiteral("Total Journals: %1").arg(model->RowCount()));
     // A hidden child's entries are missing from the list: say so while it lasts.
@@ -172,21 +173,4 @@ void TWinMain::RefreshQualiListe()
                        OwnDateTime::FormatDate(quali->GetErfassungsDatum())});
     }
     m_LivQuali->EndUpdate();
-}
-
-void TWinMain::ShowJournalDetail(const TKwBoJournal* boJournal)
-{
-    if (!boJournal) {
-        for (QLabel* label : {m_LblJournalKind, m_LblJournaldatum, m_LblJournaltyp, m_LblJournalTitel})
-            label->clear();
-        m_MemJournalNotiz->clear();
-        return;
-    }
-    // the names also for an entry about all children
-    m_LblJournalKind->setText(boJournal->GetJournalKindListe().GetAllKinderFullName(false));
-    m_LblJournaldatum->setText(OwnDateTime::FormatDate(boJournal->GetNotizDatum()));
-    m_LblJournaltyp->setText(TKwHelper::GetNotizTypTitel(boJournal->GetTyp()));
-    m_LblJournalTitel->setText(boJournal->GetTitel());
-    m_MemJournalNotiz->setPlainText(boJournal->GetNotiz());
-    m_MemJournalNotiz->verticalScrollBar()->setValue(0);
 }

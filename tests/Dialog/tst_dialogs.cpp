@@ -14,13 +14,15 @@
 #include "TestHome.h"
 #include "TestPrompt.h"
 
-#include <QCheckBox>
 #include "OwnDateEdit.h"
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -67,25 +69,31 @@ protected:
     {
         return static_cast<const TKwBoWohngruppe*>(ob)->GetName();
     }
-    TOwnBoBasic* CreateObject() override { return new TKwBoWohngruppe; }
-    bool EditObject(TOwnBoBasic* ob) override
+    // a stand-in for the edit dialog and the accessor's save
+    bool Edit(TKwBoWohngruppe& ob)
     {
         const bool ok = arEditOk.isEmpty() || arEditOk.takeFirst();
         if (ok)
-            static_cast<TKwBoWohngruppe*>(ob)->SetName(sNeuerName);
+            ob.SetName(sNeuerName);
         return ok;
     }
-    void SaveObject(TOwnBoBasic* ob) override
+    bool NeuErfassen() override
     {
+        auto neu = std::make_unique<TKwBoWohngruppe>();
+        if (!Edit(*neu))
+            return false;
         ++iSaves;
-        auto* wg = static_cast<TKwBoWohngruppe*>(ob);
-        if (obListe.IndexOf(wg) < 0)
-            obListe.Add(wg);
+        obListe.Add(neu.release());
+        return true;
     }
-    bool IsInList(const TOwnBoBasic* ob) const override
+    bool Bearbeiten(TOwnBoBasic& ob) override
     {
-        return obListe.IndexOf(static_cast<const TKwBoWohngruppe*>(ob)) >= 0;
+        if (!Edit(static_cast<TKwBoWohngruppe&>(ob)))
+            return false;
+        Speichern(ob);
+        return true;
     }
+    void Speichern(TOwnBoBasic&) override { ++iSaves; }
 };
 
 } // namespace

@@ -185,7 +185,9 @@ private Q_SLOTS:
         TTestPrompt prompt;
         TKwBoEinstufungListe& liste = TTestHome::Accessor().GetEinstufungListe();
         const int anzahl = liste.Count();
-        TDlgListeEinstufung dlg;
+        TDlgEinstufungEdit edit;
+        edit.InitDialog();
+        TDlgListeEinstufung dlg(KwEditDialog(edit));
         dlg.InitDialog();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Einstufungen verwalten"));
         QCOMPARE(dlg.m_LivListe->Model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
@@ -393,7 +395,9 @@ private Q_SLOTS:
         TTestPrompt prompt;
         TKwBoWohngruppeListe& liste = TTestHome::Accessor().GetWohngruppeListe();
         TKwBoWohngruppe* haupthaus = liste.GetItem(0);
-        TDlgListeWohngruppe dlg;
+        TDlgWohngruppeEdit edit;
+        edit.InitDialog();
+        TDlgListeWohngruppe dlg(KwEditDialog(edit));
         dlg.InitDialog();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Wohngruppen verwalten"));
         QCOMPARE(dlg.m_LivListe->Model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
@@ -476,26 +480,21 @@ private Q_SLOTS:
         QCOMPARE(haupthaus->GetName(), QStringLiteral("Haupthaus"));
     }
 
+    // The registry hands each list the way to its edit dialog, which may be
+    // created after the list; a missing one is an error, not a crash.
     void editDialogAusDerRegistry()
     {
         TTestHome home;
-        {
-            TDlgRegistry registry;
-            auto& einstufungEdit = registry.Create<TDlgEinstufungEdit>();
-            auto& einstufungListe = registry.Create<TDlgListeEinstufung>();
-            auto& wohngruppeListe = registry.Create<TDlgListeWohngruppe>();
-            auto& wohngruppeEdit = registry.Create<TDlgWohngruppeEdit>(); // after its list
-            QCOMPARE(einstufungListe.EditDialog(), &einstufungEdit);
-            QCOMPARE(wohngruppeListe.EditDialog(), &wohngruppeEdit);
-            QVERIFY(einstufungListe.findChildren<TDlgEinstufungEdit*>().isEmpty());
-            QVERIFY(wohngruppeListe.findChildren<TDlgWohngruppeEdit*>().isEmpty());
-        }
-        // without a registry the list makes one of its own, once, ready for use
-        TDlgListeWohngruppe liste;
-        TDlgWohngruppeEdit* eigener = liste.EditDialog();
-        QVERIFY(eigener);
-        QCOMPARE(liste.EditDialog(), eigener);
-        QCOMPARE(eigener->m_EdtFeld->maxLength(), 30);
+        TDlgRegistry registry;
+        auto& einstufungListe =
+            registry.Create<TDlgListeEinstufung>(registry.Lieferant<TDlgEinstufungEdit>());
+        auto& wohngruppeListe =
+            registry.Create<TDlgListeWohngruppe>(registry.Lieferant<TDlgWohngruppeEdit>());
+        auto& einstufungEdit = registry.Create<TDlgEinstufungEdit>(); // after its list
+        QCOMPARE(&einstufungListe.EditDialog(), &einstufungEdit);
+        QVERIFY_THROWS_EXCEPTION(EOwnException, wohngruppeListe.EditDialog());
+        auto& wohngruppeEdit = registry.Create<TDlgWohngruppeEdit>();
+        QCOMPARE(&wohngruppeListe.EditDialog(), &wohngruppeEdit);
     }
 
     // --- settings -------------------------------------------------------

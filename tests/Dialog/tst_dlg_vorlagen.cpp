@@ -218,12 +218,16 @@ private Q_SLOTS:
         const TVorlageArt vorlageArt = VorlageArt(art);
         std::unique_ptr<TDlgNotizVorlageListeBasis> dlg;
         std::function<int()> show;
+        TDlgJournalVorlage journalEdit;
+        TDlgQualiVorlage qualiEdit;
+        journalEdit.InitDialog();
+        qualiEdit.InitDialog();
         if (art == kwnaJournal) {
-            auto* liste = new TDlgJournalVorlageListe;
+            auto* liste = new TDlgJournalVorlageListe(KwEditDialog(journalEdit));
             show = [liste] { return liste->ShowModal(TTestHome::Accessor().GetJournalVorlageListe()); };
             dlg.reset(liste);
         } else {
-            auto* liste = new TDlgQualiVorlageListe;
+            auto* liste = new TDlgQualiVorlageListe(KwEditDialog(qualiEdit));
             show = [liste] { return liste->ShowModal(TTestHome::Accessor().GetQualiVorlageListe()); };
             dlg.reset(liste);
         }
@@ -421,7 +425,9 @@ private Q_SLOTS:
     {
         TTestHome home;
         TTestPrompt prompt;
-        TDlgNotizTitelListe dlg;
+        TDlgNotizTitelEdit edit;
+        edit.InitDialog();
+        TDlgNotizTitelListe dlg(KwEditDialog(edit));
         dlg.InitDialog();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Notiz Titel erfassen bzw. bearbeiten"));
         QCOMPARE(dlg.BtnOk()->text(), QStringLiteral("Schliessen"));
@@ -570,7 +576,9 @@ private Q_SLOTS:
         TTestHome home;
         TTestPrompt prompt;
         TKwBoNotizTitelListe leer;
-        TDlgNotizTitelListe dlg;
+        TDlgNotizTitelEdit edit;
+        edit.InitDialog();
+        TDlgNotizTitelListe dlg(KwEditDialog(edit));
         dlg.InitDialog();
         OnModal<TDlgNotizTitelListe>([&](TDlgNotizTitelListe& d) {
             QCOMPARE(d.m_LivJournalNotizTyp->Model()->RowCount(), 0);

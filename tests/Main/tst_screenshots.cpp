@@ -27,8 +27,8 @@
 #include "WinMainRibbon.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 class TstScreenshots : public QObject
@@ -110,7 +110,8 @@ private Q_SLOTS:
         win.resize(1366, 768);
         win.Ribbon()->SetCurrentPage(kwdtJournal);
         // one child hidden, as a care worker might have left it
-        QTest::mouseClick(static_cast<QWidget*>(win.ProfilBildStrip()->Tiles().at(2)->Bild()), Qt::LeftButton);
+        QTest::mouseClick(static_cast<QWidget*>(win.ProfilBildStrip()->Tiles().at(2)->Bild()),
+                          Qt::LeftButton);
         Save(&win, QStringLiteral("main-journal-1366x768"));
         win.Ribbon()->SetCurrentPage(kwdtPerson);
         Save(&win, QStringLiteral("main-person-1366x768"));
@@ -122,20 +123,20 @@ private Q_SLOTS:
         TKwSeedGenerator(TKwSeedOptions::Demo()).Fill();
         TTestHome::LoginAs(TTestHome::Admin());
         TKwDataAccessor& accessor = TTestHome::Accessor();
-        TDlgListeEinstufung einstufungen;
+        TDlgEinstufungEdit einstufung;
+        einstufung.InitDialog();
+        TDlgListeEinstufung einstufungen(KwEditDialog(einstufung));
         einstufungen.InitDialog();
         ShotModal(QStringLiteral("dlg-einstufungen"),
                   [&] { einstufungen.ShowModal(accessor.GetEinstufungListe()); });
-        TDlgEinstufungEdit einstufung;
-        einstufung.InitDialog();
         ShotModal(QStringLiteral("dlg-einstufung"),
                   [&] { einstufung.ShowModal(*accessor.GetEinstufungListe().GetItem(2)); });
-        TDlgListeWohngruppe wohngruppen;
+        TDlgWohngruppeEdit wohngruppe;
+        wohngruppe.InitDialog();
+        TDlgListeWohngruppe wohngruppen(KwEditDialog(wohngruppe));
         wohngruppen.InitDialog();
         ShotModal(QStringLiteral("dlg-wohngruppen"),
                   [&] { wohngruppen.ShowModal(accessor.GetWohngruppeListe()); });
-        TDlgWohngruppeEdit wohngruppe;
-        wohngruppe.InitDialog();
         ShotModal(QStringLiteral("dlg-wohngruppe"),
                   [&] { wohngruppe.ShowModal(*accessor.GetWohngruppeListe().GetItem(0)); });
         TDlgEinstellungen einstellungen;
@@ -149,27 +150,27 @@ private Q_SLOTS:
         vorlage->SetNotiz(
             QStringLiteral("Was lief gut?\nWas war schwierig?\nAbmachungen für nächste Woche:"));
         accessor.SaveJournalVorlage(vorlage);
-        TDlgJournalVorlageListe vorlagen;
+        TDlgJournalVorlage vorlageDlg;
+        vorlageDlg.InitDialog();
+        TDlgJournalVorlageListe vorlagen(KwEditDialog(vorlageDlg));
         vorlagen.InitDialog();
         ShotModal(QStringLiteral("dlg-journalvorlagen"),
                   [&] { vorlagen.ShowModal(accessor.GetJournalVorlageListe()); });
-        TDlgJournalVorlage vorlageDlg;
-        vorlageDlg.InitDialog();
         ShotModal(QStringLiteral("dlg-journalvorlage"), [&] { vorlageDlg.ShowModal(vorlage); });
-        TDlgNotizTitelListe titel;
-        titel.InitDialog();
-        ShotModal(QStringLiteral("dlg-typen-titel"), [&] { titel.ShowModal(accessor.GetNotizTitelListe()); });
         TDlgNotizTitelEdit titelEdit;
         titelEdit.InitDialog();
+        TDlgNotizTitelListe titel(KwEditDialog(titelEdit));
+        titel.InitDialog();
+        ShotModal(QStringLiteral("dlg-typen-titel"), [&] { titel.ShowModal(accessor.GetNotizTitelListe()); });
         ShotModal(QStringLiteral("dlg-typ-titel"),
                   [&] { titelEdit.ShowModal(accessor.GetNotizTitelListe().GetItem(1)); });
-        TDlgQualiVorlageListe qualiVorlagen;
+        TDlgQualiVorlage qualiVorlageDlg;
+        qualiVorlageDlg.InitDialog();
+        TDlgQualiVorlageListe qualiVorlagen(KwEditDialog(qualiVorlageDlg));
         qualiVorlagen.InitDialog();
         ShotModal(QStringLiteral("dlg-qualivorlagen"),
                   [&] { qualiVorlagen.ShowModal(accessor.GetQualiVorlageListe()); });
         auto* qualiVorlage = new TKwBoQualiVorlage;
-        TDlgQualiVorlage qualiVorlageDlg;
-        qualiVorlageDlg.InitDialog();
         ShotModal(QStringLiteral("dlg-qualivorlage"), [&] { qualiVorlageDlg.ShowModal(qualiVorlage); });
         delete qualiVorlage;
         TDlgGruppe gruppe;

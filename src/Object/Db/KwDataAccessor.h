@@ -89,6 +89,11 @@ public:
     // the saves above). Should the save fail, the object keeps the status it
     // had, so the lists still show what is still stored.
     static void Loeschen(TOwnBoBasic* ob, const std::function<void()>& fnSave);
+    // The same with the save of the object's class.
+    template <class T> void Loeschen(T* ob)
+    {
+        Loeschen(ob, [this, ob] { Save(ob); });
+    }
     void LoadJournalListeWithSQL(TKwBoJournalListe& obListe, const QString& sSQL,
                                  const QVariantList& arParams, bool fWithKinderReferenz,
                                  bool fWithAnhangMeta);
