@@ -6,11 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
 namespace {
-constexpr int kBusyTimeoutMs = 1000;
+// How long the engine waits for another workstation's lock before the
+// "locked" question; tests shorten it.
+std::atomic<int> g_iBusyTimeoutMs{1000};
 
 thread_local bool t_fQuiet = false;
 
@@ -36,7 +40,7 @@ int OpenKeyed(sqlite3*& db, const QString& sPath, const QString& sKey, int iFlag
     if (rc == SQLITE_OK)
         rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     if (rc == SQLITE_OK)
-        rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        rc = sqlite3_busy_timeout(db, g_iBusyTimeoutMs.load());
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
         if (IsLockCode(rc))
@@ -608,4 +612,9 @@ QByteArray TOwnDbStatement::Blob(int iColumn) const
     const void* data = sqlite3_column_blob(m_obStmt, iColumn);
     const int size = sqlite3_column_bytes(m_obStmt, iColumn);
     return data ? QByteArray(static_cast<const char*>(data), size) : QByteArray();
+}
+
+void TOwnDbConnection::SetBusyTimeoutMs(int iMs)
+{
+    g_iBusyTimeoutMs = iMs;
 }

@@ -119,6 +119,9 @@ public:
 
     // The "locked" question for the current kind of write.
     static QString LockedQuestion(TOwnDbWriteKind eKind);
+    // How long a connection opened afterwards waits for a lock held
+    // elsewhere before it reports it (one second unless set).
+    static void SetBusyTimeoutMs(int iMs);
     // After a lock was met: true to try again. Asks the user; on a quiet
     // thread raises the locked error instead. No means EOwnAbort (Locked).
     bool RetryAfterLock(TOwnDbWriteKind eKind, int iCode) const;

@@ -596,7 +596,7 @@ private Q_SLOTS:
             wache.start(10);
             d.m_BtnJournalAddTitel->click();
             d.m_BtnJournalChangeTyp->click();
-            QTest::qWait(50);
+            // a dialog would have run its own loop inside click()
             wache.stop();
             QVERIFY(!geoeffnet);
             QVERIFY(prompt.Shown().isEmpty());

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <thread>
+
 #include <climits>
 #include <stdexcept>
 
@@ -358,20 +360,30 @@ private Q_SLOTS:
 
     void systemClockIsLocalTime()
     {
-        // the fast path must agree with Qt's local time, zone offset included
+        // the fast path must agree with Qt's local time, zone offset
+        // included; each zone is asked on a thread of its own, which has
+        // no offset kept yet
         for (const QByteArray& tz :
              {QByteArray("UTC"), QByteArray("Europe/Zurich"), QByteArray("Pacific/Auckland")}) {
             qputenv("TZ", tz);
-            QTest::qWait(1100); // the offset is taken anew after a second
-            const TDateTime before = OwnDateTime::FromDateTime(QDateTime::currentDateTime());
-            const TDateTime now = TOwnClock::NowDt();
-            const TDateTime after = OwnDateTime::FromDateTime(QDateTime::currentDateTime());
+            TDateTime before = 0;
+            TDateTime now = 0;
+            TDateTime after = 0;
+            TDateTime today = 0;
+            QDate date;
+            std::thread([&] {
+                before = OwnDateTime::FromDateTime(QDateTime::currentDateTime());
+                now = TOwnClock::NowDt();
+                after = OwnDateTime::FromDateTime(QDateTime::currentDateTime());
+                today = TOwnClock::TodayDt();
+                date = QDate::currentDate();
+            }).join();
             QVERIFY2(before - 1e-6 <= now && now <= after + 1e-6, qPrintable(QStringLiteral("%1: %2 %3 %4")
                                                                                  .arg(QString::fromLatin1(tz))
                                                                                  .arg(before, 0, 'f', 8)
                                                                                  .arg(now, 0, 'f', 8)
                                                                                  .arg(after, 0, 'f', 8)));
-            QCOMPARE(TOwnClock::TodayDt(), OwnDateTime::FromDate(QDate::currentDate()));
+            QCOMPARE(today, OwnDateTime::FromDate(date));
         }
         qunsetenv("TZ");
     }

@@ -5,6 +5,7 @@
 #include "KwUserManager.h"
 #include "OwnAppPaths.h"
 #include "OwnClock.h"
+#include "OwnDb.h"
 #include "OwnLogger.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@ TTestEnv::TTestEnv(const QDateTime& now)
     TOwnClock::SetFixed(now);
     TOwnLogger::DestroyLogger();
     TKwInstallation::Reload();
+    // A lock held by the other workstation of a test is reported at once.
+    TOwnDbConnection::SetBusyTimeoutMs(100);
 }
 
 TTestEnv::~TTestEnv()

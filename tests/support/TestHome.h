@@ -7,6 +7,11 @@
 #include "OwnClock.h"
 #include "TestEnv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 // A new database with its default data, open for one test, and a few ways
 // to add what a test needs through the normal save paths.
 class TTestHome : public TTestEnv
@@ -14,14 +19,37 @@ class TTestHome : public TTestEnv
 public:
     explicit TTestHome(const QDateTime& now = QDateTime(QDate(2026, 3, 15), QTime(10, 30, 0))) : TTestEnv(now)
     {
+        // A new encrypted home costs a key derivation and the default data:
+        // the first home of a test program (per clock time) is made so and
+        // kept, every later one starts from a copy of its files.
+        const QString datenbank = FilePath(QStringLiteral("Database/"));
+        const bool kopiert = Vorlage(now, datenbank, false);
         TKwDBManager::GetInstance().Initialize();
         Accessor().LoadAll();
         Accessor().WaitForProfilBildThread();
+        if (!kopiert)
+            Vorlage(now, datenbank, true);
     }
     ~TTestHome()
     {
         TKwDataAccessor::DestroyInstance();
         TKwDBManager::DestroyInstance();
+    }
+
+    // Copies the kept home of that clock time into sOrdner (false: none
+    // kept yet), or keeps the files of sOrdner as it (fMerken).
+    static bool Vorlage(const QDateTime& now, const QString& sOrdner, bool fMerken)
+    {
+        static QTemporaryDir ablage;
+        const QString vorlage = ablage.filePath(QString::number(now.toMSecsSinceEpoch()));
+        const QString von = fMerken ? sOrdner : vorlage;
+        const QString nach = fMerken ? vorlage : sOrdner;
+        if (!QFileInfo::exists(von))
+            return false;
+        QDir().mkpath(nach);
+        for (const QFileInfo& datei : QDir(von).entryInfoList(QDir::Files))
+            QFile::copy(datei.absoluteFilePath(), QDir(nach).filePath(datei.fileName()));
+        return true;
     }
 
     static TKwDataAccessor& Accessor() { return TKwDataAccessor::GetInstance(); }
