@@ -114,7 +114,8 @@ TKwBoAnhangMeta* TDlgAnhangBereich::Selected() const
 
 void TDlgAnhangBereich::ChooseFile()
 {
-    const QString pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Datei anhängen"), QDir::homePath());
+    const QString pfad =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Datei anhängen"), QDir::homePath());
     if (!pfad.isEmpty())
         AddFile(pfad);
 }

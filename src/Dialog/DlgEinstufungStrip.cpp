@@ -106,8 +106,9 @@ void TDlgEinstufungStrip::LayoutTiles()
         QFont font = tile->Label()->font();
         font.setBold(true);
         const int rahmen = 2 * 3 + 4;
-        const QRect text = QFontMetrics(font).boundingRect(QRect(0, 0, qMax(1, w - rahmen), 10000),
-                                                           Qt::AlignCenter | Qt::TextWordWrap, tile->Label()->text());
+        const QRect text =
+            QFontMetrics(font).boundingRect(QRect(0, 0, qMax(1, w - rahmen), 10000),
+                                            Qt::AlignCenter | Qt::TextWordWrap, tile->Label()->text());
         h = qMax(h, text.height() + rahmen);
     }
     for (int i = 0; i < n; ++i)

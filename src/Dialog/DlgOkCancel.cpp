@@ -43,7 +43,8 @@ QString TDlgOkCancel::Zustand() const
             teile << text->toPlainText();
         else if (const auto* combo = qobject_cast<const QComboBox*>(w))
             teile << QString::number(combo->currentIndex()) + combo->currentText();
-        else if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && button->isCheckable())
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w);
+                 button && button->isCheckable())
             teile << QString::number(button->isChecked());
         else if (const auto* list = qobject_cast<const QListWidget*>(w)) {
             for (const QListWidgetItem* item : list->selectedItems())

@@ -2,10 +2,10 @@
 
 #include "DlgBasis.h"
 #include "KwAuthorisation.h"
+#include "KwBearbeiten.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwNotifier.h"
-#include "KwBearbeiten.h"
 #include "OwnException.h"
 #include "OwnLogger.h"
 #include "OwnUserPrompt.h"
@@ -48,8 +48,8 @@ void TKwDialogManager::CreateJournal()
         // Until it is stored the new entry is ours; storing hands it over.
         auto journal = std::make_unique<TKwBoJournal>();
         TKwBoJournal& entry = *journal;
-        const int result = EditJournalBisGespeichert(
-            entry, [&journal] { TKwDataAccessor::GetInstance().SaveNew(journal); });
+        const int result =
+            EditJournalBisGespeichert(entry, [&journal] { TKwDataAccessor::GetInstance().SaveNew(journal); });
         if (!journal)
             NachJournalGespeichert(entry);
         if (result == mrOkNeu)
@@ -99,7 +99,8 @@ int TKwDialogManager::EditJournalBisGespeichert(TKwBoJournal& boJournal, const s
             }
             Log(QStringLiteral("EditJournal: nach Journal Speichern"));
         },
-        QStringLiteral("Das Journal"), QStringLiteral("Der Journaltext liegt zusätzlich in der Zwischenablage."));
+        QStringLiteral("Das Journal"),
+        QStringLiteral("Der Journaltext liegt zusätzlich in der Zwischenablage."));
 }
 
 void TKwDialogManager::NachJournalGespeichert(const TKwBoJournal& boJournal)
@@ -112,7 +113,8 @@ void TKwDialogManager::NachJournalGespeichert(const TKwBoJournal& boJournal)
         const QString grund = KwSpeicherFehlerGrund(std::current_exception());
         if (!grund.isEmpty())
             TOwnUserPrompt::Error(
-                QStringLiteral("Das Journal ist gespeichert, die automatische Quali dazu aber nicht:\r\n\r\n") +
+                QStringLiteral(
+                    "Das Journal ist gespeichert, die automatische Quali dazu aber nicht:\r\n\r\n") +
                 grund);
     }
 }

@@ -37,7 +37,6 @@ public:
     // The text of the quali filed automatically for a journal entry.
     static QString AutoQualiText(const TKwBoJournal& boJournal);
 
-
 private:
     TKwDialogManager() = default;
     // The dialog until stored; fnSave stores (a new entry hands itself over).

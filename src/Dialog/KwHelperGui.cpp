@@ -200,11 +200,12 @@ bool TKwHelperGui::CheckLaenge(QLabel* obLabel, QWidget* obFeld, const QString& 
 {
     if (sText.size() <= iMax)
         return true;
-    TOwnUserPrompt::Warning(QStringLiteral("Das Feld \"%1\" ist zu lang: es hat %2 Zeichen, erlaubt sind höchstens "
-                                           "%3. Bitte kürzen Sie den Eintrag.")
-                                .arg(LabelCaption(obLabel))
-                                .arg(sText.size())
-                                .arg(iMax));
+    TOwnUserPrompt::Warning(
+        QStringLiteral("Das Feld \"%1\" ist zu lang: es hat %2 Zeichen, erlaubt sind höchstens "
+                       "%3. Bitte kürzen Sie den Eintrag.")
+            .arg(LabelCaption(obLabel))
+            .arg(sText.size())
+            .arg(iMax));
     if (obFeld)
         obFeld->setFocus();
     return false;

@@ -7,9 +7,9 @@
 #include "KwDataAccessor.h"
 #include "KwInstallation.h"
 #include "OwnAppPaths.h"
-#include "OwnIniFile.h"
 #include "OwnClock.h"
 #include "OwnException.h"
+#include "OwnIniFile.h"
 #include "OwnLogger.h"
 #include "OwnResource.h"
 

@@ -245,9 +245,9 @@ bool TOwnDbConnection::IsSchemaAttached(const QString& sSchema)
 void TOwnDbConnection::Attach(const QString& sPath, const QString& sSchema, const QString& sKey)
 {
     if (m_iDepth > 0)
-        throw EOwnDbError(QStringLiteral("Die Datei \"%1\" kann nicht während einer Änderung angehängt werden.")
-                              .arg(sPath),
-                          SQLITE_MISUSE);
+        throw EOwnDbError(
+            QStringLiteral("Die Datei \"%1\" kann nicht während einer Änderung angehängt werden.").arg(sPath),
+            SQLITE_MISUSE);
     const QString before = m_sFileContext;
     m_sFileContext = sPath;
     auto attachWith = [&](const QString& sKeyText) {
@@ -299,10 +299,12 @@ void TOwnDbConnection::Detach(const QString& sSchema)
 {
     if (m_iDepth > 0)
         throw EOwnDbError(
-            QStringLiteral("Die Datenbank \"%1\" kann nicht während einer Änderung gelöst werden.").arg(sSchema),
+            QStringLiteral("Die Datenbank \"%1\" kann nicht während einer Änderung gelöst werden.")
+                .arg(sSchema),
             SQLITE_MISUSE);
-    const int rc = sqlite3_exec(m_obDb, QStringLiteral("DETACH DATABASE \"%1\";").arg(sSchema).toUtf8().constData(),
-                                nullptr, nullptr, nullptr);
+    const int rc =
+        sqlite3_exec(m_obDb, QStringLiteral("DETACH DATABASE \"%1\";").arg(sSchema).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         RaiseError(rc, QString());
 }
@@ -374,7 +376,8 @@ void TOwnDbConnection::Commit()
             return;
         }
         // The engine's own words first: the rollback below replaces them.
-        const QString message = testFailure ? QString::fromUtf8(sqlite3_errstr(rc)) : EngineMessage(m_obDb, rc);
+        const QString message =
+            testFailure ? QString::fromUtf8(sqlite3_errstr(rc)) : EngineMessage(m_obDb, rc);
         // Readers of another program may still hold the file; the transaction
         // stays open while the user decides.
         if (IsLockCode(rc)) {
@@ -443,8 +446,9 @@ void TOwnDbConnection::RaiseError(int iCode, const QString& sContext, const QStr
 {
     const int primary = iCode & 0xFF;
     if (primary == SQLITE_CONSTRAINT) {
-        TOwnUserPrompt::Error(sEngineMessage + QStringLiteral(". Please change the record to make the constraint "
-                                                              "satisfied and re-post the record."));
+        TOwnUserPrompt::Error(sEngineMessage +
+                              QStringLiteral(". Please change the record to make the constraint "
+                                             "satisfied and re-post the record."));
         throw EOwnAbort();
     }
     if (primary == SQLITE_NOTADB)
@@ -465,8 +469,8 @@ TOwnDbStatement::TOwnDbStatement(TOwnDbConnection& obConnection, const QString& 
         throw EOwnDbError(QStringLiteral("Die Datenbank ist nicht geöffnet."), SQLITE_MISUSE);
     const QByteArray sql = sSql.toUtf8();
     for (;;) {
-        const int rc = sqlite3_prepare_v2(obConnection.Handle(), sql.constData(), static_cast<int>(sql.size()),
-                                          &m_obStmt, nullptr);
+        const int rc = sqlite3_prepare_v2(obConnection.Handle(), sql.constData(),
+                                          static_cast<int>(sql.size()), &m_obStmt, nullptr);
         if (rc == SQLITE_OK)
             return;
         // Preparing reads the schema, which another program's commit may hold.

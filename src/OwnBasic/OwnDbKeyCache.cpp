@@ -40,8 +40,8 @@ QString TOwnDbKeyCache::RawKeyForFile(const QString& sPath, const QString& sPass
                           reinterpret_cast<const unsigned char*>(salt.constData()), kSaltSize, kRounds,
                           EVP_sha512(), kKeySize, reinterpret_cast<unsigned char*>(key.data())) != 1)
         return QString();
-    const QString raw = QStringLiteral("x'%1%2'").arg(QString::fromLatin1(key.toHex()),
-                                                     QString::fromLatin1(salt.toHex()));
+    const QString raw =
+        QStringLiteral("x'%1%2'").arg(QString::fromLatin1(key.toHex()), QString::fromLatin1(salt.toHex()));
     QMutexLocker lock(&g_mutex);
     g_arKeys.insert(id, raw);
     return raw;

@@ -137,7 +137,8 @@ void TOwnDateEdit::ShowCalendar()
         const QRect area = s->availableGeometry();
         if (position.y() + m_obPopup->height() > area.bottom())
             position.setY(mapToGlobal(QPoint(0, 0)).y() - m_obPopup->height());
-        position.setX(qBound(area.left(), position.x(), qMax(area.left(), area.right() - m_obPopup->width())));
+        position.setX(
+            qBound(area.left(), position.x(), qMax(area.left(), area.right() - m_obPopup->width())));
     }
     m_obPopup->move(position);
     m_obPopup->show();

@@ -3,9 +3,9 @@
 #include "DlgBasis.h"
 #include "KwDialogManager.h"
 #include "KwNotifier.h"
+#include "OwnClock.h"
 #include "OwnException.h"
 #include "TestHome.h"
-#include "OwnClock.h"
 #include "TestPrompt.h"
 
 #include <QClipboard>
@@ -157,14 +157,16 @@ private Q_SLOTS:
             return results.takeFirst();
         });
         TKwDialogManager::GetInstance().CreateJournal();
-        QCOMPARE(seenText, (QList<QString>{QString(), QStringLiteral("Text, der nicht verloren gehen darf.")}));
+        QCOMPARE(seenText,
+                 (QList<QString>{QString(), QStringLiteral("Text, der nicht verloren gehen darf.")}));
         QCOMPARE(seenFlag, (QList<bool>{false, true}));
         QCOMPARE(prompt.Shown().size(), 1);
         QVERIFY2(prompt.LastText().startsWith(QStringLiteral("Das Journal konnte nicht gespeichert werden:")),
                  qPrintable(prompt.LastText()));
         QVERIFY(prompt.LastText().contains(QStringLiteral("Ihre Eingaben gehen nicht verloren")));
         // the text is on the clipboard as well
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Text, der nicht verloren gehen darf."));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Text, der nicht verloren gehen darf."));
         QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 1);
         TTestHome::Accessor().ClearAll();
         TTestHome::Accessor().LoadAll();

@@ -2,8 +2,8 @@
 // nothing dropped on Escape, nothing replaced by a list's first entry,
 // nothing cut, and dates that can be typed.
 #include "DlgAnhangBereich.h"
-#include "DlgEula.h"
 #include "DlgEinstufungStrip.h"
+#include "DlgEula.h"
 #include "DlgGruppe.h"
 #include "DlgJournal.h"
 #include "DlgLogin.h"
@@ -11,11 +11,11 @@
 #include "DlgPerson.h"
 #include "DlgQuali.h"
 #include "DlgQualiVorlage.h"
+#include "ModalDriver.h"
+#include "OwnApplication.h"
 #include "OwnComboBox.h"
 #include "OwnDateEdit.h"
-#include "OwnApplication.h"
 #include "OwnListBox.h"
-#include "ModalDriver.h"
 #include "TestHome.h"
 #include "TestPrompt.h"
 
@@ -131,7 +131,8 @@ private Q_SLOTS:
         QTest::keyClicks(dlgVorlage.m_RtfNotizen, QStringLiteral("Vorlage"));
         dlgVorlage.BtnAbbruch()->click();
         QVERIFY(dlgVorlage.isVisible());
-        QCOMPARE(prompt.Texts(), QStringList({TDlgOkCancel::VerwerfenFrage(), TDlgOkCancel::VerwerfenFrage()}));
+        QCOMPARE(prompt.Texts(),
+                 QStringList({TDlgOkCancel::VerwerfenFrage(), TDlgOkCancel::VerwerfenFrage()}));
     }
 
     void storedValuesTheListsNoLongerOfferAreKept()
@@ -184,7 +185,8 @@ private Q_SLOTS:
         QCOMPARE(dlgQuali.m_CbxTitel->currentText(), QString());
         dlgQuali.done(mrOk);
         QVERIFY(dlgQuali.isVisible());
-        QCOMPARE(prompt.LastText(), QStringLiteral("Das Feld \"Qualityp\" ist leer oder enthält falsche Daten!"));
+        QCOMPARE(prompt.LastText(),
+                 QStringLiteral("Das Feld \"Qualityp\" ist leer oder enthält falsche Daten!"));
         QCOMPARE(quali->GetTyp(), 0);
     }
 
@@ -201,8 +203,9 @@ private Q_SLOTS:
         QCOMPARE(dlg.m_CbxMitarbeiter->currentIndex(), -1);
         dlg.m_RtfNotizen->setPlainText(QStringLiteral("Gespräch"));
         dlg.done(mrOk);
-        QCOMPARE(prompt.LastText(),
-                 QStringLiteral("Das Feld \"Zu bewertender Mitarbeiter\" ist leer oder enthält falsche Daten!"));
+        QCOMPARE(
+            prompt.LastText(),
+            QStringLiteral("Das Feld \"Zu bewertender Mitarbeiter\" ist leer oder enthält falsche Daten!"));
         QCOMPARE(quali.GetMitarbeiterID(), 0);
     }
 
@@ -221,7 +224,8 @@ private Q_SLOTS:
         dlg.m_RtfNotizen->setPlainText(QStringLiteral("an alle"));
         dlg.done(mrOk);
         QVERIFY(dlg.isVisible());
-        QCOMPARE(prompt.LastText(), QStringLiteral("Das Feld \"Klienten\" ist leer oder enthält falsche Daten!"));
+        QCOMPARE(prompt.LastText(),
+                 QStringLiteral("Das Feld \"Klienten\" ist leer oder enthält falsche Daten!"));
         QCOMPARE(journal.GetJournalKindListe().Count(), 0);
         QVERIFY(!journal.GetAlleKinder());
     }
@@ -232,7 +236,8 @@ private Q_SLOTS:
         TTestHome::LoginAs(TTestHome::Admin());
         TTestPrompt prompt;
         // the home's address is longer than an online address may be
-        const QString adresse = QStringLiteral("journal.wohngruppe.sonnenberg@kinderheim-am-waldrand.example.ch");
+        const QString adresse =
+            QStringLiteral("journal.wohngruppe.sonnenberg@kinderheim-am-waldrand.example.ch");
         QVERIFY(adresse.size() > 50);
         TTestHome::Accessor().GetEinstellungen().SetFirmaEMail(adresse);
         TDlgPerson dlg;
@@ -297,7 +302,8 @@ private Q_SLOTS:
 
         TKwBoAnhangMeta* meta = nullptr;
         if (profilbild) {
-            TKwBoPerson* kind = TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("Kind"), {kwfKlient});
+            TKwBoPerson* kind =
+                TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("Kind"), {kwfKlient});
             TDlgPerson dlg;
             dlg.InitDialog();
             dlg.SetBoPerson(kind);
@@ -414,8 +420,8 @@ private Q_SLOTS:
     {
         TTestHome home;
         const QString passwort = QStringLiteral("Sonnenblume-2026!");
-        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
-                                               {kwfMitarbeiter}, passwort);
+        TKwBoPerson* ma =
+            TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter}, passwort);
         TTestPrompt prompt;
         TDlgLogin login;
         login.InitDialog();
@@ -446,7 +452,8 @@ private Q_SLOTS:
     {
         TTestHome home;
         TTestHome::LoginAs(TTestHome::Admin());
-        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
+        TKwBoPerson* ma =
+            TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
         TKwBoPerson* kind = TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("Kind"), {kwfKlient});
         auto* gruppe = new TKwBoGruppe;
         gruppe->SetName(QStringLiteral("Team"));
@@ -460,8 +467,8 @@ private Q_SLOTS:
         dlg.InitDialog();
         OnNextModal([&](QWidget*) {
             QCOMPARE(dlg.m_LbxKinderGruppe->count(), 1);
-            for (TOwnListBox* liste : {dlg.m_LbxMitarbeiterPool, dlg.m_LbxKinderPool, dlg.m_LbxMitarbeiterGruppe,
-                                       dlg.m_LbxKinderGruppe})
+            for (TOwnListBox* liste : {dlg.m_LbxMitarbeiterPool, dlg.m_LbxKinderPool,
+                                       dlg.m_LbxMitarbeiterGruppe, dlg.m_LbxKinderGruppe})
                 QVERIFY(liste->selectedItems().isEmpty());
             dlg.BtnOk()->click();
         });

@@ -11,9 +11,9 @@
 
 #include <QMimeData>
 
+#include "OwnDateEdit.h"
 #include <QAction>
 #include <QCheckBox>
-#include "OwnDateEdit.h"
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -6,9 +6,9 @@
 #include "TestHome.h"
 #include "TestPrompt.h"
 
+#include "OwnDateEdit.h"
 #include <QCheckBox>
 #include <QClipboard>
-#include "OwnDateEdit.h"
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(kind->GetAnhangListe().Count(), 1);
         QCOMPARE(kind->GetProfilBild().size(), QSize(60, 40));
         prompt.Answer(TOwnPromptResult::Yes); // discard the new picture
-        dlg.reject(); // undone
+        dlg.reject();                         // undone
         QCOMPARE(kind->GetAnhangListe().Count(), 0);
         QVERIFY(kind->GetProfilBild().size() != QSize(60, 40));
 

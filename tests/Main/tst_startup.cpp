@@ -2,9 +2,9 @@
 #include "DlgLogin.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
-#include "KwStartup.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
+#include "KwStartup.h"
 #include "KwUserManager.h"
 #include "OtherWorkstation.h"
 #include "OwnLogger.h"
@@ -191,7 +191,7 @@ private Q_SLOTS:
             QCOMPARE(RunOnce(script, true), 1);
             QVERIFY(!script.fMainWindow);
             QCOMPARE(prompt.Texts(), (QStringList{TOwnDbConnection::LockedQuestion(TOwnDbWriteKind::Edit),
-                                                   TKwStartup::GesperrtText()}));
+                                                  TKwStartup::GesperrtText()}));
             QVERIFY(!TKwDBManager::GetInstance().IsInitialized());
             TKwStartup::DestroySingletons();
         }
@@ -229,7 +229,8 @@ private Q_SLOTS:
         const QStringList texts = prompt.Texts();
         QVERIFY2(texts.size() == 4, qPrintable(texts.join(QLatin1Char('\n'))));
         QCOMPARE(texts[0], TOwnDbConnection::LockedQuestion(TOwnDbWriteKind::Edit));
-        QVERIFY(texts[1].startsWith(QStringLiteral("Fehler bei der Datenbankanpassung (Klasse TKwDBTableAnhangMeta: ")));
+        QVERIFY(texts[1].startsWith(
+            QStringLiteral("Fehler bei der Datenbankanpassung (Klasse TKwDBTableAnhangMeta: ")));
         // The login and the agreement came; storing the agreement waited in vain.
         QCOMPARE(script.iEulas, 1);
         QCOMPARE(texts[2], TOwnDbConnection::LockedQuestion(TOwnDbWriteKind::Post));

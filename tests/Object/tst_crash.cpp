@@ -72,7 +72,8 @@ class TstCrash : public QObject
                 const QByteArray expected = CrashHome::Inhalt(i, k);
                 if (meta->GetDateiname() != CrashHome::AnhangName(i, k) || LoadContent(meta) != expected ||
                     meta->GetSha256() !=
-                        QString::fromLatin1(QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex()))
+                        QString::fromLatin1(
+                            QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex()))
                     return Fail(what + QStringLiteral(": attachment content differs"));
             }
         }
@@ -81,10 +82,11 @@ class TstCrash : public QObject
                 return Fail(QStringLiteral("acknowledged entry %1 lost").arg(i));
         }
         // No row that belongs to nothing.
-        if (Count(QStringLiteral("SELECT count(*) FROM JournalKind WHERE FK_JournalID NOT IN (SELECT ID FROM Journal)")) !=
+        if (Count(QStringLiteral(
+                "SELECT count(*) FROM JournalKind WHERE FK_JournalID NOT IN (SELECT ID FROM Journal)")) !=
                 0 ||
-            Count(QStringLiteral("SELECT count(*) FROM AnhangMeta WHERE FK_ObjektID NOT IN (SELECT ID FROM Journal)")) !=
-                0)
+            Count(QStringLiteral(
+                "SELECT count(*) FROM AnhangMeta WHERE FK_ObjektID NOT IN (SELECT ID FROM Journal)")) != 0)
             return Fail(QStringLiteral("rows of an entry that is not stored"));
         TKwDataAccessor::DestroyInstance();
         TKwDBManager::DestroyInstance();

@@ -245,8 +245,8 @@ private Q_SLOTS:
             if (i % 2 == 0) {
                 meta->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
             } else {
-                const QString neu = WriteFile(f.env, QStringLiteral("neu/") + meta->GetDateiname(),
-                                              Pattern(2000, 100 + i));
+                const QString neu =
+                    WriteFile(f.env, QStringLiteral("neu/") + meta->GetDateiname(), Pattern(2000, 100 + i));
                 meta->SetTempPfadOriginal(QFileInfo(neu).absolutePath() + QLatin1Char('/'));
             }
         }
@@ -273,9 +273,10 @@ private Q_SLOTS:
         reloaded->SetTitel(QStringLiteral("Verlauf 3"));
         TKwDataAccessor::GetInstance().SaveJournal(reloaded);
         QCOMPARE(f.env.LogText().count(QStringLiteral("Anhang löschen")), 6);
-        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM AnhangMeta WHERE DbStatus = 3 AND ModifyDatum >= %1")
-                           .arg(OwnDateTime::FromDate(QDate(2026, 3, 20)))),
-                 0);
+        QCOMPARE(
+            Count(QStringLiteral("SELECT count(*) FROM AnhangMeta WHERE DbStatus = 3 AND ModifyDatum >= %1")
+                      .arg(OwnDateTime::FromDate(QDate(2026, 3, 20)))),
+            0);
     }
 
     void aSaveLocksOnlyTheFilesItWrites()
@@ -327,7 +328,8 @@ private Q_SLOTS:
         } else {
             // The newest database in use, not the long full first one.
             QCOMPARE(loaded.GetAnhangDbNummer(), 3);
-            QVERIFY(f.env.LogText().contains(QStringLiteral("\"AnhangDbNummer\" hat einen unbrauchbaren Wert")));
+            QVERIFY(
+                f.env.LogText().contains(QStringLiteral("\"AnhangDbNummer\" hat einen unbrauchbaren Wert")));
         }
         // The settings dialog stores a good value over the bad one.
         TKwDataAccessor::GetInstance().SaveEinstellungen(loaded);
@@ -368,7 +370,8 @@ private Q_SLOTS:
             TKwDataAccessor::GetInstance().SaveJournal(j);
             QFAIL("saved on a full disk");
         } catch (const EOwnDbError& e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("database or disk is full")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("database or disk is full")),
+                     qPrintable(e.Message()));
             QVERIFY2(!e.Message().contains(QStringLiteral("rollback")), qPrintable(e.Message()));
             QVERIFY2(e.Message().contains(DbFile(env)), qPrintable(e.Message()));
         }
@@ -400,7 +403,8 @@ private Q_SLOTS:
             TKwDBManager::DestroyInstance();
             TKwDBManager::GetInstance().Initialize();
             const qint64 titel = Count(QStringLiteral("SELECT count(*) FROM NotizTitel"));
-            QVERIFY2(titel == 0 || titel == 58, qPrintable(QStringLiteral("n=%1: %2 titles").arg(n).arg(titel)));
+            QVERIFY2(titel == 0 || titel == 58,
+                     qPrintable(QStringLiteral("n=%1: %2 titles").arg(n).arg(titel)));
             TKwDataAccessor::GetInstance().LoadAll();
             TKwDataAccessor::GetInstance().WaitForProfilBildThread();
             QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Person")), 1);
@@ -502,7 +506,8 @@ private Q_SLOTS:
         qputenv("TEMP", f.env.FilePath(QStringLiteral("tmp")).toLocal8Bit());
         qunsetenv("XDG_RUNTIME_DIR");
         const TKwBoJournal* j = JournalWithAnhang(f.env, QStringLiteral("bericht.txt"), "vertraulich");
-        const QString pfad = TKwAnhangManager::GetInstance().OpenAnhang(j->GetAnhangListe().GetObject(0), false);
+        const QString pfad =
+            TKwAnhangManager::GetInstance().OpenAnhang(j->GetAnhangListe().GetObject(0), false);
         QCOMPARE(QFileInfo(pfad).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(QFileInfo(QFileInfo(pfad).absolutePath()).permissions() &
@@ -519,8 +524,9 @@ private Q_SLOTS:
         f.Stop();
         OtherSql(DbFile(f.env), {QStringLiteral("ALTER TABLE AnhangMeta DROP COLUMN Sha256")});
         f.Start();
-        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM pragma_table_info('AnhangMeta') WHERE name='Sha256'")),
-                 1);
+        QCOMPARE(
+            Count(QStringLiteral("SELECT count(*) FROM pragma_table_info('AnhangMeta') WHERE name='Sha256'")),
+            1);
         const TKwBoAnhangMeta* meta =
             TKwDataAccessor::GetInstance().GetJournalListe().GetJournal(0)->GetAnhangListe().GetObject(0);
         QVERIFY(meta->GetSha256().isEmpty());

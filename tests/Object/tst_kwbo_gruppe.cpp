@@ -332,7 +332,8 @@ private Q_SLOTS:
         const QStringList warnungen = einstellungen.TakeWarnings();
         QCOMPARE(warnungen.size(), 1);
         QVERIFY2(warnungen[0].contains(key), qPrintable(warnungen[0]));
-        QVERIFY2(warnungen[0].contains(QLatin1Char('"') + value + QLatin1Char('"')), qPrintable(warnungen[0]));
+        QVERIFY2(warnungen[0].contains(QLatin1Char('"') + value + QLatin1Char('"')),
+                 qPrintable(warnungen[0]));
         QVERIFY(einstellungen.TakeWarnings().isEmpty());
         // Storing writes the good value over the bad row.
         QVERIFY(einstellungen.GetChangedStorageValues().contains({key, StoredValue(einstellungen, key)}));

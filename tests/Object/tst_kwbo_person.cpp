@@ -354,25 +354,26 @@ private Q_SLOTS:
         const QByteArray png = PngBytes(QSize(5, 3));
         QMutex mutex;
         QList<QPair<qint32, qint32>> aufrufe;
-        TKwThreadProfilBildLoad thread(TKwThreadProfilBildLoad::AuftraegeFor(liste), [&](qint32 iDbNummer, qint32 iDbId, QByteArray& arContent) {
-            {
-                QMutexLocker lock(&mutex);
-                aufrufe.append({iDbNummer, iDbId});
-            }
-            switch (iDbId) {
-            case 11:
-            case 20:
-                arContent = png;
-                return true;
-            case 30:
-                arContent = QByteArray("kein Bild");
-                return true;
-            case 60:
-                throw EOwnException(QStringLiteral("Datenbank gesperrt"));
-            default:
-                return false;
-            }
-        });
+        TKwThreadProfilBildLoad thread(TKwThreadProfilBildLoad::AuftraegeFor(liste),
+                                       [&](qint32 iDbNummer, qint32 iDbId, QByteArray& arContent) {
+                                           {
+                                               QMutexLocker lock(&mutex);
+                                               aufrufe.append({iDbNummer, iDbId});
+                                           }
+                                           switch (iDbId) {
+                                           case 11:
+                                           case 20:
+                                               arContent = png;
+                                               return true;
+                                           case 30:
+                                               arContent = QByteArray("kein Bild");
+                                               return true;
+                                           case 60:
+                                               throw EOwnException(QStringLiteral("Datenbank gesperrt"));
+                                           default:
+                                               return false;
+                                           }
+                                       });
         thread.start();
         QVERIFY(thread.wait(10000));
         const QStringList meldungen = thread.ApplyTo(liste);

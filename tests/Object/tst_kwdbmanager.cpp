@@ -5,10 +5,10 @@
 #include "KwHelper.h"
 #include "KwInstallation.h"
 #include "KwUserManager.h"
+#include "OtherWorkstation.h"
 #include "OwnClock.h"
 #include "OwnDb.h"
 #include "OwnLogger.h"
-#include "OtherWorkstation.h"
 #include "TestDb.h"
 #include "TestPrompt.h"
 
@@ -20,7 +20,6 @@
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTest>
-
 
 class TstKwDBManager : public QObject
 {

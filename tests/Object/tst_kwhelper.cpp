@@ -2,8 +2,8 @@
 #include "KwBoQuali.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
-#include "OwnAppPaths.h"
 #include "KwInstallation.h"
+#include "OwnAppPaths.h"
 #include "OwnException.h"
 #include "OwnLogger.h"
 #include "OwnResource.h"
@@ -93,9 +93,9 @@ private Q_SLOTS:
         // Opened attachments lie there decrypted: a folder of the user's own.
         const QString user = QString::number(TOwnAppPaths::GetUserId());
         auto privat = [](const QString& pfad) {
-            return QFileInfo(pfad).permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                                                     QFileDevice::WriteUser | QFileDevice::ExeUser);
+            return QFileInfo(pfad).permissions() ==
+                   (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                    QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
         };
         {
             TEnvVar runtime("XDG_RUNTIME_DIR", env.FilePath(QStringLiteral("run")).toLocal8Bit());
@@ -124,7 +124,8 @@ private Q_SLOTS:
         {
             TEnvVar temp("TEMP", QByteArray());
             TEnvVar tmpdir("TMPDIR", env.FilePath(QStringLiteral("other")).toLocal8Bit());
-            QCOMPARE(TKwHelper::GetApplTempPfad(), env.FilePath(QStringLiteral("other/morvendo-%1/").arg(user)));
+            QCOMPARE(TKwHelper::GetApplTempPfad(),
+                     env.FilePath(QStringLiteral("other/morvendo-%1/").arg(user)));
         }
         TEnvVar unset("MORVENDO_GIBT_ES_NICHT", QByteArray());
         QCOMPARE(TKwHelper::GetEnvironmentPfad(QStringLiteral("MORVENDO_GIBT_ES_NICHT")),

@@ -39,8 +39,8 @@ public:
     // EXCLUSIVE keeps readers out too; IMMEDIATE only writers.
     bool Lock(const char* sMode = "EXCLUSIVE")
     {
-        return Send(QByteArray("BEGIN ") + sMode + ";" + (QByteArray(sMode) == "EXCLUSIVE" ?
-                                                              "\nSELECT count(*) FROM sqlite_master;" : ""));
+        return Send(QByteArray("BEGIN ") + sMode + ";" +
+                    (QByteArray(sMode) == "EXCLUSIVE" ? "\nSELECT count(*) FROM sqlite_master;" : ""));
     }
     bool Release() { return Send("ROLLBACK;"); }
 

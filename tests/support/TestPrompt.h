@@ -31,7 +31,10 @@ public:
 
     void Answer(TOwnPromptResult eResult) { m_arScript.append(eResult); }
     // Decides every answer itself (after the scripted ones are used up).
-    void AnswerWith(std::function<TOwnPromptResult(const TEntry&)> fnAnswer) { m_fnAnswer = std::move(fnAnswer); }
+    void AnswerWith(std::function<TOwnPromptResult(const TEntry&)> fnAnswer)
+    {
+        m_fnAnswer = std::move(fnAnswer);
+    }
 
     TOwnPromptResult Show(TOwnPromptKind eKind, const QString& sText, TOwnPromptButtons eButtons) override
     {

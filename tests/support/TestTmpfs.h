@@ -24,8 +24,8 @@ public:
     bool Mounted() const { return m_fMounted; }
     bool SetReadOnly(bool fReadOnly)
     {
-        return Run({QStringLiteral("-o"), fReadOnly ? QStringLiteral("remount,ro") : QStringLiteral("remount,rw"),
-                    m_sPfad});
+        return Run({QStringLiteral("-o"),
+                    fReadOnly ? QStringLiteral("remount,ro") : QStringLiteral("remount,rw"), m_sPfad});
     }
 
 private:
@@ -33,7 +33,8 @@ private:
     {
         QProcess mount;
         mount.start(QStringLiteral("mount"), arArgs);
-        return mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+        return mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit &&
+               mount.exitCode() == 0;
     }
     QString m_sPfad;
     bool m_fMounted = false;

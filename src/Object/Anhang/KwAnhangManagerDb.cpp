@@ -57,14 +57,16 @@ QString TKwAnhangManager::OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool f
         // The metadata point at (database number, row): a database made anew
         // or put back from an older copy may hold other bytes there.
         if (!obAnhangMeta->GetSha256().isEmpty() &&
-            QString::fromLatin1(QCryptographicHash::hash(content.GetDaten(), QCryptographicHash::Sha256).toHex()) !=
+            QString::fromLatin1(
+                QCryptographicHash::hash(content.GetDaten(), QCryptographicHash::Sha256).toHex()) !=
                 obAnhangMeta->GetSha256())
             throw EOwnException(
-                QStringLiteral("Der Anhang \"%1\" kann nicht geöffnet werden: der gespeicherte Inhalt in \"%2\" "
-                               "gehört nicht zu ihm. Die Anhang-Datenbank wurde wohl ersetzt; bitte stellen Sie sie "
-                               "aus der Datensicherung wieder her.")
-                    .arg(name, TKwHelper::GetDBPfad() +
-                                   TKwHelper::GetDatabaseAnhangNameSpez(obAnhangMeta->GetFK_DbNummer(), true)));
+                QStringLiteral(
+                    "Der Anhang \"%1\" kann nicht geöffnet werden: der gespeicherte Inhalt in \"%2\" "
+                    "gehört nicht zu ihm. Die Anhang-Datenbank wurde wohl ersetzt; bitte stellen Sie sie "
+                    "aus der Datensicherung wieder her.")
+                    .arg(name, TKwHelper::GetDBPfad() + TKwHelper::GetDatabaseAnhangNameSpez(
+                                                            obAnhangMeta->GetFK_DbNummer(), true)));
         QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly) || file.write(content.GetDaten()) != content.GetDaten().size() ||
             !file.commit())

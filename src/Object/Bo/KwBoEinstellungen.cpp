@@ -72,7 +72,8 @@ void TKwBoEinstellungen::SetStorageValue(const QString& sKey, const QString& sVa
             return true;
         }
         m_arWarnungen.append(
-            QStringLiteral("Die Einstellung \"%1\" hat einen unbrauchbaren Wert (\"%2\"); es gilt der Standard.")
+            QStringLiteral(
+                "Die Einstellung \"%1\" hat einen unbrauchbaren Wert (\"%2\"); es gilt der Standard.")
                 .arg(sKey, sValue));
         return false;
     };

@@ -19,8 +19,8 @@ TKwThreadProfilBildLoad::TKwThreadProfilBildLoad(QList<TAuftrag> arAuftraege, TC
 {
 }
 
-QList<TKwThreadProfilBildLoad::TAuftrag> TKwThreadProfilBildLoad::AuftraegeFor(
-    const TKwBoPersonListe& obPersonListe)
+QList<TKwThreadProfilBildLoad::TAuftrag>
+TKwThreadProfilBildLoad::AuftraegeFor(const TKwBoPersonListe& obPersonListe)
 {
     QList<TAuftrag> auftraege;
     for (const TKwBoPerson* person : obPersonListe) {
@@ -29,7 +29,8 @@ QList<TKwThreadProfilBildLoad::TAuftrag> TKwThreadProfilBildLoad::AuftraegeFor(
         const TKwBoAnhangMeta* meta =
             person->GetAnhangListe().GetObjectWithDokumentTyp(TKwBoAnhangMeta::kDokumentTypProfilBild);
         if (meta)
-            auftraege.append({person->GetID(), meta->GetFK_DbNummer(), meta->GetFK_DbId(), meta->GetSha256()});
+            auftraege.append(
+                {person->GetID(), meta->GetFK_DbNummer(), meta->GetFK_DbId(), meta->GetSha256()});
     }
     return auftraege;
 }

@@ -287,10 +287,10 @@ TKwDBTableAnhang::TKwDBTableAnhang(TOwnDbConnection& c, const QString& sSchema)
 qint32 TKwDBTableAnhang::InsertContent(const QByteArray& arDaten)
 {
     const double now = TOwnClock::NowDt();
-    TOwnDbStatement stmt(Connection(),
-                         QStringLiteral("INSERT INTO %1 (\"DateiStream\", DbStatus, CreateDatum, ModifyDatum, "
-                                        "ModifyUser) VALUES (?1, ?2, ?3, ?3, ?4);")
-                             .arg(QualifiedName()));
+    TOwnDbStatement stmt(
+        Connection(), QStringLiteral("INSERT INTO %1 (\"DateiStream\", DbStatus, CreateDatum, ModifyDatum, "
+                                     "ModifyUser) VALUES (?1, ?2, ?3, ?3, ?4);")
+                          .arg(QualifiedName()));
     stmt.Bind(1, Compress(arDaten));
     stmt.Bind(2, TOwnBoBasic::kDbStatusGespeichert);
     stmt.Bind(3, now);
@@ -395,8 +395,6 @@ void TKwDBTableEinstellungen::Save(TKwBoEinstellungen& obEinstellungen)
     }
     const auto before = obEinstellungen.GetStoredValues();
     obEinstellungen.SetStoredValues(values);
-    Connection().AddUndo([&obEinstellungen, before] {
-        obEinstellungen.ResetStoredValues(before);
-    });
+    Connection().AddUndo([&obEinstellungen, before] { obEinstellungen.ResetStoredValues(before); });
     tx.Commit();
 }

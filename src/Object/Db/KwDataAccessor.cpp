@@ -8,7 +8,6 @@
 #include "OwnClock.h"
 #include "OwnLogger.h"
 
-
 namespace {
 TKwDataAccessor* g_instance = nullptr;
 }
@@ -64,7 +63,8 @@ void TKwDataAccessor::StartProfilBildThread()
     // The thread gets its own copy of what it needs: the person list may
     // grow meanwhile (the default data of a new database).
     m_obThreadProfilBildLoad = std::make_unique<TKwThreadProfilBildLoad>(
-        TKwThreadProfilBildLoad::AuftraegeFor(m_boPersonListe), [](qint32 iDbNummer, qint32 iDbId, QByteArray& arContent) {
+        TKwThreadProfilBildLoad::AuftraegeFor(m_boPersonListe),
+        [](qint32 iDbNummer, qint32 iDbId, QByteArray& arContent) {
             TKwBoAnhang anhang;
             TKwDBManager::GetInstance().LoadAnhang(anhang, iDbNummer, iDbId);
             arContent = anhang.GetDaten();
