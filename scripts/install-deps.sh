@@ -10,7 +10,7 @@ PACKAGES=(
   fonts-dejavu-core xdg-utils breeze-icon-theme
   zlib1g-dev libcurl4-openssl-dev libssl-dev openssl
   libgmime-3.0-dev libgsf-1-dev
-  libbenchmark-dev clang libclang-rt-14-dev
+  libbenchmark-dev clang libclang-rt-14-dev clang-format
   python3-pyftpdlib python3-openssl poppler-utils
 )
 # SQLCipher 4 lives in bookworm-backports only.

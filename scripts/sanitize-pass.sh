@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The storage and dialog tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in build-asan/; only their targets are built,
+# so that CI stays within its time. `./test --sanitize` runs every test so.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tests=(
+  tst_dbfaults tst_kwdbmanager tst_spalten tst_kwanhangmanager
+  tst_kwbo_person tst_kwbo_notiz tst_kwbo_gruppe
+  tst_dialogs tst_dialogmanager tst_dlg_eingaben tst_dlg_journal tst_dlg_person
+  tst_dlg_stammdaten tst_dlg_vorlagen
+)
+bash scripts/install-deps.sh
+bash scripts/configure.sh build-asan Release -DMORVENDO_SANITIZE=ON
+# the targets are named before the build could notice new ones itself
+cmake -S . -B build-asan > /dev/null
+cmake --build build-asan -j"$(nproc)" --target "${tests[@]}"
+cd build-asan
+export QT_QPA_PLATFORM=offscreen
+ctest --output-on-failure -j"$(nproc)" -R "^($(IFS='|'; echo "${tests[*]}"))\$"
