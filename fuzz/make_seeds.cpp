@@ -2,6 +2,8 @@
 // them and as mail programs write them, Outlook .msg files written with
 // libgsf, and journal elements. Everything is made here; no mail is copied.
 //   fuzz_seeds <folder>   (creates <folder>/mail and <folder>/xml)
+#include "MsgWriter.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -10,10 +12,6 @@
 #include <QString>
 #include <QStringEncoder>
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
-#include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
 namespace {
@@ -24,29 +22,11 @@ const QByteArray kXml = "<Journal><Erfassungsdatum>24.12.2024</Erfassungsdatum><
                         "ck &amp; m\xc3\xbc"
                         "de.</Beschreibung></Journal>";
 
-QByteArray Utf16Le(const QString& sText)
-{
-    QStringEncoder encoder(QStringConverter::Utf16LE);
-    return encoder.encode(sText);
-}
+using MsgWriter::Utf16Le;
 
 QByteArray Msg(const QList<QPair<QByteArray, QByteArray>>& arStreams)
 {
-    GsfOutput* sink = gsf_output_memory_new();
-    GsfOutfile* ole = gsf_outfile_msole_new(sink);
-    for (const auto& [name, daten] : arStreams) {
-        GsfOutput* child = gsf_outfile_new_child(ole, name.constData(), FALSE);
-        gsf_output_write(child, size_t(daten.size()), reinterpret_cast<const guint8*>(daten.constData()));
-        gsf_output_close(child);
-        g_object_unref(child);
-    }
-    gsf_output_close(GSF_OUTPUT(ole));
-    g_object_unref(ole);
-    const QByteArray result(
-        reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink))),
-        qsizetype(gsf_output_size(sink)));
-    g_object_unref(sink);
-    return result;
+    return MsgWriter::MsgFile(arStreams);
 }
 
 bool Write(const QString& sPfad, const QByteArray& arDaten)

@@ -1,4 +1,5 @@
 #include "KwHelperOutlookMail.h"
+#include "MsgWriter.h"
 #include "OwnException.h"
 #include "TestPrompt.h"
 #include "XMLJournalType.h"
@@ -10,10 +11,6 @@
 #include <QTest>
 #include <QUrl>
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
-#include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
 #include <functional>
@@ -32,38 +29,14 @@ QByteArray Base64Lines(const QByteArray& arDaten)
     return lines;
 }
 
-QByteArray Utf16Le(const QString& sText)
-{
-    QStringEncoder encoder(QStringConverter::Utf16LE);
-    return encoder.encode(sText);
-}
-
 QByteArray Cp1252(const QString& sText)
 {
     QStringEncoder encoder("windows-1252");
     return encoder.encode(sText);
 }
 
-// An Outlook .msg file written with libgsf's compound-document writer: the
-// given streams in the root storage.
-QByteArray MsgFile(const QList<QPair<QByteArray, QByteArray>>& arStreams)
-{
-    GsfOutput* sink = gsf_output_memory_new();
-    GsfOutfile* ole = gsf_outfile_msole_new(sink);
-    for (const auto& [name, daten] : arStreams) {
-        GsfOutput* child = gsf_outfile_new_child(ole, name.constData(), FALSE);
-        gsf_output_write(child, size_t(daten.size()), reinterpret_cast<const guint8*>(daten.constData()));
-        gsf_output_close(child);
-        g_object_unref(child);
-    }
-    gsf_output_close(GSF_OUTPUT(ole));
-    g_object_unref(ole);
-    const QByteArray result(
-        reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink))),
-        qsizetype(gsf_output_size(sink)));
-    g_object_unref(sink);
-    return result;
-}
+using MsgWriter::MsgFile;
+using MsgWriter::Utf16Le;
 
 const QPair<QByteArray, QByteArray> kPropertyTable{"__properties_version1.0", QByteArray(32, '\0')};
 
