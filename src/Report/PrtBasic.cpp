@@ -1,0 +1,121 @@
+#include "PrtBasic.h"
+
+#include "KwHelper.h"
+#include "OwnAppPaths.h"
+#include "OwnException.h"
+#include "OwnLogger.h"
+#include "OwnUserPrompt.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace {
+TPrtBasic::TPdfOeffner& Oeffner()
+{
+    static TPrtBasic::TPdfOeffner fn = [](const QString& sDatei) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(sDatei));
+    };
+    return fn;
+}
+} // namespace
+
+TPrtBasic::TPrtBasic() = default;
+TPrtBasic::~TPrtBasic() = default;
+
+void TPrtBasic::SetPdfOeffner(TPdfOeffner fnOeffner)
+{
+    Oeffner() = std::move(fnOeffner);
+}
+
+void TPrtBasic::GeneratePdf(const QString& sFileName)
+{
+    CreateDataSet();
+    CreateReport();
+    CreatePage();
+    CreateHeader();
+    CreateMasterData();
+    CreateFooter();
+    ExportPdf(sFileName);
+    m_frxReport.reset();
+    m_frxPage = nullptr;
+    m_frxUserDataSet = nullptr;
+    m_frxMasterDatenBand = m_frxHeaderBand = m_frxFooterBand = nullptr;
+}
+
+void TPrtBasic::CreateDataSet()
+{
+    // The record counter belongs to the report object; it is made first so
+    // that the bands can be bound to it.
+    m_frxReport = std::make_unique<TRptReport>();
+    m_frxUserDataSet = &m_frxReport->DataSet();
+    m_frxUserDataSet->SetRangeEndCount(GetRecordCount());
+}
+
+void TPrtBasic::CreateReport()
+{
+    m_frxReport->fnWert = [this](const QString& sName) { return GetValue(sName); };
+}
+
+void TPrtBasic::CreatePage()
+{
+    m_frxPage = m_frxReport.get();
+}
+
+void TPrtBasic::CreateHeader()
+{
+    m_frxHeaderBand = &m_frxReport->TitelBand();
+    m_frxHeaderBand->SetHoehe(40);
+    m_frxHeaderBand->fnVorDruck = [this](TRptBand& band) { BeforePrint(band); };
+}
+
+void TPrtBasic::CreateMasterData()
+{
+    m_frxMasterDatenBand = &m_frxReport->DatenBand();
+    m_frxMasterDatenBand->SetHoehe(20);
+    m_frxMasterDatenBand->fnVorDruck = [this](TRptBand& band) { BeforePrint(band); };
+}
+
+void TPrtBasic::CreateFooter()
+{
+    m_frxFooterBand = &m_frxReport->FussBand();
+    m_frxFooterBand->SetHoehe(20);
+    // Wide enough for "Seite 1000"; the text stands at the right edge.
+    TRptText& seite = m_frxFooterBand->AddText(QRectF(TRptReport::SeitenBreite() - 100, 0, 100, 20),
+                                               QStringLiteral("Seite [Page#]"));
+    seite.fRechtsbuendig = true;
+    m_frxFooterBand->fnVorDruck = [this](TRptBand& band) { BeforePrint(band); };
+}
+
+std::optional<QString> TPrtBasic::GetValue(const QString&)
+{
+    return std::nullopt;
+}
+
+void TPrtBasic::BeforePrint(TRptBand&) {}
+
+void TPrtBasic::ExportPdf(const QString& sTitel)
+{
+    const QString datei = TKwHelper::GetApplTempPfad() + sTitel + QStringLiteral(".pdf");
+    // Written beside and renamed over the target: a viewer that still shows
+    // the last print never sees half a file, and a link is replaced, not
+    // followed.
+    QSaveFile file(datei);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EOwnException(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                .arg(QDir::toNativeSeparators(datei), file.errorString()));
+    m_iSeiten = m_frxReport->DruckePdf(file, sTitel);
+    if (!file.commit())
+        throw EOwnException(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                .arg(QDir::toNativeSeparators(datei), file.errorString()));
+    TOwnAppPaths::MakePrivateFile(datei);
+    m_sPdfDatei = datei;
+    // The file name carries a person's name: the log keeps only the size.
+    TOwnLogger::GetLogger(QStringLiteral("TPrtBasic"))
+        .Log(QStringLiteral("Bericht geschrieben, Seiten"), m_iSeiten, TOwnLogLevel::info);
+    if (!Oeffner()(datei))
+        TOwnUserPrompt::Info(QStringLiteral("Es ist kein Programm zum Anzeigen von PDF-Dateien eingerichtet. "
+                                            "Die Datei liegt hier:\n%1")
+                                 .arg(QDir::toNativeSeparators(datei)));
+}

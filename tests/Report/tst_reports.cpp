@@ -1,0 +1,370 @@
+// The reports as a reader of the PDF sees them: columns where the layout
+// puts them, every page numbered, nothing cut, the right rows in the right
+// order.
+#include "KwBoJournal.h"
+#include "KwBoPerson.h"
+#include "KwBoQuali.h"
+#include "PdfLesen.h"
+#include "PrtAdressetiketten.h"
+#include "PrtNotiz.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TOwnIntList)
+
+using namespace PdfLesen;
+
+namespace {
+
+// 10 mm page margin plus the text object's inner gap of 2 px, in points.
+double SpalteX(double dLinks)
+{
+    return 10.0 / 25.4 * 72.0 + (dLinks + 2.0) * 0.75;
+}
+
+const Wort* Finde(const QList<Wort>& arWoerter, const QString& sText, int iSeite = 1)
+{
+    for (const Wort& w : arWoerter)
+        if (w.sText == sText && w.iSeite == iSeite)
+            return &w;
+    return nullptr;
+}
+
+// The first page as a reader sees it, for a look at the layout.
+void Bild(const QString& sPdf, const QString& sName)
+{
+    QDir().mkpath(QStringLiteral(MORVENDO_SCREENSHOT_DIR));
+    Seite(sPdf, 1).save(QStringLiteral(MORVENDO_SCREENSHOT_DIR "/bericht-%1.png").arg(sName));
+}
+
+TDateTime Am(int iTag, int iMonat, int iStunde = 9, int iMinute = 0)
+{
+    return OwnDateTime::EncodeDateTime(2026, iMonat, iTag, iStunde, iMinute, 0);
+}
+
+} // namespace
+
+class TstReports : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TTestHome> m_obHome;
+    QTemporaryDir m_obTemp;
+    QStringList m_arGeoeffnet;
+    TKwBoPerson* m_obKind = nullptr;
+    TKwBoPerson* m_obAnderesKind = nullptr;
+    TKwBoPerson* m_obErfasser = nullptr;
+
+    TKwBoJournal* Journal(const QString& sTitel, TDateTime dtDatum, qint32 iTyp, qint32 iVorlage,
+                          qint32 iEinstufung, const QString& sNotiz = QString())
+    {
+        auto* journal = new TKwBoJournal;
+        journal->SetTitel(sTitel);
+        journal->SetNotiz(sNotiz.isEmpty() ? QStringLiteral("Eine kurze Notiz") : sNotiz);
+        journal->SetErfassungsDatum(dtDatum);
+        journal->SetNotizDatum(dtDatum);
+        journal->SetTyp(iTyp);
+        journal->SetVorlageID(iVorlage);
+        journal->SetEinstufungID(iEinstufung);
+        journal->SetErfasserID(m_obErfasser->GetID());
+        auto* link = new TKwBoJournalKind;
+        link->SetKindID(m_obKind->GetID());
+        journal->GetJournalKindListe().Add(link);
+        TTestHome::Accessor().SaveJournal(journal);
+        return journal;
+    }
+
+    QString DruckeJournal(const std::function<void(TPrtJournal&)>& fnFilter, const QString& sDatei)
+    {
+        TPrtJournal report;
+        report.SetFilterPersonID(m_obKind->GetID());
+        fnFilter(report);
+        report.CollectData();
+        report.GeneratePdf(sDatei);
+        return report.GetPdfDatei();
+    }
+
+    // The titles of the journal rows, top to bottom.
+    static QStringList Titel(const QString& sPdf)
+    {
+        QStringList titel;
+        for (const Wort& w : Woerter(sPdf))
+            if (w.sText.startsWith(QLatin1String("T-")))
+                titel.append(w.sText.mid(2));
+        return titel;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("XDG_RUNTIME_DIR", m_obTemp.path().toLocal8Bit());
+        m_obHome = std::make_unique<TTestHome>();
+        TPrtBasic::SetPdfOeffner([this](const QString& sDatei) {
+            m_arGeoeffnet.append(sDatei);
+            return true;
+        });
+        m_obKind = TTestHome::AddPerson(QStringLiteral("Lena"), QStringLiteral("Muster"), {kwfKlient});
+        m_obAnderesKind = TTestHome::AddPerson(QStringLiteral("Tim"), QStringLiteral("Andere"), {kwfKlient});
+        m_obErfasser =
+            TTestHome::AddPerson(QStringLiteral("Eva"), QStringLiteral("Betreuerin"), {kwfMitarbeiter});
+        Journal(QStringLiteral("T-Alpha"), Am(10, 1), 2, 0, 0);
+        Journal(QStringLiteral("T-Beta"), Am(1, 2, 18, 30), 1, 7, 5);
+        Journal(QStringLiteral("T-Gamma"), Am(15, 2, 8), 2, 7, 6);
+        Journal(QStringLiteral("T-Delta"), Am(1, 3, 12), 1, 8, 5);
+        // About another child only: never in Lena's report.
+        TTestHome::AddJournal({m_obAnderesKind}, Am(2, 2), QStringLiteral("T-Fremd"));
+    }
+
+    void cleanupTestCase()
+    {
+        TPrtBasic::SetPdfOeffner({});
+        m_obHome.reset();
+    }
+
+    void journalFilters_data()
+    {
+        QTest::addColumn<TOwnIntList>("typen");
+        QTest::addColumn<TOwnIntList>("vorlagen");
+        QTest::addColumn<TOwnIntList>("einstufungen");
+        QTest::addColumn<QDate>("von");
+        QTest::addColumn<QDate>("bis");
+        QTest::addColumn<int>("sortierung");
+        QTest::addColumn<QStringList>("erwartet");
+        const QDate ohne;
+        const QStringList alle{"Alpha", "Beta", "Gamma", "Delta"};
+        QTest::newRow("ohne Filter") << TOwnIntList{} << TOwnIntList{} << TOwnIntList{} << ohne << ohne << 0
+                                     << alle;
+        QTest::newRow("Typ") << TOwnIntList{1} << TOwnIntList{} << TOwnIntList{} << ohne << ohne << 0
+                             << QStringList{"Beta", "Delta"};
+        QTest::newRow("Vorlage") << TOwnIntList{} << TOwnIntList{7} << TOwnIntList{} << ohne << ohne << 0
+                                 << QStringList{"Beta", "Gamma"};
+        QTest::newRow("Einstufung") << TOwnIntList{} << TOwnIntList{} << TOwnIntList{5, 6} << ohne << ohne
+                                    << 0 << QStringList{"Beta", "Gamma", "Delta"};
+        QTest::newRow("Vorlage und Einstufung")
+            << TOwnIntList{} << TOwnIntList{7} << TOwnIntList{5} << ohne << ohne << 0 << QStringList{"Beta"};
+        QTest::newRow("bis schliesst den Abend des letzten Tages ein")
+            << TOwnIntList{} << TOwnIntList{} << TOwnIntList{} << QDate(2026, 1, 11) << QDate(2026, 2, 1) << 0
+            << QStringList{"Beta"};
+        QTest::newRow("von schliesst den ganzen ersten Tag ein")
+            << TOwnIntList{} << TOwnIntList{} << TOwnIntList{} << QDate(2026, 2, 15) << QDate(2026, 12, 31)
+            << 0 << QStringList{"Gamma", "Delta"};
+        QTest::newRow("nach Typ, dann Datum") << TOwnIntList{} << TOwnIntList{} << TOwnIntList{} << ohne
+                                              << ohne << 1 << QStringList{"Beta", "Delta", "Alpha", "Gamma"};
+    }
+
+    void journalFilters()
+    {
+        QFETCH(TOwnIntList, typen);
+        QFETCH(TOwnIntList, vorlagen);
+        QFETCH(TOwnIntList, einstufungen);
+        QFETCH(QDate, von);
+        QFETCH(QDate, bis);
+        QFETCH(int, sortierung);
+        QFETCH(QStringList, erwartet);
+        const QString pdf = DruckeJournal(
+            [&](TPrtJournal& r) {
+                r.SetFilterNotizTyp(typen);
+                r.SetFilterVorlage(vorlagen);
+                r.SetFilterEinstufung(einstufungen);
+                if (von.isValid())
+                    r.SetFilterDatum(OwnDateTime::FromDate(von), OwnDateTime::FromDate(bis));
+                r.SetSortierTyp(static_cast<TKwPrtNotizSortierTyp>(sortierung));
+            },
+            QStringLiteral("filter"));
+        QCOMPARE(Titel(pdf), erwartet);
+    }
+
+    void statementBindsItsValues()
+    {
+        TPrtJournal report;
+        report.SetFilterNotizTyp({1, 2});
+        report.SetFilterDatum(Am(1, 1), Am(31, 1));
+        const TKwPrtSql sql = report.BuildSql(42);
+        QVERIFY(!sql.sSql.contains(QLatin1String("42")));
+        QVERIFY(!sql.sSql.contains(QLatin1String("2026")));
+        QCOMPARE(sql.arParameter.size(), 5);
+        QCOMPARE(sql.arParameter.first().toInt(), 42);
+    }
+
+    void columnsStandWhereTheLayoutPutsThem_data()
+    {
+        QTest::addColumn<bool>("erfasser");
+        QTest::addColumn<double>("titel");
+        QTest::addColumn<double>("notiz");
+        QTest::newRow("ohne Erfasser") << false << 220.0 << 400.0;
+        QTest::newRow("mit Erfasser") << true << 340.0 << 520.0;
+    }
+
+    void columnsStandWhereTheLayoutPutsThem()
+    {
+        QFETCH(bool, erfasser);
+        QFETCH(double, titel);
+        QFETCH(double, notiz);
+        const QString pdf =
+            DruckeJournal([&](TPrtJournal& r) { r.SetShowErfasser(erfasser); }, QStringLiteral("spalten"));
+        const QList<Wort> woerter = Woerter(pdf);
+        struct
+        {
+            const char* szWort;
+            double dLinks;
+        } const spalten[] = {{"Datum", 0},     {"Kinder", 80},     {"Typ", 170},      {"Titel", titel},
+                             {"Notiz", notiz}, {"T-Alpha", titel}, {"10.01.2026", 0}, {"Muster", 0}};
+        for (const auto& s : spalten) {
+            const Wort* w = Finde(woerter, QString::fromLatin1(s.szWort));
+            QVERIFY2(w, s.szWort);
+            if (QLatin1String(s.szWort) != QLatin1String("Muster"))
+                QVERIFY2(qAbs(w->dX - SpalteX(s.dLinks)) < 1.0, s.szWort);
+        }
+        QCOMPARE(Finde(woerter, QStringLiteral("Erfasser")) != nullptr, erfasser);
+        QCOMPARE(Finde(woerter, QStringLiteral("Betreuerin")) != nullptr, erfasser);
+        if (erfasser)
+            QVERIFY(qAbs(Finde(woerter, QStringLiteral("Erfasser"))->dX - SpalteX(220)) < 1.0);
+        // The date keeps its one line: the column is wide enough for it.
+        const Wort* datum = Finde(woerter, QStringLiteral("10.01.2026"));
+        QVERIFY(qAbs(datum->dY - Finde(woerter, QStringLiteral("T-Alpha"))->dY) < 1.0);
+        // The PDF carries the file name as its title.
+        QCOMPARE(Info(pdf, QStringLiteral("Title")), QStringLiteral("spalten"));
+        Bild(pdf, erfasser ? QStringLiteral("journal-mit-erfasser") : QStringLiteral("journal"));
+    }
+
+    void emptyReportHasHeaderAndFooterOnly()
+    {
+        const QString pdf =
+            DruckeJournal([](TPrtJournal& r) { r.SetFilterNotizTyp({999}); }, QStringLiteral("leer"));
+        const QList<Wort> woerter = Woerter(pdf);
+        QVERIFY(Finde(woerter, QStringLiteral("Datum")));
+        QVERIFY(Finde(woerter, QStringLiteral("Seite")));
+        QVERIFY(Titel(pdf).isEmpty());
+        QCOMPARE(Info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    }
+
+    // A note of 100 000 characters continues over as many pages as it
+    // needs: every word arrives, in order, and every page has its footer.
+    void longNoteIsPrintedWhole()
+    {
+        QString notiz;
+        int n = 0;
+        while (notiz.size() < 100000)
+            notiz += QStringLiteral("w%1 ").arg(++n, 6, 10, QLatin1Char('0'));
+        Journal(QStringLiteral("T-Lang"), Am(5, 3), 3, 0, 0, notiz);
+        TPrtJournal report;
+        report.SetFilterPersonID(m_obKind->GetID());
+        report.SetFilterNotizTyp({3});
+        report.CollectData();
+        report.GeneratePdf(QStringLiteral("lang"));
+        const QList<Wort> woerter = Woerter(report.GetPdfDatei());
+        int erwartet = 1;
+        QList<int> fussSeiten;
+        for (int i = 0; i < woerter.size(); ++i) {
+            const Wort& w = woerter[i];
+            if (w.sText.size() == 7 && w.sText.startsWith(QLatin1Char('w'))) {
+                QCOMPARE(w.sText, QStringLiteral("w%1").arg(erwartet, 6, 10, QLatin1Char('0')));
+                ++erwartet;
+            }
+            if (w.sText == QLatin1String("Seite") && i + 1 < woerter.size()) {
+                QCOMPARE(woerter[i + 1].sText, QString::number(w.iSeite));
+                fussSeiten.append(w.iSeite);
+            }
+        }
+        QCOMPARE(erwartet - 1, n);
+        Bild(report.GetPdfDatei(), QStringLiteral("journal-lange-notiz"));
+        QVERIFY(report.GetSeiten() > 3);
+        QCOMPARE(fussSeiten.size(), report.GetSeiten());
+        // The footer stands at the right edge of every page.
+        for (const Wort& w : woerter)
+            if (w.sText == QLatin1String("Seite"))
+                QVERIFY(w.dX > SpalteX(900));
+    }
+
+    void oddRowsAreShaded()
+    {
+        const QString pdf =
+            DruckeJournal([](TPrtJournal& r) { r.SetFilterNotizTyp({2}); }, QStringLiteral("zeilen"));
+        const QImage seite = Seite(pdf, 1);
+        QVERIFY(!seite.isNull());
+        // Far right in the text column, where the short notes leave paper
+        // free: the title band ends at 40, each row is 20 high.
+        const int x = qRound(10.0 / 25.4 * 96.0 + 1000);
+        auto farbe = [&](double dY) { return seite.pixelColor(x, qRound(10.0 / 25.4 * 96.0 + dY)); };
+        QCOMPARE(farbe(50), QColor(Qt::white));
+        QVERIFY(farbe(70) != QColor(Qt::white));
+    }
+
+    void fileNameNamesTheChildAndTheTime()
+    {
+        TPrtJournal report;
+        report.SetFilterPersonID(m_obKind->GetID());
+        QCOMPARE(report.GetDateiName(),
+                 QStringLiteral("%1_Muster_Lena_15.03.2026_10.30.00").arg(TKwHelper::GetApplName()));
+    }
+
+    void qualiReportHasNoChildrenColumn()
+    {
+        auto* quali = new TKwBoQuali;
+        quali->SetTitel(QStringLiteral("T-Kurs"));
+        quali->SetNotiz(QStringLiteral("Erste Hilfe"));
+        quali->SetNotizDatum(Am(3, 3));
+        quali->SetMitarbeiterID(m_obErfasser->GetID());
+        quali->SetErfasserID(m_obErfasser->GetID());
+        TTestHome::Accessor().SaveQuali(quali);
+        TPrtQuali report;
+        report.SetFilterPersonID(m_obErfasser->GetID());
+        report.CollectData();
+        report.GeneratePdf(QStringLiteral("quali"));
+        const QList<Wort> woerter = Woerter(report.GetPdfDatei());
+        QVERIFY(!Finde(woerter, QStringLiteral("Kinder")));
+        QVERIFY(qAbs(Finde(woerter, QStringLiteral("Typ"))->dX - SpalteX(100)) < 1.0);
+        QVERIFY(Finde(woerter, QStringLiteral("T-Kurs")));
+        QVERIFY(Finde(woerter, QStringLiteral("03.03.2026")));
+        Bild(report.GetPdfDatei(), QStringLiteral("quali"));
+    }
+
+    void addressListMatchesWholeCodes()
+    {
+        TTestHome::AddPerson(QStringLiteral("Anna"), QStringLiteral("Mitarbeit"), {kwfMitarbeiter});
+        TTestHome::AddPerson(QStringLiteral("Karl"), QStringLiteral("Familie"), {kwfKontaktfamilie});
+        // Stored as "1011": holds 10 and 11, not 01.
+        TTestHome::AddPerson(QStringLiteral("Nina"), QStringLiteral("Nachbar"),
+                             {kwfLehrkraft, kwfPersonenAdmin});
+        struct
+        {
+            TOwnIntList arFunktionen;
+            QStringList arDrin;
+            QStringList arNicht;
+        } const faelle[] = {
+            {{kwfMitarbeiter, kwfKontaktfamilie},
+             {"Mitarbeit", "Familie", "Betreuerin"},
+             {"Nachbar", "Muster"}},
+            {{kwfSystemAdmin}, {}, {"Nachbar", "Mitarbeit"}},
+            {{kwfLehrkraft}, {"Nachbar"}, {"Mitarbeit"}},
+        };
+        for (const auto& fall : faelle) {
+            TPrtAdressetiketten report;
+            report.SetZuDruckendeFunktionen(&fall.arFunktionen);
+            report.CollectData();
+            report.GeneratePdf(QStringLiteral("adressen"));
+            const QString text = Text(report.GetPdfDatei());
+            Bild(report.GetPdfDatei(), QStringLiteral("adressliste"));
+            QVERIFY(text.contains(QLatin1String("Adressliste")));
+            for (const QString& name : fall.arDrin)
+                QVERIFY2(text.contains(name), qPrintable(name));
+            for (const QString& name : fall.arNicht)
+                QVERIFY2(!text.contains(name), qPrintable(name));
+        }
+    }
+
+    void everyPrintIsShown()
+    {
+        m_arGeoeffnet.clear();
+        DruckeJournal([](TPrtJournal&) {}, QStringLiteral("gezeigt"));
+        QCOMPARE(m_arGeoeffnet.size(), 1);
+        QVERIFY(m_arGeoeffnet.first().startsWith(m_obTemp.path()));
+        QCOMPARE(QFileInfo(m_arGeoeffnet.first()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFileDevice::Permissions());
+    }
+};
+
+QTEST_MAIN(TstReports)
+#include "tst_reports.moc"
