@@ -1,5 +1,6 @@
 #include "KwStartup.h"
 
+#include "DlgDrucken.h"
 #include "DlgEinstellungen.h"
 #include "DlgEinstufungEdit.h"
 #include "DlgEula.h"
@@ -91,12 +92,13 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
 {
     // The order is that of the windows' first showing in the original
     // program; windows that do not exist yet keep their place free.
-    obRegistry.Create<TWinMain>();
+    auto& winMain = obRegistry.Create<TWinMain>();
     obRegistry.Create<TDlgBasis>();
     obRegistry.Create<TDlgOkCancel>();
     obRegistry.Create<TDlgPerson>();
     obRegistry.Create<TDlgQualiVorlage>();
     obRegistry.Create<TDlgPasswortChange>();
+    auto& drucken = obRegistry.Create<TDlgDrucken>();
     obRegistry.Create<TDlgJournalVorlage>();
     obRegistry.Create<TDlgJournalVorlageListe>(obRegistry.Lieferant<TDlgJournalVorlage>());
     obRegistry.Create<TDlgQualiVorlageListe>(obRegistry.Lieferant<TDlgQualiVorlage>());
@@ -111,6 +113,10 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     obRegistry.Create<TDlgEinstellungen>();
     obRegistry.Create<TDlgWohngruppeEdit>();
     obRegistry.Create<TDlgListeWohngruppe>(obRegistry.Lieferant<TDlgWohngruppeEdit>());
+
+    winMain.SetAktion(TWinMain::kwaDruckenPerson, [&drucken] { drucken.ShowModal(kwdtPerson); });
+    winMain.SetAktion(TWinMain::kwaDruckenJournal, [&drucken] { drucken.ShowModal(kwdtJournal); });
+    winMain.SetAktion(TWinMain::kwaDruckenQuali, [&drucken] { drucken.ShowModal(kwdtQuali); });
 
     TKwDialogManager& manager = TKwDialogManager::GetInstance();
     manager.SetJournalEditor([&journal](TKwBoJournal& j, bool fUngespeichert) {

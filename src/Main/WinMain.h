@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DlgDrucken.h"
+
 #include "OwnDateTime.h"
 #include "OwnIntList.h"
 
@@ -20,16 +22,6 @@ class TOwnStatusBar;
 class TWinMainJournalDetail;
 class TWinMainProfilBildStrip;
 class TWinMainRibbon;
-
-// Card (and ribbon tab) index: also the data kind the print dialog takes.
-enum TKwDatenTyp : int
-{
-    kwdtPerson = 0,
-    kwdtGruppe = 1,
-    kwdtJournal = 2,
-    kwdtExtras = 3,
-    kwdtQuali = 4
-};
 
 // The main window: ribbon, the five cards with the person, group, journal
 // and quali lists, the picture strip with the date and residential-group
