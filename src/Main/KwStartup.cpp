@@ -18,6 +18,7 @@
 #include "DlgQuali.h"
 #include "DlgQualiVorlage.h"
 #include "DlgQualiVorlageListe.h"
+#include "DlgStatistic.h"
 #include "DlgWohngruppeEdit.h"
 #include "KwAnhangManager.h"
 #include "KwDBManager.h"
@@ -99,6 +100,7 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     obRegistry.Create<TDlgQualiVorlage>();
     obRegistry.Create<TDlgPasswortChange>();
     auto& drucken = obRegistry.Create<TDlgDrucken>();
+    auto& statistik = obRegistry.Create<TDlgStatistic>();
     obRegistry.Create<TDlgJournalVorlage>();
     obRegistry.Create<TDlgJournalVorlageListe>(obRegistry.Lieferant<TDlgJournalVorlage>());
     obRegistry.Create<TDlgQualiVorlageListe>(obRegistry.Lieferant<TDlgQualiVorlage>());
@@ -117,6 +119,7 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     winMain.SetAktion(TWinMain::kwaDruckenPerson, [&drucken] { drucken.ShowModal(kwdtPerson); });
     winMain.SetAktion(TWinMain::kwaDruckenJournal, [&drucken] { drucken.ShowModal(kwdtJournal); });
     winMain.SetAktion(TWinMain::kwaDruckenQuali, [&drucken] { drucken.ShowModal(kwdtQuali); });
+    winMain.SetAktion(TWinMain::kwaStatistik, [&statistik] { statistik.Execute(); });
 
     TKwDialogManager& manager = TKwDialogManager::GetInstance();
     manager.SetJournalEditor([&journal](TKwBoJournal& j, bool fUngespeichert) {

@@ -1,5 +1,6 @@
 // Renders the windows on the demo home into build/screenshots/, so that the
 // program can be looked at without a display.
+#include "DlgDrucken.h"
 #include "DlgEinstellungen.h"
 #include "DlgEinstufungEdit.h"
 #include "DlgEula.h"
@@ -17,7 +18,10 @@
 #include "DlgQuali.h"
 #include "DlgQualiVorlage.h"
 #include "DlgQualiVorlageListe.h"
+#include "DlgStatistic.h"
 #include "DlgWohngruppeEdit.h"
+#include "KwBoGruppe.h"
+#include "KwBoGruppePerson.h"
 #include "KwSeedGenerator.h"
 #include "ModalDriver.h"
 #include "OwnListView.h"
@@ -29,6 +33,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTest>
 
 class TstScreenshots : public QObject
@@ -115,6 +120,41 @@ private Q_SLOTS:
         Save(&win, QStringLiteral("main-journal-1366x768"));
         win.Ribbon()->SetCurrentPage(kwdtPerson);
         Save(&win, QStringLiteral("main-person-1366x768"));
+    }
+
+    void printAndStatistics()
+    {
+        TTestHome home;
+        TKwSeedGenerator(TKwSeedOptions::Demo()).Fill();
+        TTestHome::Accessor().ClearAll();
+        TTestHome::Accessor().LoadAll();
+        TTestHome::Accessor().WaitForProfilBildThread();
+        TTestHome::LoginAs(TTestHome::Admin());
+
+        TDlgStatistic statistik;
+        statistik.InitDialog();
+        statistik.ShowDialog();
+        statistik.show();
+        for (const auto& [seite, name] :
+             {std::pair{0, "kind"}, std::pair{1, "erfasser"}, std::pair{2, "einstufung"}}) {
+            statistik.m_PageControl->setCurrentIndex(seite);
+            Save(&statistik, QStringLiteral("dlg-statistik-") + QLatin1String(name));
+        }
+        statistik.hide();
+
+        // A staff member of the first group, so that the children list holds
+        // the children of the groups.
+        const TKwBoGruppe* gruppe = TTestHome::Accessor().GetGruppeListe().GetItem(0);
+        for (const TKwBoGruppePerson* mitglied : gruppe->GetGruppePersonListe())
+            if (mitglied->GetTyp() == kwgptMitarbeiter)
+                TTestHome::LoginAs(
+                    TTestHome::Accessor().GetPersonListe().GetPersonWithNr(mitglied->GetPersonID()));
+        TDlgDrucken drucken;
+        drucken.InitDialog();
+        for (const auto& [typ, name] : {std::pair{kwdtPerson, "adressliste"},
+                                        std::pair{kwdtJournal, "journal"}, std::pair{kwdtQuali, "quali"}})
+            ShotModal(QStringLiteral("dlg-drucken-") + QLatin1String(name),
+                      [&, typ = typ] { drucken.ShowModal(typ); });
     }
 
     void masterDataDialogs()

@@ -405,6 +405,18 @@ void TKwDBManager::LoadGruppeListe(TKwBoGruppeListe& obListe)
         m_DbTableGruppePerson->LoadGruppe(gruppe->GetID(), gruppe->GetGruppePersonListe());
 }
 
+QList<QPair<qint32, qint32>> TKwDBManager::LoadAnzahlProIdWithSQL(const QString& sSQL,
+                                                                  const QVariantList& arParams)
+{
+    QMutexLocker lock(&m_obLock);
+    TOwnDbStatement stmt(m_obDb, sSQL);
+    stmt.BindAll(arParams);
+    QList<QPair<qint32, qint32>> rows;
+    while (stmt.Step())
+        rows.append({static_cast<qint32>(stmt.Int(0)), static_cast<qint32>(stmt.Int(1))});
+    return rows;
+}
+
 bool TKwDBManager::IsAnhangNummerReferenziert(int iNummer)
 {
     TOwnDbStatement stmt(m_obDb,

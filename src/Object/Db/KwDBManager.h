@@ -64,6 +64,10 @@ public:
     void LoadWohngruppeListe(TKwBoWohngruppeListe& obListe) { LoadGesperrt(*m_DbTableWohngruppe, obListe); }
     void LoadEulaListe(TKwBoEulaListe& obListe) { LoadGesperrt(*m_DbTableEula, obListe); }
     void LoadGruppeListe(TKwBoGruppeListe& obListe);
+    // The rows of a counting statement whose first column is an id and whose
+    // second a count, in the order the engine returns them; arParams are
+    // bound to ?1, ?2, ... (dates as REAL).
+    QList<QPair<qint32, qint32>> LoadAnzahlProIdWithSQL(const QString& sSQL, const QVariantList& arParams);
     // The content row iDbId of attachment database iDbNummer; a missing row
     // leaves the object empty with id 0. A missing file is an error: it is
     // never created for reading.

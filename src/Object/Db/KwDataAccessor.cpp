@@ -189,3 +189,9 @@ void TKwDataAccessor::LoadQualiListeWithSQL(TKwBoQualiListe& obListe, const QStr
 {
     TKwDBManager::GetInstance().LoadQualiListeWithSQL(obListe, sSQL, arParams);
 }
+
+QList<QPair<qint32, qint32>> TKwDataAccessor::LoadAnzahlProIdWithSQL(const QString& sSQL,
+                                                                     const QVariantList& arParams)
+{
+    return TKwDBManager::GetInstance().LoadAnzahlProIdWithSQL(sSQL, arParams);
+}

@@ -101,6 +101,8 @@ public:
                                 const QVariantList& arParams = {});
     void LoadQualiListeWithSQL(TKwBoQualiListe& obListe, const QString& sSQL,
                                const QVariantList& arParams = {});
+    // (id, count) rows of a counting statement on the main database.
+    QList<QPair<qint32, qint32>> LoadAnzahlProIdWithSQL(const QString& sSQL, const QVariantList& arParams);
 
 private:
     TKwDataAccessor() = default;

@@ -1,0 +1,1 @@
+morvendo_add_test(tst_dlg_statistic SOURCES Dialog/tst_dlg_statistic.cpp LIBS Dialog)
