@@ -5,6 +5,7 @@
 #include "DlgEinstufungEdit.h"
 #include "DlgEula.h"
 #include "DlgGruppe.h"
+#include "DlgHistory.h"
 #include "DlgJournal.h"
 #include "DlgJournalVorlage.h"
 #include "DlgJournalVorlageListe.h"
@@ -19,6 +20,9 @@
 #include "DlgQualiVorlage.h"
 #include "DlgQualiVorlageListe.h"
 #include "DlgStatistic.h"
+#include "DlgSystemInfo.h"
+#include "DlgVersion.h"
+#include "DlgVersion3rdParty.h"
 #include "DlgWohngruppeEdit.h"
 #include "KwAnhangManager.h"
 #include "KwDBManager.h"
@@ -99,6 +103,10 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     obRegistry.Create<TDlgPerson>();
     obRegistry.Create<TDlgQualiVorlage>();
     obRegistry.Create<TDlgPasswortChange>();
+    auto& version = obRegistry.Create<TDlgVersion>(obRegistry.Lieferant<TDlgHistory>(),
+                                                   obRegistry.Lieferant<TDlgSystemInfo>(),
+                                                   obRegistry.Lieferant<TDlgVersion3rdParty>());
+    obRegistry.Create<TDlgHistory>();
     auto& drucken = obRegistry.Create<TDlgDrucken>();
     auto& statistik = obRegistry.Create<TDlgStatistic>();
     obRegistry.Create<TDlgJournalVorlage>();
@@ -108,6 +116,8 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     obRegistry.Create<TDlgNotizTitelListe>(obRegistry.Lieferant<TDlgNotizTitelEdit>());
     obRegistry.Create<TDlgNotizTitelEdit>();
     auto& journal = obRegistry.Create<TDlgJournal>();
+    obRegistry.Create<TDlgSystemInfo>();
+    obRegistry.Create<TDlgVersion3rdParty>();
     obRegistry.Create<TDlgEula>();
     obRegistry.Create<TDlgListeEinstufung>(obRegistry.Lieferant<TDlgEinstufungEdit>());
     obRegistry.Create<TDlgEinstufungEdit>();
@@ -120,6 +130,7 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     winMain.SetAktion(TWinMain::kwaDruckenJournal, [&drucken] { drucken.ShowModal(kwdtJournal); });
     winMain.SetAktion(TWinMain::kwaDruckenQuali, [&drucken] { drucken.ShowModal(kwdtQuali); });
     winMain.SetAktion(TWinMain::kwaStatistik, [&statistik] { statistik.Execute(); });
+    winMain.SetAktion(TWinMain::kwaVersion, [&version] { version.Execute(); });
 
     TKwDialogManager& manager = TKwDialogManager::GetInstance();
     manager.SetJournalEditor([&journal](TKwBoJournal& j, bool fUngespeichert) {
@@ -134,7 +145,12 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
 
 void TKwStartup::DestroyWindows(TDlgRegistry& obRegistry)
 {
-    // nothing may reach the dialogs once they are gone
+    // nothing may reach the dialogs once they are gone; the main window,
+    // made first, goes last
+    if (auto* winMain = obRegistry.Find<TWinMain>())
+        for (auto e : {TWinMain::kwaDruckenPerson, TWinMain::kwaDruckenJournal, TWinMain::kwaDruckenQuali,
+                       TWinMain::kwaStatistik, TWinMain::kwaVersion})
+            winMain->SetAktion(e, {});
     TKwDialogManager::GetInstance().SetJournalEditor({});
     TKwDialogManager::GetInstance().SetQualiEditor({});
     obRegistry.DestroyAll();

@@ -5,6 +5,7 @@
 #include "DlgEinstufungEdit.h"
 #include "DlgEula.h"
 #include "DlgGruppe.h"
+#include "DlgHistory.h"
 #include "DlgJournal.h"
 #include "DlgJournalVorlage.h"
 #include "DlgJournalVorlageListe.h"
@@ -19,6 +20,9 @@
 #include "DlgQualiVorlage.h"
 #include "DlgQualiVorlageListe.h"
 #include "DlgStatistic.h"
+#include "DlgSystemInfo.h"
+#include "DlgVersion.h"
+#include "DlgVersion3rdParty.h"
 #include "DlgWohngruppeEdit.h"
 #include "KwBoGruppe.h"
 #include "KwBoGruppePerson.h"
@@ -155,6 +159,23 @@ private Q_SLOTS:
                                         std::pair{kwdtJournal, "journal"}, std::pair{kwdtQuali, "quali"}})
             ShotModal(QStringLiteral("dlg-drucken-") + QLatin1String(name),
                       [&, typ = typ] { drucken.ShowModal(typ); });
+    }
+
+    void infoDialogs()
+    {
+        TTestHome home;
+        TDlgHistory history;
+        history.InitDialog();
+        TDlgSystemInfo systemInfo;
+        systemInfo.InitDialog();
+        TDlgVersion3rdParty frameworks;
+        frameworks.InitDialog();
+        TDlgVersion version(KwEditDialog(history), KwEditDialog(systemInfo), KwEditDialog(frameworks));
+        version.InitDialog();
+        ShotModal(QStringLiteral("dlg-info-version"), [&] { version.Execute(); });
+        ShotModal(QStringLiteral("dlg-info-history"), [&] { history.Execute(); });
+        ShotModal(QStringLiteral("dlg-info-systeminfo"), [&] { systemInfo.Execute(); });
+        ShotModal(QStringLiteral("dlg-info-frameworks"), [&] { frameworks.Execute(); });
     }
 
     void masterDataDialogs()

@@ -328,8 +328,30 @@ private Q_SLOTS:
         for (const char* name :
              {"ActPersonErfassen", "ActPersonBearbeiten", "ActGruppeErfassen", "ActJournalErfassen",
               "ActQualiErfassen", "ActEinstufung", "ActWohngruppe", "ActTypenUndTitel", "ActJournalVorlagen",
-              "ActQualiVorlagen", "ActEinstellungen", "ActPasswortAendern"})
+              "ActQualiVorlagen", "ActEinstellungen", "ActPasswortAendern", "ActDruckenPerson",
+              "ActDruckenJournal", "ActDruckenQuali", "ActStatistik", "ActVersion"})
             QVERIFY2(win->Action(QLatin1String(name))->isEnabled(), name);
+
+        // Every ribbon command that shows a dialog opens the one it names.
+        struct
+        {
+            const char* szAktion;
+            const char* szKlasse;
+        } const oeffnet[] = {{"ActDruckenPerson", "TDlgDrucken"},
+                             {"ActDruckenJournal", "TDlgDrucken"},
+                             {"ActDruckenQuali", "TDlgDrucken"},
+                             {"ActStatistik", "TDlgStatistic"},
+                             {"ActVersion", "TDlgVersion"}};
+        for (const auto& fall : oeffnet) {
+            QString geoeffnet;
+            OnNextModal([&geoeffnet](QWidget* obModal) {
+                geoeffnet = QString::fromLatin1(obModal->metaObject()->className());
+                static_cast<QDialog*>(obModal)->reject();
+            });
+            win->Action(QLatin1String(fall.szAktion))->trigger();
+            QCOMPARE(geoeffnet, QLatin1String(fall.szKlasse));
+        }
+        QVERIFY(prompt.Shown().isEmpty());
 
         // "Person erfassen": the dialog, OK, stored and listed
         OnNextModal([](QWidget* obModal) {
