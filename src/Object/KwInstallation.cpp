@@ -42,6 +42,10 @@ void TKwInstallation::Read()
     m_sUpdateURL = value("UpdateURL", QStringLiteral("https://www.morvendo.ch/download/"));
     m_sUpdateSignaturKey = value("UpdateSignaturKey", QString());
     m_sSupportEMail = value("SupportEMail", QStringLiteral("support@morvendo.ch"));
+    m_sCaDatei = value("CaDatei", QString());
+    m_fFtpTls =
+        value("FtpTls", QStringLiteral("an")).trimmed().compare(QStringLiteral("aus"), Qt::CaseInsensitive) !=
+        0;
 }
 
 QString TKwInstallation::Masked(const QString& sSecret)

@@ -25,6 +25,10 @@ public:
     QString GetUpdateURL() const { return m_sUpdateURL; }
     QString GetUpdateSignaturKey() const { return m_sUpdateSignaturKey; }
     QString GetSupportEMail() const { return m_sSupportEMail; }
+    // A CA file for every TLS client of the program; empty: the system's.
+    QString GetCaDatei() const { return m_sCaDatei; }
+    // The homepage export runs encrypted unless FtpTls says "aus".
+    bool IsFtpTls() const { return m_fFtpTls; }
 
     static QString Masked(const QString& sSecret);
 
@@ -43,4 +47,6 @@ private:
     QString m_sUpdateURL;
     QString m_sUpdateSignaturKey;
     QString m_sSupportEMail;
+    QString m_sCaDatei;
+    bool m_fFtpTls = true;
 };
