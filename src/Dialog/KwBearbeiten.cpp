@@ -43,6 +43,12 @@ int KwBearbeitenUndSpeichern(TOwnBoBasic& obObjekt, std::unique_ptr<TOwnBoBasic>
         try {
             fnSave();
             return result;
+        } catch (const EOwnKonflikt& e) {
+            // Saved meanwhile by another workstation: the user learns it and
+            // gets the dialog back with what they typed; saving again then
+            // writes over the other change knowingly.
+            TOwnUserPrompt::Warning(e.Message());
+            e.Aktualisiere();
         } catch (...) {
             const QString grund = KwSpeicherFehlerGrund(std::current_exception());
             if (!grund.isEmpty()) {

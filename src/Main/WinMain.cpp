@@ -257,9 +257,15 @@ void TWinMain::Run(const std::function<void()>& fnAktion)
         fnAktion();
     } catch (const EOwnAbort&) {
         // already answered by the user
+    } catch (const EOwnKonflikt& e) {
+        TOwnUserPrompt::Warning(e.Message());
     } catch (const std::exception& e) {
         TOwnUserPrompt::Error(QString::fromUtf8(e.what()));
     }
+    // Another workstation saved what this one tried to change: show what is
+    // stored now.
+    if (EOwnKonflikt::AktualisierenAngefordert())
+        Run([this] { ActDatenAktualisieren(); });
     UpdateActions();
 }
 

@@ -291,22 +291,23 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
         sets.append(QStringLiteral("DbStatus=?%1").arg(i++));
         sets.append(QStringLiteral("ModifyDatum=?%1").arg(i++));
         sets.append(QStringLiteral("ModifyUser=?%1").arg(i++));
-        TOwnDbStatement stmt(m_obConnection, QStringLiteral("UPDATE %1 SET %2 WHERE ID=?%3;")
+        const QString pruefung =
+            m_fKonfliktPruefen ? QStringLiteral(" AND ModifyDatum IS ?%1").arg(i + 1) : QString();
+        TOwnDbStatement stmt(m_obConnection, QStringLiteral("UPDATE %1 SET %2 WHERE ID=?%3%4;")
                                                  .arg(QualifiedName(), sets.join(QStringLiteral(", ")))
-                                                 .arg(i));
+                                                 .arg(i)
+                                                 .arg(pruefung));
         stmt.BindAll(arValues);
         const int n = static_cast<int>(arValues.size());
         stmt.Bind(n + 1, obObjekt->GetDbStatus());
         stmt.Bind(n + 2, now);
         stmt.Bind(n + 3, iModifyUser);
         stmt.Bind(n + 4, obObjekt->GetID());
+        if (m_fKonfliktPruefen)
+            stmt.Bind(n + 5, obObjekt->GetModifyDatum());
         stmt.Execute();
         if (m_obConnection.Changes() == 0)
-            throw EOwnException(
-                QStringLiteral("Der Datensatz mit der ID %1 der Tabelle \"%2\" wurde nicht gefunden; "
-                               "er wurde ausserhalb des Programms entfernt.")
-                    .arg(obObjekt->GetID())
-                    .arg(m_sTableName));
+            Konflikt(obObjekt);
         const qint32 oldStored = obObjekt->GetDbStatusStored();
         obObjekt->SetDbStatusStored(obObjekt->GetDbStatus());
         m_obConnection.AddUndo([obObjekt, oldStored] { obObjekt->SetDbStatusStored(oldStored); });
@@ -321,6 +322,39 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
         obObjekt->SetModifyUser(oldUser);
     });
     tx.Commit();
+}
+
+void TOwnDBTableBasic::Konflikt(TOwnBoBasic* obObjekt)
+{
+    TOwnDbStatement stmt(
+        m_obConnection,
+        QStringLiteral("SELECT DbStatus, ModifyDatum FROM %1 WHERE ID=?1;").arg(QualifiedName()));
+    stmt.Bind(1, obObjekt->GetID());
+    if (!stmt.Step())
+        throw EOwnException(
+            QStringLiteral("Der Datensatz mit der ID %1 der Tabelle \"%2\" wurde nicht gefunden; "
+                           "er wurde ausserhalb des Programms entfernt.")
+                .arg(obObjekt->GetID())
+                .arg(m_sTableName));
+    const bool geloescht = stmt.Int(0) == TOwnBoBasic::kDbStatusGeloescht;
+    const double gespeichert = stmt.Double(1);
+    const bool loeschen = obObjekt->GetDbStatus() == TOwnBoBasic::kDbStatusGeloescht;
+    QString text;
+    if (loeschen)
+        text = geloescht ? QStringLiteral(
+                               "The record you are trying to delete has been deleted by another user The "
+                               "table will now be refreshed")
+                         : QStringLiteral(
+                               "The record you are trying to delete has been modified by another user. The "
+                               "table will now be refreshed. If you want to delete this record, try again.");
+    else
+        text =
+            geloescht
+                ? QStringLiteral("The record you are trying to edit has been deleted by another user The "
+                                 "table will now be refreshed")
+                : QStringLiteral("The record you are trying to edit has been modified by another user. The "
+                                 "table will now be refreshed");
+    throw EOwnKonflikt(text, obObjekt, gespeichert, geloescht);
 }
 
 TOwnDbRowMap::TOwnDbRowMap(const TOwnDbStatement& obStmt, const QList<TOwnDbColumnDef>& arColumns,

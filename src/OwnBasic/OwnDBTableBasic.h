@@ -70,7 +70,14 @@ public:
     // are in Columns() order. Too long texts and out-of-range small integers
     // are refused before anything is written. The object's own id and status
     // are restored should the surrounding write roll back.
+    //
+    // An update or delete only changes the row while it still carries the
+    // modification stamp the object was loaded with; otherwise another
+    // workstation has saved it since, nothing is written and EOwnKonflikt
+    // says so. Rows that are written only as part of their owner (a
+    // journal's children, a group's members) leave that check to the owner.
     void SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValues, qint32 iModifyUser);
+    void SetKonfliktPruefen(bool f) { m_fKonfliktPruefen = f; }
 
     // Refuses values that do not fit their columns (EOwnException naming the field).
     void CheckValues(const QVariantList& arValues) const;
@@ -90,12 +97,15 @@ private:
     void ReportRestructureFailure(const QString& sLog) const;
     static QString LockedLog();
     void RebuildWithWidth(const QString& sColumn, int iWidth);
+    // The update found no row with the loaded stamp: tells why.
+    [[noreturn]] void Konflikt(TOwnBoBasic* obObjekt);
 
     TOwnDbConnection& m_obConnection;
     QString m_sTableName;
     QString m_sIndexName;
     QString m_sSchema;
     bool m_fIsDbRestructed = false;
+    bool m_fKonfliktPruefen = true;
 };
 
 // Query adapters run statements of their own on one connection.

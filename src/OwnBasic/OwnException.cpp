@@ -1,6 +1,9 @@
 #include "OwnException.h"
 
+#include "OwnBoBasic.h"
 #include "OwnResource.h"
+
+#include <atomic>
 
 namespace {
 QString ApplyArgs(QString sFormat, const QStringList& arArgs)
@@ -72,4 +75,26 @@ QString EOwnException::MessageOf(std::exception_ptr obError)
 EOwnListError::EOwnListError(qsizetype iIndex)
     : EOwnException(QStringLiteral("Listenindex außerhalb des gültigen Bereichs (%1)").arg(iIndex))
 {
+}
+
+namespace {
+std::atomic<bool> g_fKonflikt{false};
+}
+
+EOwnKonflikt::EOwnKonflikt(const QString& sMessage, TOwnBoBasic* obObjekt, double dGespeichert,
+                           bool fGeloescht)
+    : EOwnException(sMessage), m_obObjekt(obObjekt), m_dGespeichert(dGespeichert), m_fGeloescht(fGeloescht)
+{
+    g_fKonflikt = true;
+}
+
+void EOwnKonflikt::Aktualisiere() const
+{
+    if (m_obObjekt)
+        m_obObjekt->SetModifyDatum(m_dGespeichert);
+}
+
+bool EOwnKonflikt::AktualisierenAngefordert()
+{
+    return g_fKonflikt.exchange(false);
 }

@@ -42,3 +42,27 @@ class EOwnListError : public EOwnException
 public:
     explicit EOwnListError(qsizetype iIndex);
 };
+
+class TOwnBoBasic;
+
+// A row changed or deleted by another workstation since it was loaded: the
+// save changed nothing. The message is the one the user sees; Aktualisiere
+// makes the object take the row's present state mark, so that saving again
+// (after the user has seen the message) writes over it knowingly.
+class EOwnKonflikt : public EOwnException
+{
+public:
+    EOwnKonflikt(const QString& sMessage, TOwnBoBasic* obObjekt, double dGespeichert, bool fGeloescht);
+
+    bool IsGeloescht() const { return m_fGeloescht; }
+    void Aktualisiere() const;
+
+    // Whether a conflict was met since the last call: the lists are then
+    // loaded again once the action that met it has ended.
+    static bool AktualisierenAngefordert();
+
+private:
+    TOwnBoBasic* m_obObjekt;
+    double m_dGespeichert;
+    bool m_fGeloescht;
+};

@@ -83,6 +83,8 @@ TKwDBTableGruppePerson::TKwDBTableGruppePerson(TOwnDbConnection& c)
            KW_COL_INT(TKwBoGruppePerson, "Typ", SmallInt, GetTyp, SetTyp)},
           {{QStringLiteral("idxFremdKey"), QStringLiteral("FK_GruppeID, FK_PersonID")}})
 {
+    // Written only together with its owner, whose row carries the check.
+    SetKonfliktPruefen(false);
 }
 
 void TKwDBTableGruppePerson::LoadGruppe(qint32 iGruppeID, TKwBoGruppePersonListe& obListe)
@@ -157,6 +159,8 @@ TKwDBTableJournalKind::TKwDBTableJournalKind(TOwnDbConnection& c)
            KW_COL_INT(TKwBoJournalKind, "FK_WohngruppeID", Integer, GetWohngruppeID, SetWohngruppeID)},
           {{QStringLiteral("idxFremdKey"), QStringLiteral("FK_JournalID, FK_KindID")}})
 {
+    // Written only together with its owner, whose row carries the check.
+    SetKonfliktPruefen(false);
 }
 
 void TKwDBTableJournalKind::ExecuteUpdate()
@@ -265,6 +269,8 @@ TKwDBTableAnhangMeta::TKwDBTableAnhangMeta(TOwnDbConnection& c)
            KW_COL_INT(TKwBoAnhangMeta, "FK_DbID", Integer, GetFK_DbId, SetFK_DbId),
            KW_COL_STR(TKwBoAnhangMeta, "Sha256", 64, GetSha256, SetSha256)})
 {
+    // Written only together with its owner, whose row carries the check.
+    SetKonfliktPruefen(false);
 }
 
 void TKwDBTableAnhangMeta::ExecuteUpdate()
@@ -282,6 +288,8 @@ TKwDBTableAnhang::TKwDBTableAnhang(TOwnDbConnection& c, const QString& sSchema)
             [](TKwBoAnhang& o, const QVariant& v) { o.SetDaten(Uncompress(v.toByteArray())); }}},
           {}, sSchema)
 {
+    // Written only together with its owner, whose row carries the check.
+    SetKonfliktPruefen(false);
 }
 
 qint32 TKwDBTableAnhang::InsertContent(const QByteArray& arDaten)

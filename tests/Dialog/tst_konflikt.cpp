@@ -1,0 +1,145 @@
+// Two workstations on one home: a save or delete of a row that the other
+// workstation saved since it was loaded changes nothing, says so, and the
+// user keeps what they typed.
+#include "DlgBasis.h"
+#include "KwBearbeiten.h"
+#include "KwBoJournal.h"
+#include "KwInstallation.h"
+#include "OwnDb.h"
+#include "OwnException.h"
+#include "TestHome.h"
+#include "TestPrompt.h"
+
+#include <QTest>
+
+namespace {
+
+// The other workstation: its own connection to the same file.
+void Anderswo(const QString& sSql, qint32 iID)
+{
+    TOwnDbConnection db;
+    db.Open(TKwHelper::GetDBFileName(), TKwInstallation::GetInstance().GetDatenbankPasswort(), false);
+    TOwnDbStatement stmt(db, sSql);
+    stmt.Bind(1, iID);
+    stmt.Execute();
+}
+
+QString Gespeichert(const char* szSpalte, qint32 iID)
+{
+    TOwnDbConnection db;
+    db.Open(TKwHelper::GetDBFileName(), TKwInstallation::GetInstance().GetDatenbankPasswort(), false);
+    TOwnDbStatement stmt(db,
+                         QStringLiteral("SELECT %1 FROM Journal WHERE ID=?1").arg(QLatin1String(szSpalte)));
+    stmt.Bind(1, iID);
+    return stmt.Step() ? stmt.Text(0) : QString();
+}
+
+const char* kGeaendert = "UPDATE Journal SET Titel='Von B', ModifyDatum=ModifyDatum+0.001 WHERE ID=?1";
+const char* kGeloescht = "UPDATE Journal SET DbStatus=3, ModifyDatum=ModifyDatum+0.001 WHERE ID=?1";
+
+} // namespace
+
+class TstKonflikt : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void saveOverAnotherWorkstationsChangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("anderswo");
+        QTest::addColumn<bool>("loeschen");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("geändert, bearbeiten") << kGeaendert << false
+                                              << "The record you are trying to edit has been modified by "
+                                                 "another user. The table will now be refreshed";
+        QTest::newRow("gelöscht, bearbeiten") << kGeloescht << false
+                                              << "The record you are trying to edit has been deleted by "
+                                                 "another user The table will now be refreshed";
+        QTest::newRow("geändert, löschen")
+            << kGeaendert << true
+            << "The record you are trying to delete has been modified by another user. The table will now be "
+               "refreshed. If you want to delete this record, try again.";
+        QTest::newRow("gelöscht, löschen") << kGeloescht << true
+                                           << "The record you are trying to delete has been deleted by "
+                                              "another user The table will now be refreshed";
+    }
+
+    void saveOverAnotherWorkstationsChangeIsRefused()
+    {
+        QFETCH(QString, anderswo);
+        QFETCH(bool, loeschen);
+        QFETCH(QString, meldung);
+        TTestHome home;
+        TKwBoJournal* journal = TTestHome::AddJournal({}, TOwnClock::TodayDt(), QStringLiteral("Von A"));
+        Anderswo(anderswo, journal->GetID());
+        const QString vorher =
+            Gespeichert("Titel", journal->GetID()) + Gespeichert("DbStatus", journal->GetID());
+        try {
+            if (loeschen)
+                TKwDataAccessor::Loeschen(journal, [journal] { TTestHome::Accessor().SaveJournal(journal); });
+            else {
+                journal->SetTitel(QStringLiteral("Meins"));
+                TTestHome::Accessor().SaveJournal(journal);
+            }
+            QFAIL("kein Konflikt gemeldet");
+        } catch (const EOwnKonflikt& e) {
+            QCOMPARE(e.Message(), meldung);
+            QCOMPARE(e.IsGeloescht(), anderswo == QLatin1String(kGeloescht));
+        }
+        // Nothing of the other workstation's save was overwritten, and the
+        // object still counts as stored.
+        QCOMPARE(Gespeichert("Titel", journal->GetID()) + Gespeichert("DbStatus", journal->GetID()), vorher);
+        QCOMPARE(journal->GetDbStatus(), TOwnBoBasic::kDbStatusGespeichert);
+        QVERIFY(EOwnKonflikt::AktualisierenAngefordert());
+    }
+
+    // The edit dialog comes back with the user's text; the second OK, after
+    // the message, stores it.
+    void theUserKeepsWhatTheyTyped()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TKwBoJournal* journal = TTestHome::AddJournal({}, TOwnClock::TodayDt(), QStringLiteral("Von A"));
+        Anderswo(QString::fromLatin1(kGeaendert), journal->GetID());
+        QList<QString> gezeigt;
+        const int ergebnis = KwBearbeitenUndSpeichern<TKwBoJournal>(
+            *journal,
+            [&](bool fUngespeichert) {
+                gezeigt.append(journal->GetTitel() + (fUngespeichert ? QStringLiteral("*") : QString()));
+                journal->SetTitel(QStringLiteral("Meins"));
+                return int(mrOk);
+            },
+            [&] { TTestHome::Accessor().SaveJournal(journal); }, QStringLiteral("Das Journal"));
+        QCOMPARE(ergebnis, int(mrOk));
+        QCOMPARE(gezeigt, QList<QString>({QStringLiteral("Von A"), QStringLiteral("Meins*")}));
+        QCOMPARE(prompt.Shown().size(), 1);
+        QCOMPARE(prompt.Shown().first().eKind, TOwnPromptKind::Warning);
+        QCOMPARE(Gespeichert("Titel", journal->GetID()), QStringLiteral("Meins"));
+    }
+
+    // Saving what this workstation saved itself never counts as a conflict,
+    // with children and over a reload.
+    void ownSavesAreNoConflict()
+    {
+        TTestHome home;
+        TKwBoPerson* kind = TTestHome::AddPerson(QStringLiteral("Lena"), QStringLiteral("Kind"), {kwfKlient});
+        TKwBoJournal* journal = TTestHome::AddJournal({kind}, TOwnClock::TodayDt(), QStringLiteral("Eins"));
+        for (const char* titel : {"Zwei", "Drei"}) {
+            journal->SetTitel(QLatin1String(titel));
+            TTestHome::Accessor().SaveJournal(journal);
+        }
+        kind->SetStrasse(QStringLiteral("Weg 1"));
+        TTestHome::Accessor().SavePerson(kind);
+        TTestHome::Accessor().ClearAll();
+        TTestHome::Accessor().LoadAll();
+        TKwBoJournal* geladen = TTestHome::Accessor().GetJournalListe().GetObjectWithNr(journal->GetID());
+        QVERIFY(geladen);
+        geladen->SetTitel(QStringLiteral("Vier"));
+        TTestHome::Accessor().SaveJournal(geladen);
+        TTestHome::Accessor().Loeschen(geladen);
+        QCOMPARE(Gespeichert("DbStatus", journal->GetID()), QStringLiteral("3"));
+    }
+};
+
+QTEST_MAIN(TstKonflikt)
+#include "tst_konflikt.moc"
