@@ -166,6 +166,11 @@ TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &TWinMain::UpdateActions);
     timer->start(30000);
+    // What other workstations save shows up within a few seconds.
+    auto* andere = new QTimer(this);
+    andere->setObjectName(QStringLiteral("TimerAndereArbeitsplaetze"));
+    connect(andere, &QTimer::timeout, this, &TWinMain::PruefeAndereArbeitsplaetze);
+    andere->start(5000);
 }
 
 TWinMain::~TWinMain()

@@ -49,6 +49,10 @@ public:
     void SetAktion(TKwAktion eAktion, std::function<void()> fnAusfuehren);
 
     void RefreshAll();
+    // Loads everything again when another workstation saved meanwhile,
+    // unless a dialog is open; selections and filters stay. A timer calls
+    // it every few seconds.
+    void PruefeAndereArbeitsplaetze();
     void RefreshGruppeListe();
     void RefreshPersonListe();
     void RefreshJournalListe();
@@ -106,6 +110,7 @@ private:
     void ActQualiBearbeiten();
     void ActQualiLoeschen();
     void ActDatenAktualisieren();
+    void Neuladen();
     void ActPasswortAendern();
     void ActDbRepair();
     void ActBenutzeranleitung();

@@ -19,6 +19,7 @@
 #include "KwHelper.h"
 #include "KwInstallation.h"
 #include "KwUserManager.h"
+#include "OwnComboBox.h"
 #include "OwnListView.h"
 #include "OwnUserPrompt.h"
 #include "OwnWaitCursor.h"
@@ -396,9 +397,44 @@ void TWinMain::ActQualiLoeschen()
     RefreshQualiListe();
 }
 
+void TWinMain::PruefeAndereArbeitsplaetze()
+{
+    // A dialog may hold objects that loading again would free.
+    if (!isVisible() || QApplication::activeModalWidget() || !TKwDBManager::GetInstance().IsInitialized())
+        return;
+    if (!TKwDBManager::GetInstance().IsVonAnderenGeaendert())
+        return;
+    Run([this] { ActDatenAktualisieren(); });
+}
+
 void TWinMain::ActDatenAktualisieren()
 {
     TOwnWaitCursor wait;
+    // What the user looked at stays chosen: the rows by their ids, the
+    // residential-group filter by its id.
+    QList<qint32> gewaehlt;
+    for (TOwnListView* list : {m_LivPerson, m_LivGruppe, m_LivJournal, m_LivQuali}) {
+        const TOwnBoBasic* ob = list->SelectedObject();
+        gewaehlt.append(ob ? ob->GetID() : 0);
+    }
+    const qint32 wohngruppe = m_iFilterWohngruppe;
+    Neuladen();
+    if (wohngruppe != 0 && m_CbxFilterWohngruppe->IndexOfID(wohngruppe) >= 0)
+        m_CbxFilterWohngruppe->SetItemIndexID(wohngruppe);
+    int i = 0;
+    for (TOwnListView* list : {m_LivPerson, m_LivGruppe, m_LivJournal, m_LivQuali}) {
+        const qint32 id = gewaehlt.at(i++);
+        for (int row = 0; id != 0 && row < list->Model()->RowCount(); ++row)
+            if (list->Model()->ObjectAt(row)->GetID() == id) {
+                list->SelectRow(row);
+                break;
+            }
+    }
+    UpdateActions();
+}
+
+void TWinMain::Neuladen()
+{
     // The lists show objects that ClearAll frees: empty them first.
     for (TOwnListView* list : {m_LivPerson, m_LivGruppe, m_LivJournal, m_LivQuali}) {
         list->BeginUpdate();

@@ -130,14 +130,16 @@ private Q_SLOTS:
         }
         kind->SetStrasse(QStringLiteral("Weg 1"));
         TTestHome::Accessor().SavePerson(kind);
+        const qint32 id = journal->GetID();
+        // Loading again frees the objects: only the id goes on.
         TTestHome::Accessor().ClearAll();
         TTestHome::Accessor().LoadAll();
-        TKwBoJournal* geladen = TTestHome::Accessor().GetJournalListe().GetObjectWithNr(journal->GetID());
+        TKwBoJournal* geladen = TTestHome::Accessor().GetJournalListe().GetObjectWithNr(id);
         QVERIFY(geladen);
         geladen->SetTitel(QStringLiteral("Vier"));
         TTestHome::Accessor().SaveJournal(geladen);
         TTestHome::Accessor().Loeschen(geladen);
-        QCOMPARE(Gespeichert("DbStatus", journal->GetID()), QStringLiteral("3"));
+        QCOMPARE(Gespeichert("DbStatus", id), QStringLiteral("3"));
     }
 };
 

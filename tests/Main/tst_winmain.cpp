@@ -470,6 +470,47 @@ private Q_SLOTS:
         TKwStartup::DestroyWindows(registry);
     }
 
+    // Another workstation saves: within the check the list shows it, the
+    // selection stays; deleting what it changed meanwhile is refused and
+    // the list shows what is stored.
+    void otherWorkstationsSavesAppear()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        const QList<TKwBoPerson*> kinder = Kinder(1);
+        TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("eins"));
+        TKwBoJournal* zwei = TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("zwei"));
+        const qint32 id = zwei->GetID();
+        TTestHome::LoginAs(TTestHome::Admin());
+        TWinMain win;
+        win.show();
+        win.LivJournal()->SelectRow(win.LivJournal()->Model()->RowOf(zwei));
+        win.PruefeAndereArbeitsplaetze(); // takes note of the state
+        TOtherWorkstation other(home.FilePath(QStringLiteral("Database/morvendo.abs")),
+                                TKwInstallation::GetInstance().GetDatenbankPasswort());
+        QVERIFY(
+            other.Send(QStringLiteral("UPDATE Journal SET Titel='zwei (B)', ModifyDatum=ModifyDatum+0.001 "
+                                      "WHERE ID=%1;")
+                           .arg(id)
+                           .toUtf8()));
+        win.PruefeAndereArbeitsplaetze();
+        QCOMPARE(Titel(win.LivJournal()).count(QStringLiteral("zwei (B)")), 1);
+        QCOMPARE(win.LivJournal()->SelectedObject()->GetID(), id);
+
+        // B changes it once more; A, not yet refreshed, deletes it.
+        QVERIFY(
+            other.Send(QStringLiteral("UPDATE Journal SET Titel='zwei (B2)', ModifyDatum=ModifyDatum+0.001 "
+                                      "WHERE ID=%1;")
+                           .arg(id)
+                           .toUtf8()));
+        prompt.Answer(TOwnPromptResult::Yes);
+        QTest::keyClick(win.LivJournal(), Qt::Key_Delete);
+        QVERIFY(prompt.Texts().last().startsWith(
+            QLatin1String("The record you are trying to delete has been modified by another user.")));
+        QCOMPARE(Titel(win.LivJournal()).count(QStringLiteral("zwei (B2)")), 1);
+        QVERIFY(prompt.Shown().size() == 2 && !prompt.AskedFromWorker());
+    }
+
     void failedDeleteKeepsTheEntryListed()
     {
         TTestHome home;

@@ -286,6 +286,7 @@ void TKwDBManager::Finalize()
     for (TOwnDBTableBasic* table : MainTables())
         table->Finalize();
     m_obDb.Close();
+    m_iDataVersion = -1;
 }
 
 QStringList TKwDBManager::GetSchreibschutzWarnungen()
@@ -415,6 +416,25 @@ QList<QPair<qint32, qint32>> TKwDBManager::LoadAnzahlProIdWithSQL(const QString&
     while (stmt.Step())
         rows.append({static_cast<qint32>(stmt.Int(0)), static_cast<qint32>(stmt.Int(1))});
     return rows;
+}
+
+bool TKwDBManager::IsVonAnderenGeaendert()
+{
+    QMutexLocker lock(&m_obLock);
+    if (!m_obDb.IsOpen())
+        return false;
+    qint64 version = m_iDataVersion;
+    try {
+        const TOwnDbQuietScope quiet;
+        TOwnDbStatement stmt(m_obDb, QStringLiteral("PRAGMA data_version;"));
+        if (stmt.Step())
+            version = stmt.Int(0);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const bool geaendert = m_iDataVersion >= 0 && version != m_iDataVersion;
+    m_iDataVersion = version;
+    return geaendert;
 }
 
 bool TKwDBManager::IsAnhangNummerReferenziert(int iNummer)

@@ -105,6 +105,11 @@ public:
     // Number of an attachment database file name ("morvendo_anhang3.abs" -> 3).
     static int AnhangNummerFromName(const QString& sDbName);
 
+    // Whether another workstation committed to the main database since the
+    // last call (the first call only takes note). A busy file counts as no
+    // news; nothing is asked.
+    bool IsVonAnderenGeaendert();
+
 private:
     TKwDBManager() = default;
     ~TKwDBManager();
@@ -137,6 +142,7 @@ private:
 
     QRecursiveMutex m_obLock;
     TOwnDbConnection m_obDb;
+    qint64 m_iDataVersion = -1;
     std::unique_ptr<TKwDBTablePerson> m_DbTablePerson;
     std::unique_ptr<TKwDBTableJournal> m_DbTableJournal;
     std::unique_ptr<TKwDBTableJournalKind> m_DbTableJournalKind;
