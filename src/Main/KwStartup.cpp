@@ -1,5 +1,6 @@
 #include "KwStartup.h"
 
+#include "DlgDownloadNewVersion.h"
 #include "DlgDrucken.h"
 #include "DlgEinstellungen.h"
 #include "DlgEinstufungEdit.h"
@@ -117,6 +118,7 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     obRegistry.Create<TDlgNotizTitelEdit>();
     auto& journal = obRegistry.Create<TDlgJournal>();
     obRegistry.Create<TDlgSystemInfo>();
+    obRegistry.Create<TDlgDownloadNewVersion>();
     obRegistry.Create<TDlgVersion3rdParty>();
     obRegistry.Create<TDlgEula>();
     obRegistry.Create<TDlgListeEinstufung>(obRegistry.Lieferant<TDlgEinstufungEdit>());

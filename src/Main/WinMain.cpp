@@ -1,5 +1,6 @@
 #include "WinMain.h"
 
+#include "DlgDownloadNewVersion.h"
 #include "DlgPasswortChange.h"
 #include "DlgRegistry.h"
 #include "KwAuthorisation.h"
@@ -11,12 +12,15 @@
 #include "KwNotifier.h"
 #include "KwUserManager.h"
 #include "OwnAccessible.h"
+#include "OwnBalloonHint.h"
 #include "OwnComboBox.h"
 #include "OwnException.h"
 #include "OwnListView.h"
 #include "OwnStatusBar.h"
 #include "OwnUserPrompt.h"
 #include "OwnWaitCursor.h"
+#include "ThreadCheckUpdate.h"
+#include "WebUpdater.h"
 #include "WinMainJournalDetail.h"
 #include "WinMainProfilBild.h"
 #include "WinMainRibbon.h"
@@ -151,6 +155,14 @@ TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
     m_BtnUpdateNewVersion->setObjectName(QStringLiteral("m_BtnUpdateNewVersion"));
     m_BtnUpdateNewVersion->hide();
     m_StatusBar->PlaceRightAligned(m_BtnUpdateNewVersion, 40);
+    m_obBalloonHintVersionUpdate = new TOwnBalloonHint(this);
+    m_obBalloonHintVersionUpdate->setObjectName(QStringLiteral("m_obBalloonHintVersionUpdate"));
+    connect(m_BtnUpdateNewVersion, &QPushButton::clicked, this, &TWinMain::BtnUpdateNewVersionClick);
+
+    m_obWebUpdate = new TWebUpdater(this);
+    m_obWebUpdate->SetUpdateURL(TKwInstallation::GetInstance().GetUpdateURL());
+    m_obWebUpdate->SetIniName(QStringLiteral("UpdateInfo.ini"));
+    m_obWebUpdate->OnCloseProgram = [this] { close(); };
 
     CreateActions();
     CreateRibbon();
@@ -175,6 +187,9 @@ TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
 
 TWinMain::~TWinMain()
 {
+    // The check uses the updater and reports to this window: it ends first.
+    delete m_obThreadCheckUpdate;
+    m_obThreadCheckUpdate = nullptr;
     // Focus changes while the widgets go must not reach the actions.
     disconnect(qApp, nullptr, this, nullptr);
     // The copies of attachments opened for viewing go with the window.
@@ -312,6 +327,31 @@ void TWinMain::showEvent(QShowEvent* event)
     m_RibbonMain->SetCurrentPage(kwdtJournal);
     ShowCard(kwdtJournal);
     UpdateActions();
+    m_obThreadCheckUpdate = new TThreadCheckUpdate(m_obWebUpdate, m_BtnUpdateNewVersion, this);
+    m_obThreadCheckUpdate->start();
+}
+
+void TWinMain::WaitForUpdateCheck()
+{
+    if (m_obThreadCheckUpdate)
+        m_obThreadCheckUpdate->wait();
+}
+
+void TWinMain::ShowBallonHint()
+{
+    m_obBalloonHintVersionUpdate->ShowHint(m_BtnUpdateNewVersion, QStringLiteral("Neue Version verfügbar!"),
+                                           QStringLiteral("Bitte klicken Sie hier, um die\n"
+                                                          "neuste Version von \"morvendo\"\n"
+                                                          "herunterzuladen.\n"),
+                                           10000);
+}
+
+void TWinMain::BtnUpdateNewVersionClick()
+{
+    m_obBalloonHintVersionUpdate->HideHint();
+    TDlgRegistry* registry = TDlgRegistry::Get();
+    if (TDlgDownloadNewVersion* dialog = registry ? registry->Find<TDlgDownloadNewVersion>() : nullptr)
+        Run([this, dialog] { dialog->ShowModal(m_obWebUpdate); });
 }
 
 void TWinMain::closeEvent(QCloseEvent* event)

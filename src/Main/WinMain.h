@@ -18,7 +18,10 @@ class QToolButton;
 class TKwBoJournal;
 class TOwnComboBox;
 class TOwnListView;
+class TOwnBalloonHint;
 class TOwnStatusBar;
+class TThreadCheckUpdate;
+class TWebUpdater;
 class TWinMainJournalDetail;
 class TWinMainProfilBildStrip;
 class TWinMainRibbon;
@@ -78,6 +81,16 @@ public:
     QWidget* JournalDetail() const;
     QLabel* LblJournalKind() const;
     QAction* Action(const QString& sObjectName) const;
+    QPushButton* BtnUpdateNewVersion() const { return m_BtnUpdateNewVersion; }
+    TOwnBalloonHint* BalloonHintVersionUpdate() const { return m_obBalloonHintVersionUpdate; }
+    TWebUpdater* WebUpdate() const { return m_obWebUpdate; }
+    // Waits until the update check started at the first showing has ended.
+    void WaitForUpdateCheck();
+
+public Q_SLOTS:
+    // Points the user at the update button: a new version is there.
+    void ShowBallonHint();
+
     QToolButton* DatumButton(int iDatumId) const;
 
 Q_SIGNALS:
@@ -115,6 +128,7 @@ private:
     void ActDbRepair();
     void ActBenutzeranleitung();
     void ActAnyDesk();
+    void BtnUpdateNewVersionClick();
 
     QAction* NewAction(const char* szName, const QString& sText, const QString& sIcon,
                        std::function<void()> fnAusfuehren, std::function<bool()> fnEnabled = {});
@@ -139,6 +153,9 @@ private:
     TWinMainJournalDetail* m_JournalSplitView;
     TOwnStatusBar* m_StatusBar;
     QPushButton* m_BtnUpdateNewVersion;
+    TOwnBalloonHint* m_obBalloonHintVersionUpdate;
+    TWebUpdater* m_obWebUpdate;
+    TThreadCheckUpdate* m_obThreadCheckUpdate = nullptr;
 
     TDateTime m_dtFilterVon = 0;
     TDateTime m_dtFilterBis = 0;

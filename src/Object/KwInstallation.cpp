@@ -38,10 +38,14 @@ void TKwInstallation::Read()
     m_sFtpPasswort = value("FtpPasswort", QStringLiteral("63%hRt9p"));
     m_sKundenKey = value("KundenKey", QString());
     m_sPasswortSalt = value("PasswortSalt", QStringLiteral("mvd58tq3"));
-    m_sHerstellerURL = value("HerstellerURL", QStringLiteral("https://www.morvendo.ch"));
-    m_sUpdateURL = value("UpdateURL", QStringLiteral("https://www.morvendo.ch/download/"));
-    m_sUpdateSignaturKey = value("UpdateSignaturKey", QString());
-    m_sSupportEMail = value("SupportEMail", QStringLiteral("support@morvendo.ch"));
+    m_sHerstellerURL = value("HerstellerURL", QStringLiteral("https://www.morvendo.invalid"));
+    m_sUpdateURL = value("UpdateURL", QStringLiteral("https://www.morvendo.invalid/download/"));
+    // The maker's public key for update descriptions (base64 of the DER form,
+    // the middle line of "openssl pkey -pubout"). The maker puts its own key
+    // here; the matching private key never leaves the maker.
+    m_sUpdateSignaturKey = value(
+        "UpdateSignaturKey", QStringLiteral("MCowBQYDK2VwAyEApFyi4DunYCaZeduWHg9cY6kkCs7PBx1zdK4vMTiRtFY="));
+    m_sSupportEMail = value("SupportEMail", QStringLiteral("support@morvendo.invalid"));
     m_sCaDatei = value("CaDatei", QString());
     m_fFtpTls =
         value("FtpTls", QStringLiteral("an")).trimmed().compare(QStringLiteral("aus"), Qt::CaseInsensitive) !=

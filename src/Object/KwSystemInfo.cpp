@@ -2,6 +2,7 @@
 
 #include "KwHelper.h"
 #include "KwInstallation.h"
+#include "OwnFileVersionInfo.h"
 #include "OwnResource.h"
 
 #include <QDateTime>
@@ -471,16 +472,12 @@ QString TKwSystemInfo::GetReport() const
 
 QString TKwSystemInfo::GetVersionLong()
 {
-    // The build gives three numbers; the fourth, the build number, is 0.
-    QStringList teile = QStringLiteral(MORVENDO_VERSION).split(QLatin1Char('.'));
-    while (teile.size() < 4)
-        teile.append(QStringLiteral("0"));
-    return teile.mid(0, 4).join(QLatin1Char('.'));
+    return TOwnFileVersionInfoQuickAccess::GetVersionLong();
 }
 
 QString TKwSystemInfo::GetVersion()
 {
-    return GetVersionLong().split(QLatin1Char('.')).mid(0, 3).join(QLatin1Char('.'));
+    return TOwnFileVersionInfoQuickAccess::GetVersion();
 }
 
 QString TKwSystemInfo::GetHistoryText()

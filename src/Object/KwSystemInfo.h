@@ -54,7 +54,7 @@ public:
     static QHash<QString, QString> ParseOsRelease(const QString& sText);
 
     // The running program's version: four numbers ("1.0.0.0") and the
-    // short form of the first three ("1.0.0").
+    // short form of the first three ("1.0.0"); see TOwnFileVersionInfoQuickAccess.
     static QString GetVersionLong();
     static QString GetVersion();
 

@@ -168,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(prompt.LastText(), TKwStartup::EulaAbgelehntText());
         QVERIFY(prompt.LastText().endsWith(
             QStringLiteral("\r\n\r\nBei Fragen wenden Sie sich bitte an den Hersteller: "
-                           "https://www.morvendo.ch")));
+                           "https://www.morvendo.invalid")));
         TKwStartup::DestroySingletons();
         TScript again;
         QCOMPARE(RunOnce(again), 0);
