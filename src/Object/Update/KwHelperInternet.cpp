@@ -39,8 +39,13 @@ void TKwHelperInternet::InitTls(CURL* obCurl) const
     curl_easy_setopt(obCurl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(obCurl, CURLOPT_SSL_VERIFYHOST, 2L);
     const QString ca = GetCaDatei();
-    if (!ca.isEmpty())
+    if (!ca.isEmpty()) {
+        // The CA file counts besides the system's authorities: it replaces
+        // the bundle, the system's folder of authorities stays in use.
         curl_easy_setopt(obCurl, CURLOPT_CAINFO, QFile::encodeName(ca).constData());
+        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        curl_easy_setopt(obCurl, CURLOPT_CAPATH, info && info->capath ? info->capath : "/etc/ssl/certs");
+    }
 }
 
 void TKwHelperInternet::InitHTTP(CURL* obCurl, bool fTls) const

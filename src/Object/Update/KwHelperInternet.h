@@ -6,8 +6,9 @@ typedef void CURL;
 
 // The settings every client of the program that talks to a server over TLS
 // shares (updates, the homepage export): TLS 1.2 or newer, the server's
-// certificate checked against the system's trusted authorities or against
-// the CA file the installation names (CaDatei), and its host name checked.
+// certificate checked against the system's trusted authorities and the CA
+// file the installation names besides them (CaDatei), and its host name
+// checked.
 class TKwHelperInternet
 {
 public:
