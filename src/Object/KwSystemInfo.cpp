@@ -3,6 +3,7 @@
 #include "KwHelper.h"
 #include "KwInstallation.h"
 #include "OwnFileVersionInfo.h"
+#include "OwnIniFile.h"
 #include "OwnResource.h"
 
 #include <QDateTime>
@@ -78,18 +79,13 @@ private:
     QStringList m_arZeilen;
 };
 
-// As the configuration file itself is read: UTF-8 when it is valid UTF-8,
-// else Windows-1252.
-QString DecodeKonfiguration(QByteArray arBytes)
+// As the configuration file itself is read; anything else with NUL bytes is
+// no text whose secrets could be found, and is not shown.
+QString DecodeKonfiguration(const QByteArray& arBytes)
 {
-    if (arBytes.startsWith("\xEF\xBB\xBF"))
-        arBytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(arBytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    return ansi.decode(arBytes);
+    if (arBytes.contains('\0') && !arBytes.startsWith("\xFF\xFE") && !arBytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("(Die Datei ist nicht als Text lesbar und wird nicht gezeigt.)");
+    return TOwnIniFile::Decode(arBytes);
 }
 
 QStringList ZeilenOhneUmbruch(const QString& sText)
@@ -278,7 +274,11 @@ bool TKwSystemInfo::IstGeheimerSchluessel(const QString& sKey)
 
 QString TKwSystemInfo::MaskiereGeheimnisse(const QString& sKonfiguration)
 {
-    QStringList zeilen = sKonfiguration.split(QLatin1Char('\n'));
+    // Every line end counts, also a lone CR: a key must stand on its line.
+    QString normal = sKonfiguration;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList zeilen = normal.split(QLatin1Char('\n'));
     for (QString& zeile : zeilen)
         zeile = MaskiereZeile(zeile);
     QString text = zeilen.join(QLatin1Char('\n'));

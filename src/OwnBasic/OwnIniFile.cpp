@@ -4,19 +4,6 @@
 #include <QStringDecoder>
 
 namespace {
-QString Decode(const QByteArray& arBytes)
-{
-    QByteArray bytes = arBytes;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    return ansi.decode(bytes);
-}
-
 QString Unquote(const QString& sValue)
 {
     if (sValue.size() >= 2) {
@@ -27,6 +14,26 @@ QString Unquote(const QString& sValue)
     return sValue;
 }
 } // namespace
+
+QString TOwnIniFile::Decode(const QByteArray& arBytes)
+{
+    QByteArray bytes = arBytes;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    // Editors on the platform the files come from also save "Unicode".
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QStringDecoder("windows-1252").decode(bytes);
+    // Every line end counts, a lone CR too.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
 
 TOwnIniFile::TOwnIniFile(const QString& sPfad)
 {

@@ -19,6 +19,10 @@ public:
     // The value, or sDefault when the file, the section or the key is missing.
     QString Value(const QString& sSection, const QString& sKey, const QString& sDefault = QString()) const;
 
+    // The text of a configuration file: UTF-16 with its byte-order mark,
+    // UTF-8 when valid, else Windows-1252; line ends as "\n".
+    static QString Decode(const QByteArray& arBytes);
+
 private:
     static QString Id(const QString& sSection, const QString& sKey);
 

@@ -279,6 +279,33 @@ private Q_SLOTS:
                  1);
     }
 
+    // However an editor saved the file, no secret reaches the report.
+    void secretsMaskedInEveryEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("datei");
+        const QString text = kKonfiguration.join(QStringLiteral("\r\n")).arg(QStringLiteral("x"));
+        QStringEncoder le(QStringEncoder::Utf16LE);
+        QStringEncoder be(QStringEncoder::Utf16BE);
+        QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE") + QByteArray(le.encode(text));
+        QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF") + QByteArray(be.encode(text));
+        QTest::newRow("nur CR")
+            << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).toUtf8();
+        QTest::newRow("NUL ohne BOM") << QByteArray(le.encode(text));
+    }
+
+    void secretsMaskedInEveryEncoding()
+    {
+        QFETCH(QByteArray, datei);
+        TTestEnv env;
+        TFakeSystem system;
+        env.WriteFile(QStringLiteral("config/morvendo.ini"), datei);
+        TKwInstallation::Reload();
+        const QString report = TKwSystemInfo(system.Pfad()).GetReport();
+        for (const QString& geheimnis : kGeheimnisse)
+            QVERIFY2(!report.contains(geheimnis), qPrintable(geheimnis));
+        QVERIFY(!report.contains(QChar(0)));
+    }
+
     void versionShowsVersionAndFolderEachTime()
     {
         TTestEnv env;
