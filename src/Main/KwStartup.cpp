@@ -29,11 +29,13 @@
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwDialogManager.h"
+#include "KwExportKonfigToOnline.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
 #include "KwUserManager.h"
 #include "OwnLogger.h"
 #include "OwnUserPrompt.h"
+#include "OwnWaitCursor.h"
 #include "WinMain.h"
 
 #include <QApplication>
@@ -133,6 +135,11 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     winMain.SetAktion(TWinMain::kwaDruckenQuali, [&drucken] { drucken.ShowModal(kwdtQuali); });
     winMain.SetAktion(TWinMain::kwaStatistik, [&statistik] { statistik.Execute(); });
     winMain.SetAktion(TWinMain::kwaVersion, [&version] { version.Execute(); });
+    winMain.SetAktion(TWinMain::kwaHomepage, [] {
+        const TOwnWaitCursor wait;
+        QCoreApplication::processEvents();
+        TKwExportKonfigToOnline::Execute();
+    });
 
     TKwDialogManager& manager = TKwDialogManager::GetInstance();
     manager.SetJournalEditor([&journal](TKwBoJournal& j, bool fUngespeichert) {
@@ -151,7 +158,7 @@ void TKwStartup::DestroyWindows(TDlgRegistry& obRegistry)
     // made first, goes last
     if (auto* winMain = obRegistry.Find<TWinMain>())
         for (auto e : {TWinMain::kwaDruckenPerson, TWinMain::kwaDruckenJournal, TWinMain::kwaDruckenQuali,
-                       TWinMain::kwaStatistik, TWinMain::kwaVersion})
+                       TWinMain::kwaStatistik, TWinMain::kwaVersion, TWinMain::kwaHomepage})
             winMain->SetAktion(e, {});
     TKwDialogManager::GetInstance().SetJournalEditor({});
     TKwDialogManager::GetInstance().SetQualiEditor({});

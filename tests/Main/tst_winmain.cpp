@@ -329,7 +329,7 @@ private Q_SLOTS:
              {"ActPersonErfassen", "ActPersonBearbeiten", "ActGruppeErfassen", "ActJournalErfassen",
               "ActQualiErfassen", "ActEinstufung", "ActWohngruppe", "ActTypenUndTitel", "ActJournalVorlagen",
               "ActQualiVorlagen", "ActEinstellungen", "ActPasswortAendern", "ActDruckenPerson",
-              "ActDruckenJournal", "ActDruckenQuali", "ActStatistik", "ActVersion"})
+              "ActDruckenJournal", "ActDruckenQuali", "ActStatistik", "ActVersion", "ActHomepage"})
             QVERIFY2(win->Action(QLatin1String(name))->isEnabled(), name);
 
         // Every ribbon command that shows a dialog opens the one it names.
