@@ -37,8 +37,14 @@ public:
             return Fail(QStringLiteral("PostgreSQL 15 is not installed"));
         if (!m_obDir.isValid())
             return Fail(QStringLiteral("no temporary folder"));
+        StopOrphans();
         m_iPort = FreePort();
         const QString dir = m_obDir.path();
+        // Whose cluster this is, for StopOrphans of a later run.
+        QFile owner(dir + QStringLiteral("/owner"));
+        if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(getpid())) < 0)
+            return Fail(QStringLiteral("cannot write the owner file"));
+        owner.close();
         QFile pw(dir + QStringLiteral("/pw"));
         if (!pw.open(QIODevice::WriteOnly) || pw.write(Password().toUtf8() + "\n") < 0)
             return Fail(QStringLiteral("cannot write the password file"));
@@ -125,6 +131,28 @@ private:
                          QString::fromLatin1(kBin) + sTool};
         args.append(arArgs);
         return Run(QStringLiteral("runuser"), args);
+    }
+
+    // A test that crashed never ran its destructor: stop the clusters whose
+    // test process is gone, so they do not pile up.
+    void StopOrphans()
+    {
+        const QDir tmp(QDir::tempPath());
+        for (const QString& name : tmp.entryList({QStringLiteral("mvpg-*")}, QDir::Dirs)) {
+            const QString dir = tmp.filePath(name);
+            QFile owner(dir + QStringLiteral("/owner"));
+            if (!owner.open(QIODevice::ReadOnly))
+                continue;
+            const pid_t pid = static_cast<pid_t>(owner.readAll().toLongLong());
+            owner.close();
+            if (pid <= 0 || QFile::exists(QStringLiteral("/proc/%1").arg(pid)))
+                continue;
+            AsPostgres(QStringLiteral("pg_ctl"),
+                       {QStringLiteral("-D"), dir + QStringLiteral("/data"), QStringLiteral("-m"),
+                        QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+            QDir(dir).removeRecursively();
+        }
+        m_sError.clear();
     }
 
     // A port nobody listens on right now.
