@@ -3,11 +3,13 @@
 // rows are skipped where the machine cannot start one.
 
 #include "KwDBTables.h"
+#include "KwInstallation.h"
 #include "OwnClock.h"
 #include "OwnDBTableBasic.h"
 #include "OwnDb.h"
 #include "OwnDbDialect.h"
 #include "OwnException.h"
+#include "TestDb.h"
 #include "TestEnv.h"
 #include "TestPostgres.h"
 #include "TestPrompt.h"
@@ -391,6 +393,71 @@ private Q_SLOTS:
         QVariantList gelesen;
         QVERIFY(neu.LoadRow(alteID, alt, gelesen));
         QCOMPARE(gelesen[0].toString(), QStringLiteral("kurz"));
+    }
+
+    // The program starts its home on the server named in [Datenbank] as it
+    // does on the files: the same tables with the same default rows, found
+    // again on the next start, and no database file beside it.
+    void homeOnServer()
+    {
+        if (!g_fServer)
+            QSKIP(qPrintable(QStringLiteral("kein PostgreSQL: ") + g_obServer->Error()));
+        const QStringList tables{QStringLiteral("Person"), QStringLiteral("JournalKind"),
+                                 QStringLiteral("Einstellungen"), QStringLiteral("Wohngruppe"),
+                                 QStringLiteral("Eula")};
+        auto counts = [&] {
+            QList<qint64> n;
+            for (const QString& table : tables)
+                n.append(TestDb::Count(QStringLiteral("SELECT count(*) FROM \"%1\";").arg(table)));
+            return n;
+        };
+        QList<qint64> aufDateien;
+        {
+            TDbFixture f;
+            f.Start();
+            aufDateien = counts();
+        }
+        TDbFixture f;
+        QVERIFY(g_obServer->CreateDatabase(QStringLiteral("heim")));
+        f.env.WriteFile(QStringLiteral("config/morvendo.ini"),
+                        QStringLiteral("[Datenbank]\nServer=%1\nPort=%2\nName=heim\nBenutzer=%3\n")
+                            .arg(g_obServer->SocketDir())
+                            .arg(g_obServer->Port())
+                            .arg(g_obServer->User())
+                            .toUtf8());
+        TKwInstallation::Reload();
+        f.Start();
+        QVERIFY(TKwDBManager::GetInstance().GetConnection().IsServer());
+        QCOMPARE(counts(), aufDateien);
+        f.Restart();
+        QCOMPARE(counts(), aufDateien);
+        QVERIFY(!QFile::exists(TestDb::DbFile(f.env)));
+    }
+
+    // A refused login ends the start before anything is created.
+    void homeServerRefused()
+    {
+        if (!g_fServer)
+            QSKIP(qPrintable(QStringLiteral("kein PostgreSQL: ") + g_obServer->Error()));
+        TDbFixture f;
+        f.env.WriteFile(QStringLiteral("config/morvendo.ini"),
+                        QStringLiteral("[Datenbank]\nServer=127.0.0.1\nPort=%1\nName=morvendo\nBenutzer=%2\n"
+                                       "Passwort=Falsch-und-geheim\nSslModus=require\n")
+                            .arg(g_obServer->Port())
+                            .arg(g_obServer->User())
+                            .toUtf8());
+        TKwInstallation::Reload();
+        try {
+            TKwDBManager::GetInstance().Initialize();
+            QFAIL("the start went on");
+        } catch (const EOwnDbError& e) {
+            QVERIFY2(
+                e.Message().contains(QStringLiteral("\"127.0.0.1:%1/morvendo\"").arg(g_obServer->Port())),
+                qPrintable(e.Message()));
+            QVERIFY(!e.Message().contains(QStringLiteral("Falsch-und-geheim")));
+        }
+        QVERIFY(!QFile::exists(TestDb::DbFile(f.env)));
+        QVERIFY(!TKwDBManager::GetInstance().GetConnection().IsOpen());
     }
 
     // The program's main tables are created, found again on the next start
