@@ -411,12 +411,31 @@ private Q_SLOTS:
                 n.append(TestDb::Count(QStringLiteral("SELECT count(*) FROM \"%1\";").arg(table)));
             return n;
         };
+        // Content and metadata of an attachment come back byte for byte
+        // after a restart, and the default rows are the same on both.
+        const QByteArray inhalt = AlleBytes().repeated(800);
+        auto heim = [&](TDbFixture& f) {
+            f.Start();
+            const QList<qint64> n = counts();
+            auto* j = new TKwBoJournal();
+            j->SetTitel(QStringLiteral("Mit Anhang"));
+            j->GetAnhangListe().Add(
+                TestDb::NewAnhang(TestDb::WriteFile(f.env, QStringLiteral("b.bin"), inhalt)));
+            TKwDataAccessor::GetInstance().SaveJournal(j);
+            f.Restart();
+            const TKwBoJournal* geladen = TKwDataAccessor::GetInstance().GetJournalListe().GetJournal(0);
+            if (!geladen || geladen->GetAnhangListe().Count() != 1)
+                return QList<qint64>{-1};
+            if (TestDb::LoadContent(geladen->GetAnhangListe().GetObject(0)) != inhalt)
+                return QList<qint64>{-2};
+            return n;
+        };
         QList<qint64> aufDateien;
         {
             TDbFixture f;
-            f.Start();
-            aufDateien = counts();
+            aufDateien = heim(f);
         }
+        QVERIFY(!aufDateien.startsWith(-1) && !aufDateien.startsWith(-2));
         TDbFixture f;
         QVERIFY(g_obServer->CreateDatabase(QStringLiteral("heim")));
         f.env.WriteFile(QStringLiteral("config/morvendo.ini"),
@@ -426,12 +445,9 @@ private Q_SLOTS:
                             .arg(g_obServer->User())
                             .toUtf8());
         TKwInstallation::Reload();
-        f.Start();
+        QCOMPARE(heim(f), aufDateien);
         QVERIFY(TKwDBManager::GetInstance().GetConnection().IsServer());
-        QCOMPARE(counts(), aufDateien);
-        f.Restart();
-        QCOMPARE(counts(), aufDateien);
-        QVERIFY(!QFile::exists(TestDb::DbFile(f.env)));
+        QVERIFY(QDir(f.env.FilePath(QStringLiteral("Database"))).entryList(QDir::Files).isEmpty());
     }
 
     // A refused login ends the start before anything is created.
