@@ -431,7 +431,11 @@ void TOwnDbConnection::Commit()
     for (;;) {
         const bool testFailure = ShouldFailNow();
         TOwnDbServerStatus serverStatus;
+        // The other workstations hear of the write when it commits, not before.
         if (m_obServer && !testFailure)
+            serverStatus =
+                m_obServer->Exec(QStringLiteral("NOTIFY %1").arg(TOwnDbServerConnection::AenderungsKanal()));
+        if (m_obServer && !testFailure && serverStatus.iCode == 0)
             serverStatus = m_obServer->Exec(QStringLiteral("COMMIT"));
         const int rc = testFailure  ? SQLITE_FULL
                        : m_obServer ? serverStatus.iCode

@@ -115,7 +115,8 @@ TOwnDbServerConnection::TOwnDbServerConnection(const TOwnDbServerConfig& obConfi
     // The tables of the main database live in schema "main", as on the files.
     for (const QString& sql :
          {QStringLiteral("CREATE SCHEMA IF NOT EXISTS main"), QStringLiteral("SET search_path TO main"),
-          QStringLiteral("SET lock_timeout = %1").arg(iLockTimeoutMs)}) {
+          QStringLiteral("SET lock_timeout = %1").arg(iLockTimeoutMs),
+          QStringLiteral("LISTEN %1").arg(AenderungsKanal())}) {
         const TOwnDbServerStatus status = Exec(sql);
         if (status.iCode != 0) {
             PQfinish(m_obConn);
@@ -165,6 +166,19 @@ qint64 TOwnDbServerConnection::LastInsertId()
         id = QByteArray(PQgetvalue(res, 0, 0)).toLongLong();
     PQclear(res);
     return id;
+}
+
+bool TOwnDbServerConnection::TakeForeignChanges()
+{
+    PQconsumeInput(m_obConn);
+    bool foreign = false;
+    const int self = PQbackendPID(m_obConn);
+    while (PGnotify* notify = PQnotifies(m_obConn)) {
+        if (notify->be_pid != self)
+            foreign = true;
+        PQfreemem(notify);
+    }
+    return foreign;
 }
 
 bool TOwnDbServerConnection::TableExists(const QString& sTable, const QString& sSchema)

@@ -54,6 +54,11 @@ public:
 
     TOwnDbServerStatus Exec(const QString& sEngineSql);
     qint64 LastInsertId();
+    // Every write transaction announces itself on this channel when it
+    // commits; each connection listens to it.
+    static QString AenderungsKanal() { return QStringLiteral("morvendo_aenderung"); }
+    // Whether another connection committed a write since the last call.
+    bool TakeForeignChanges();
     int Changes() const { return m_iChanges; }
     void SetChanges(int i) { m_iChanges = i; }
     bool TableExists(const QString& sTable, const QString& sSchema);

@@ -14,6 +14,7 @@
 #include "TestPostgres.h"
 #include "TestPrompt.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -448,6 +449,33 @@ private Q_SLOTS:
         QCOMPARE(heim(f), aufDateien);
         QVERIFY(TKwDBManager::GetInstance().GetConnection().IsServer());
         QVERIFY(QDir(f.env.FilePath(QStringLiteral("Database"))).entryList(QDir::Files).isEmpty());
+
+        // Another workstation's write is noticed once; the home's own is not.
+        TKwDBManager& manager = TKwDBManager::GetInstance();
+        manager.IsVonAnderenGeaendert();
+        auto* eigene = new TKwBoWohngruppe();
+        eigene->SetName(QStringLiteral("Eigene"));
+        TKwDataAccessor::GetInstance().SaveWohngruppe(eigene);
+        QTest::qWait(200);
+        QVERIFY(!manager.IsVonAnderenGeaendert());
+        TOwnDbConnection andere;
+        andere.OpenServer(TKwInstallation::GetInstance().GetServerDatenbank());
+        {
+            TOwnDbTransaction tx(andere, TOwnDbWriteKind::Edit);
+            andere.Exec(QStringLiteral("UPDATE \"Wohngruppe\" SET \"Name\"='Andere' WHERE ID=-1;"));
+            tx.Commit();
+        }
+        // Each call tells of a change once, so wait by hand, not with QTRY
+        // (which asks again at the end).
+        bool gemeldet = false;
+        const QDeadlineTimer frist(5000);
+        while (!gemeldet && !frist.hasExpired()) {
+            gemeldet = manager.IsVonAnderenGeaendert();
+            if (!gemeldet)
+                QTest::qWait(20);
+        }
+        QVERIFY(gemeldet);
+        QVERIFY(!manager.IsVonAnderenGeaendert());
     }
 
     // A refused login ends the start before anything is created.

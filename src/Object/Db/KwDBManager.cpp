@@ -443,6 +443,15 @@ bool TKwDBManager::IsVonAnderenGeaendert()
     QMutexLocker lock(&m_obLock);
     if (!m_obDb.IsOpen())
         return false;
+    if (m_obDb.IsServer()) {
+        // The server announces every committed write; a file has no such
+        // announcement and is polled for its data version below.
+        try {
+            return m_obDb.Server()->TakeForeignChanges();
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
     qint64 version = m_iDataVersion;
     try {
         const TOwnDbQuietScope quiet;
