@@ -476,6 +476,8 @@ private Q_SLOTS:
         }
         QVERIFY(gemeldet);
         QVERIFY(!manager.IsVonAnderenGeaendert());
+
+        QCOMPARE(manager.DbRepair(), QStringLiteral("OK"));
     }
 
     // A refused login ends the start before anything is created.

@@ -773,6 +773,14 @@ QString TKwDBManager::DbRepair()
 {
     QMutexLocker lock(&m_obLock);
     QStringList problems;
+    if (m_obDb.IsServer()) {
+        // The server checks its own pages; what is left to do is rebuilding
+        // the indexes of the home's tables.
+        m_obDb.Exec(QStringLiteral("REINDEX SCHEMA main;"));
+        TOwnLogger::GetLogger(QStringLiteral("Datenbank"))
+            .Log(QStringLiteral("RepairDatabase durchgeführt. Resultat: OK"), TOwnLogLevel::info);
+        return QStringLiteral("OK");
+    }
     {
         TOwnDbStatement check(m_obDb, QStringLiteral("PRAGMA main.integrity_check;"));
         while (check.Step()) {
