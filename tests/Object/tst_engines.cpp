@@ -319,6 +319,73 @@ private Q_SLOTS:
         QCOMPARE(nachher.GetModifyDatum(), zeile.GetModifyDatum());
     }
 
+    // Another program on the server: its committed change wins over a stale
+    // copy here, and a row it holds locked makes a save fail as locked
+    // without writing anything.
+    void serverOtherProcess()
+    {
+        if (!g_fServer)
+            QSKIP(qPrintable(QStringLiteral("kein PostgreSQL: ") + g_obServer->Error()));
+        TTestEnv env;
+        TEngine e(QStringLiteral("server"));
+        TTableAlleTypen table(e.db);
+        table.Initialize();
+        const QVariantList werte{QStringLiteral("hier"), QString(), 1, 1, true, 1.0, 1.0, QByteArray()};
+        TZeile zeile;
+        zeile.SetDbStatus(TOwnBoBasic::kDbStatusNeu);
+        table.SaveRow(&zeile, werte, 1);
+        zeile.SetDbStatus(TOwnBoBasic::kDbStatusGespeichert);
+
+        const QString datenbank = e.db.GetPath().section(QLatin1Char('/'), -1);
+        const QStringList verbindung{QStringLiteral("-h"), g_obServer->SocketDir(),
+                                     QStringLiteral("-p"), QString::number(g_obServer->Port()),
+                                     QStringLiteral("-U"), g_obServer->User(),
+                                     QStringLiteral("-d"), datenbank,
+                                     QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")};
+        QProcess andere;
+        andere.start(QString::fromLatin1(TTestPostgres::kBin) + QStringLiteral("psql"),
+                     verbindung + QStringList{QStringLiteral("-c"),
+                                              QStringLiteral("UPDATE main.alletypen SET text='andere', "
+                                                             "modifydatum=modifydatum+1 WHERE id=%1")
+                                                  .arg(zeile.GetID())});
+        QVERIFY(andere.waitForFinished(30000) && andere.exitCode() == 0);
+        QVERIFY_THROWS_EXCEPTION(EOwnKonflikt, table.SaveRow(&zeile, werte, 1));
+        TZeile geladen;
+        QVariantList gelesen;
+        QVERIFY(table.LoadRow(zeile.GetID(), geladen, gelesen));
+        QCOMPARE(gelesen[0].toString(), QStringLiteral("andere"));
+
+        QProcess sperre;
+        sperre.setProcessChannelMode(QProcess::MergedChannels);
+        sperre.start(QString::fromLatin1(TTestPostgres::kBin) + QStringLiteral("psql"), verbindung);
+        QVERIFY(sperre.waitForStarted());
+        sperre.write(QStringLiteral("BEGIN; SELECT 'gesperrt' FROM main.alletypen WHERE id=%1 FOR UPDATE;\n")
+                         .arg(zeile.GetID())
+                         .toUtf8());
+        QByteArray ausgabe;
+        const QDeadlineTimer frist(30000);
+        while (!ausgabe.contains("gesperrt\n") && !frist.hasExpired()) {
+            sperre.waitForReadyRead(200);
+            ausgabe += sperre.readAll();
+        }
+        QVERIFY2(ausgabe.contains("gesperrt\n"), ausgabe.constData());
+        QVariantList neu = werte;
+        neu[0] = QStringLiteral("neu");
+        try {
+            table.SaveRow(&geladen, neu, 1);
+            QFAIL("saved through another program's row lock");
+        } catch (const EOwnDbError& fehler) {
+            QVERIFY2(fehler.IsLocked(), qPrintable(fehler.Message()));
+        }
+        sperre.write("ROLLBACK;\n");
+        sperre.closeWriteChannel();
+        QVERIFY(sperre.waitForFinished(30000));
+        QVERIFY(table.LoadRow(zeile.GetID(), geladen, gelesen));
+        QCOMPARE(gelesen[0].toString(), QStringLiteral("andere"));
+        // With the lock gone the same save goes through.
+        table.SaveRow(&geladen, neu, 1);
+    }
+
     // A write that fails leaves no row behind and gives the object back its state.
     void rollback_data()
     {
