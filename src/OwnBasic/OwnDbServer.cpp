@@ -47,6 +47,14 @@ QString Trimmed(const char* s)
 }
 
 void NoNotices(void*, const char*) {}
+
+// Like the file engine's count of changed rows, only inserts, updates and
+// deletes set it; a query in between leaves it alone.
+bool IsRowChange(PGresult* res)
+{
+    const QByteArray status(PQcmdStatus(res));
+    return status.startsWith("INSERT") || status.startsWith("UPDATE") || status.startsWith("DELETE");
+}
 } // namespace
 
 QString TOwnDbServerConfig::DisplayName() const
@@ -150,7 +158,7 @@ TOwnDbServerStatus TOwnDbServerConnection::Exec(const QString& sEngineSql)
 {
     PGresult* res = PQexec(m_obConn, sEngineSql.toUtf8().constData());
     const TOwnDbServerStatus status = StatusOf(res, m_obConn);
-    if (status.iCode == 0)
+    if (status.iCode == 0 && IsRowChange(res))
         m_iChanges = QByteArray(PQcmdTuples(res)).toInt();
     PQclear(res);
     return status;
@@ -290,7 +298,7 @@ TOwnDbServerStatus TOwnDbServerStatement::Run()
     m_fRan = true;
     m_iRow = -1;
     TOwnDbServerStatus status = TOwnDbServerConnection::StatusOf(m_obResult, m_obConnection.Handle());
-    if (status.iCode == 0)
+    if (status.iCode == 0 && IsRowChange(m_obResult))
         m_obConnection.SetChanges(QByteArray(PQcmdTuples(m_obResult)).toInt());
     m_obRunStatus = status;
     return status;
