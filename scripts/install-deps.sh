@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-dejavu-core xdg-utils breeze-icon-theme
   zlib1g-dev libcurl4-openssl-dev libssl-dev openssl
   libgmime-3.0-dev libgsf-1-dev
+  postgresql libpq-dev
   libbenchmark-dev clang libclang-rt-14-dev clang-format
   python3-pyftpdlib python3-openssl poppler-utils
 )

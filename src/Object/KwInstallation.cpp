@@ -50,6 +50,22 @@ void TKwInstallation::Read()
     m_fFtpTls =
         value("FtpTls", QStringLiteral("an")).trimmed().compare(QStringLiteral("aus"), Qt::CaseInsensitive) !=
         0;
+
+    auto db = [&](const char* key, const QString& sDefault) {
+        return ini.Value(QStringLiteral("Datenbank"), QLatin1String(key), sDefault).trimmed();
+    };
+    m_obServerDatenbank = TOwnDbServerConfig();
+    m_obServerDatenbank.sServer = db("Server", QString());
+    bool portOk = false;
+    const int port = db("Port", QStringLiteral("5432")).toInt(&portOk);
+    m_obServerDatenbank.iPort = portOk && port > 0 && port < 65536 ? port : 5432;
+    m_obServerDatenbank.sName = db("Name", QStringLiteral("morvendo"));
+    m_obServerDatenbank.sBenutzer = db("Benutzer", QStringLiteral("morvendo"));
+    // A password is taken as written: blanks may belong to it.
+    m_obServerDatenbank.sPasswort =
+        ini.Value(QStringLiteral("Datenbank"), QStringLiteral("Passwort"), QString());
+    m_obServerDatenbank.sSslModus = db("SslModus", QString());
+    m_obServerDatenbank.sSslCa = db("SslCa", QString());
 }
 
 QString TKwInstallation::Masked(const QString& sSecret)

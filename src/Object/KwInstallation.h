@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OwnDbServer.h"
+
 #include <QString>
 
 // Settings of the installation that must not live in the database: the
@@ -30,6 +32,11 @@ public:
     // The homepage export runs encrypted unless FtpTls says "aus".
     bool IsFtpTls() const { return m_fFtpTls; }
 
+    // Section "Datenbank": the server database. Server empty means the
+    // encrypted files in the database folder.
+    const TOwnDbServerConfig& GetServerDatenbank() const { return m_obServerDatenbank; }
+    bool IsServerDatenbank() const { return !m_obServerDatenbank.sServer.isEmpty(); }
+
     static QString Masked(const QString& sSecret);
 
 private:
@@ -49,4 +56,5 @@ private:
     QString m_sSupportEMail;
     QString m_sCaDatei;
     bool m_fFtpTls = true;
+    TOwnDbServerConfig m_obServerDatenbank;
 };

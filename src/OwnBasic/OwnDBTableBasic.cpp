@@ -165,7 +165,14 @@ void TOwnDBTableBasic::WidenStep(const QString& sColumn, int iWidth)
 
 void TOwnDBTableBasic::RebuildWithWidth(const QString& sColumn, int iWidth)
 {
-    // The engine does not change a declared width in place: build the table
+    if (m_obConnection.IsServer()) {
+        // The server widens a column in place, rows and identity counter kept.
+        m_obConnection.Exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN \"%2\" TYPE VARCHAR(%3);")
+                                .arg(QualifiedName(), sColumn)
+                                .arg(iWidth));
+        return;
+    }
+    // The file engine does not change a declared width in place: build the table
     // anew with every current column, copy all rows, swap the names, keep the
     // id counter. One transaction, so a failure leaves the old table.
     const QList<TOwnDbColumnInfo> columns = m_obConnection.GetColumns(m_sTableName, m_sSchema);

@@ -183,8 +183,31 @@ void TOwnDbConnection::Open(const QString& sPath, const QString& sKey, bool fCre
     m_sPath = sPath;
 }
 
+void TOwnDbConnection::OpenServer(const TOwnDbServerConfig& obConfig)
+{
+    Close();
+    m_obServer = std::make_unique<TOwnDbServerConnection>(obConfig, g_iBusyTimeoutMs.load());
+    m_sPath = m_obServer->Name();
+}
+
+void TOwnDbConnection::ServerCall(const TOwnDbServerStatus& obStatus) const
+{
+    if (obStatus.iCode != 0)
+        RaiseError(obStatus.iCode, QString(), obStatus.sMessage);
+}
+
 void TOwnDbConnection::Close()
 {
+    if (m_obServer) {
+        // Closing the connection ends an open transaction without its changes.
+        m_obServer.reset();
+        m_iDepth = 0;
+        m_arUndo.clear();
+        m_arServerSchemas.clear();
+        m_sPath.clear();
+        m_sFileContext.clear();
+        return;
+    }
     if (!m_obDb)
         return;
     if (m_iDepth > 0) {
@@ -206,16 +229,22 @@ void TOwnDbConnection::Exec(const QString& sSql)
 
 qint64 TOwnDbConnection::LastInsertId() const
 {
+    if (m_obServer)
+        return m_obServer->LastInsertId();
     return sqlite3_last_insert_rowid(m_obDb);
 }
 
 int TOwnDbConnection::Changes() const
 {
+    if (m_obServer)
+        return m_obServer->Changes();
     return sqlite3_changes(m_obDb);
 }
 
 bool TOwnDbConnection::TableExists(const QString& sTable, const QString& sSchema)
 {
+    if (m_obServer)
+        return m_obServer->TableExists(sTable, sSchema);
     // The schema name is ours, never outside input; the table name is bound.
     TOwnDbStatement stmt(*this, QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master WHERE type='table' AND "
                                                "lower(name)=lower(?1);")
@@ -227,6 +256,11 @@ bool TOwnDbConnection::TableExists(const QString& sTable, const QString& sSchema
 QList<TOwnDbColumnInfo> TOwnDbConnection::GetColumns(const QString& sTable, const QString& sSchema)
 {
     QList<TOwnDbColumnInfo> columns;
+    if (m_obServer) {
+        for (const auto& [name, type] : m_obServer->GetColumns(sTable, sSchema))
+            columns.append({name, type});
+        return columns;
+    }
     TOwnDbStatement stmt(*this, QStringLiteral("SELECT name, type FROM pragma_table_info(?1, ?2);"));
     stmt.Bind(1, sTable);
     stmt.Bind(2, sSchema);
@@ -237,6 +271,9 @@ QList<TOwnDbColumnInfo> TOwnDbConnection::GetColumns(const QString& sTable, cons
 
 bool TOwnDbConnection::IsSchemaAttached(const QString& sSchema)
 {
+    if (m_obServer)
+        return sSchema.compare(QStringLiteral("main"), Qt::CaseInsensitive) == 0 ||
+               m_arServerSchemas.contains(sSchema.toLower());
     TOwnDbStatement stmt(*this, QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name=?1;"));
     stmt.Bind(1, sSchema);
     return stmt.Step();
@@ -248,6 +285,15 @@ void TOwnDbConnection::Attach(const QString& sPath, const QString& sSchema, cons
         throw EOwnDbError(
             QStringLiteral("Die Datei \"%1\" kann nicht während einer Änderung angehängt werden.").arg(sPath),
             SQLITE_MISUSE);
+    if (m_obServer) {
+        // On the server an attached database is a schema of the same
+        // database: its tables commit with the main ones in one transaction.
+        ServerCall(
+            m_obServer->Exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"%1\"").arg(sSchema.toLower())));
+        if (!m_arServerSchemas.contains(sSchema.toLower()))
+            m_arServerSchemas.append(sSchema.toLower());
+        return;
+    }
     const QString before = m_sFileContext;
     m_sFileContext = sPath;
     auto attachWith = [&](const QString& sKeyText) {
@@ -302,6 +348,10 @@ void TOwnDbConnection::Detach(const QString& sSchema)
             QStringLiteral("Die Datenbank \"%1\" kann nicht während einer Änderung gelöst werden.")
                 .arg(sSchema),
             SQLITE_MISUSE);
+    if (m_obServer) {
+        m_arServerSchemas.removeAll(sSchema.toLower());
+        return;
+    }
     const int rc =
         sqlite3_exec(m_obDb, QStringLiteral("DETACH DATABASE \"%1\";").arg(sSchema).toUtf8().constData(),
                      nullptr, nullptr, nullptr);
@@ -338,7 +388,16 @@ void TOwnDbConnection::Begin(TOwnDbWriteKind eKind)
     m_eKind = eKind;
     m_arUndo.clear();
     for (;;) {
-        const int rc = sqlite3_exec(m_obDb, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+        // The server locks rows, not the database: a plain BEGIN.
+        int rc = SQLITE_OK;
+        QString serverMessage;
+        if (m_obServer) {
+            const TOwnDbServerStatus status = m_obServer->Exec(QStringLiteral("BEGIN"));
+            rc = status.iCode;
+            serverMessage = status.sMessage;
+        } else {
+            rc = sqlite3_exec(m_obDb, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+        }
         if (rc == SQLITE_OK)
             return;
         if (IsLockCode(rc)) {
@@ -355,6 +414,8 @@ void TOwnDbConnection::Begin(TOwnDbWriteKind eKind)
             throw EOwnAbort(EOwnAbort::TReason::Locked);
         }
         m_iDepth = 0;
+        if (m_obServer)
+            RaiseError(rc, QString(), serverMessage);
         RaiseError(rc, QString());
     }
 }
@@ -369,15 +430,25 @@ void TOwnDbConnection::Commit()
     }
     for (;;) {
         const bool testFailure = ShouldFailNow();
-        const int rc = testFailure ? SQLITE_FULL : sqlite3_exec(m_obDb, "COMMIT;", nullptr, nullptr, nullptr);
+        TOwnDbServerStatus serverStatus;
+        // The other workstations hear of the write when it commits, not before.
+        if (m_obServer && !testFailure)
+            serverStatus =
+                m_obServer->Exec(QStringLiteral("NOTIFY %1").arg(TOwnDbServerConnection::AenderungsKanal()));
+        if (m_obServer && !testFailure && serverStatus.iCode == 0)
+            serverStatus = m_obServer->Exec(QStringLiteral("COMMIT"));
+        const int rc = testFailure  ? SQLITE_FULL
+                       : m_obServer ? serverStatus.iCode
+                                    : sqlite3_exec(m_obDb, "COMMIT;", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             m_iDepth = 0;
             m_arUndo.clear();
             return;
         }
         // The engine's own words first: the rollback below replaces them.
-        const QString message =
-            testFailure ? QString::fromUtf8(sqlite3_errstr(rc)) : EngineMessage(m_obDb, rc);
+        const QString message = testFailure  ? QString::fromUtf8(sqlite3_errstr(rc))
+                                : m_obServer ? serverStatus.sMessage
+                                             : EngineMessage(m_obDb, rc);
         // Readers of another program may still hold the file; the transaction
         // stays open while the user decides.
         if (IsLockCode(rc)) {
@@ -411,7 +482,9 @@ void TOwnDbConnection::Rollback()
     m_iDepth = 0;
     // A failed commit may have ended the transaction already; the engine's
     // answer to the rollback is of no interest then.
-    if (!sqlite3_get_autocommit(m_obDb))
+    if (m_obServer)
+        m_obServer->Exec(QStringLiteral("ROLLBACK"));
+    else if (!sqlite3_get_autocommit(m_obDb))
         sqlite3_exec(m_obDb, "ROLLBACK;", nullptr, nullptr, nullptr);
     const QList<std::function<void()>> undo = std::move(m_arUndo);
     m_arUndo.clear();
@@ -439,7 +512,8 @@ bool TOwnDbConnection::ShouldFailNow()
 
 void TOwnDbConnection::RaiseError(int iCode, const QString& sContext) const
 {
-    RaiseError(iCode, sContext, EngineMessage(m_obDb, iCode));
+    RaiseError(iCode, sContext,
+               m_obServer ? QString::fromUtf8("Serverfehler") : EngineMessage(m_obDb, iCode));
 }
 
 void TOwnDbConnection::RaiseError(int iCode, const QString& sContext, const QString& sEngineMessage) const
@@ -465,6 +539,10 @@ void TOwnDbConnection::RaiseError(int iCode, const QString& sContext, const QStr
 TOwnDbStatement::TOwnDbStatement(TOwnDbConnection& obConnection, const QString& sSql)
     : m_obConnection(obConnection), m_sSql(sSql)
 {
+    if (obConnection.IsServer()) {
+        m_obServer = std::make_unique<TOwnDbServerStatement>(*obConnection.Server(), sSql);
+        return;
+    }
     if (!obConnection.Handle())
         throw EOwnDbError(QStringLiteral("Die Datenbank ist nicht geöffnet."), SQLITE_MISUSE);
     const QByteArray sql = sSql.toUtf8();
@@ -490,6 +568,10 @@ TOwnDbStatement::~TOwnDbStatement()
 
 void TOwnDbStatement::Bind(int iIndex, const QVariant& value)
 {
+    if (m_obServer) {
+        m_obServer->Bind(iIndex, value);
+        return;
+    }
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(m_obStmt, iIndex);
@@ -536,6 +618,23 @@ bool TOwnDbStatement::Step()
 {
     if (m_obConnection.ShouldFailNow())
         m_obConnection.RaiseError(SQLITE_IOERR, QStringLiteral("Testfehler"));
+    if (m_obServer) {
+        for (;;) {
+            TOwnDbServerStatus status;
+            if (m_obServer->Step(status))
+                return true;
+            if (status.iCode == 0)
+                return false;
+            // A row lock held elsewhere outlasted the lock timeout; outside a
+            // transaction the user may wait for it as for a locked file.
+            if (IsLockCode(status.iCode) && m_obConnection.TransactionDepth() == 0) {
+                if (m_obConnection.RetryAfterLock(TOwnDbWriteKind::Edit, status.iCode))
+                    continue;
+                throw EOwnAbort(EOwnAbort::TReason::Locked);
+            }
+            m_obConnection.RaiseError(status.iCode, QString(), status.sMessage);
+        }
+    }
     for (;;) {
         const int rc = sqlite3_step(m_obStmt);
         if (rc == SQLITE_ROW)
@@ -562,17 +661,25 @@ void TOwnDbStatement::Execute()
 
 void TOwnDbStatement::Reset()
 {
+    if (m_obServer) {
+        m_obServer->Reset();
+        return;
+    }
     sqlite3_reset(m_obStmt);
     sqlite3_clear_bindings(m_obStmt);
 }
 
 int TOwnDbStatement::ColumnCount() const
 {
+    if (m_obServer)
+        return m_obServer->ColumnCount();
     return sqlite3_column_count(m_obStmt);
 }
 
 QString TOwnDbStatement::ColumnName(int iColumn) const
 {
+    if (m_obServer)
+        return m_obServer->ColumnName(iColumn);
     return QString::fromUtf8(sqlite3_column_name(m_obStmt, iColumn));
 }
 
@@ -588,21 +695,29 @@ int TOwnDbStatement::ColumnIndex(const QString& sName) const
 
 bool TOwnDbStatement::IsNull(int iColumn) const
 {
+    if (m_obServer)
+        return m_obServer->IsNull(iColumn);
     return iColumn < 0 || sqlite3_column_type(m_obStmt, iColumn) == SQLITE_NULL;
 }
 
 qint64 TOwnDbStatement::Int(int iColumn) const
 {
+    if (m_obServer)
+        return m_obServer->Int(iColumn);
     return iColumn < 0 ? 0 : sqlite3_column_int64(m_obStmt, iColumn);
 }
 
 double TOwnDbStatement::Double(int iColumn) const
 {
+    if (m_obServer)
+        return m_obServer->Double(iColumn);
     return iColumn < 0 ? 0.0 : sqlite3_column_double(m_obStmt, iColumn);
 }
 
 QString TOwnDbStatement::Text(int iColumn) const
 {
+    if (m_obServer)
+        return m_obServer->Text(iColumn);
     if (iColumn < 0)
         return QString();
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_obStmt, iColumn));
@@ -611,6 +726,8 @@ QString TOwnDbStatement::Text(int iColumn) const
 
 QByteArray TOwnDbStatement::Blob(int iColumn) const
 {
+    if (m_obServer)
+        return m_obServer->Blob(iColumn);
     if (iColumn < 0)
         return QByteArray();
     const void* data = sqlite3_column_blob(m_obStmt, iColumn);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OwnDbServer.h"
 #include "OwnException.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 struct sqlite3;
@@ -56,6 +58,11 @@ struct TOwnDbColumnInfo
     QString sType; // as declared, e.g. "VARCHAR(30)"
 };
 
+// One connection to an encrypted database file, or (OpenServer) to a
+// PostgreSQL database. Both engines take the same SQL (the server's
+// differences are translated in TOwnDbDialect) and report failures through
+// the same result codes, so callers do not tell them apart.
+//
 // One connection to an encrypted database file. Keyed with the installation's
 // password, rollback journal (never WAL: shared memory does not work on
 // network folders), short busy timeout. Writes run in transactions; what the
@@ -72,8 +79,14 @@ public:
     // that is not a database raises EOwnDbError naming the file, which is left
     // untouched. A file locked by another program brings up the retry question.
     void Open(const QString& sPath, const QString& sKey, bool fCreate);
+    // Connects to the server database. Unreachable, refused login or a
+    // certificate that does not verify raise EOwnDbError naming the server
+    // (never the password); nothing is touched then.
+    void OpenServer(const TOwnDbServerConfig& obConfig);
+    bool IsServer() const { return m_obServer != nullptr; }
+    TOwnDbServerConnection* Server() const { return m_obServer.get(); }
     void Close();
-    bool IsOpen() const { return m_obDb != nullptr; }
+    bool IsOpen() const { return m_obDb != nullptr || m_obServer != nullptr; }
     QString GetPath() const { return m_sPath; }
     sqlite3* Handle() const { return m_obDb; }
 
@@ -130,7 +143,11 @@ public:
     static QString NotADatabaseText(const QString& sPath);
 
 private:
+    void ServerCall(const TOwnDbServerStatus& obStatus) const;
+
     sqlite3* m_obDb = nullptr;
+    std::unique_ptr<TOwnDbServerConnection> m_obServer;
+    QList<QString> m_arServerSchemas; // "attached" schemas on the server
     QString m_sPath;
     QString m_sFileContext;
     int m_iDepth = 0;
@@ -170,6 +187,7 @@ public:
 private:
     TOwnDbConnection& m_obConnection;
     sqlite3_stmt* m_obStmt = nullptr;
+    std::unique_ptr<TOwnDbServerStatement> m_obServer;
     QString m_sSql;
 };
 

@@ -100,6 +100,16 @@ public:
         if (m_arNummern.contains(iNummer))
             return true;
         TOwnDbConnection& db = m_obManager.m_obDb;
+        if (db.IsServer()) {
+            // On the server each attachment number is a schema of the home's
+            // database; there is no file to check or create.
+            const QString schema = AnhangSchema(iNummer);
+            db.Attach(QString(), schema, QString());
+            m_arNummern.append(iNummer);
+            if (!db.TableExists(QStringLiteral("Anhang"), schema))
+                TKwDBTableAnhang(db, schema).Initialize();
+            return true;
+        }
         const QString pfad = m_obManager.AnhangPfad(iNummer);
         const QFileInfo info(pfad);
         const bool leer = !info.exists() || info.size() == 0;
@@ -198,6 +208,12 @@ void TKwDBManager::Initialize()
 {
     QMutexLocker lock(&m_obLock);
     m_obDb.Close();
+    if (TKwInstallation::GetInstance().IsServerDatenbank()) {
+        // A server that cannot be used raises before anything is created.
+        m_obDb.OpenServer(TKwInstallation::GetInstance().GetServerDatenbank());
+        InitializeTables();
+        return;
+    }
     const QString pfad = TKwHelper::GetDBPfad();
     if (!QFileInfo(pfad).isDir()) {
         // A folder the configuration names is where the home's data are: if
@@ -224,7 +240,11 @@ void TKwDBManager::Initialize()
                               .arg(datei),
                           0);
     m_obDb.Open(datei, TKwInstallation::GetInstance().GetDatenbankPasswort(), !info.exists());
+    InitializeTables();
+}
 
+void TKwDBManager::InitializeTables()
+{
     auto init = [](auto& adapter) { adapter->Initialize(); };
     m_DbTablePerson = std::make_unique<TKwDBTablePerson>(m_obDb);
     init(m_DbTablePerson);
@@ -423,6 +443,15 @@ bool TKwDBManager::IsVonAnderenGeaendert()
     QMutexLocker lock(&m_obLock);
     if (!m_obDb.IsOpen())
         return false;
+    if (m_obDb.IsServer()) {
+        // The server announces every committed write; a file has no such
+        // announcement and is polled for its data version below.
+        try {
+            return m_obDb.Server()->TakeForeignChanges();
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
     qint64 version = m_iDataVersion;
     try {
         const TOwnDbQuietScope quiet;
@@ -744,6 +773,14 @@ QString TKwDBManager::DbRepair()
 {
     QMutexLocker lock(&m_obLock);
     QStringList problems;
+    if (m_obDb.IsServer()) {
+        // The server checks its own pages; what is left to do is rebuilding
+        // the indexes of the home's tables.
+        m_obDb.Exec(QStringLiteral("REINDEX SCHEMA main;"));
+        TOwnLogger::GetLogger(QStringLiteral("Datenbank"))
+            .Log(QStringLiteral("RepairDatabase durchgeführt. Resultat: OK"), TOwnLogLevel::info);
+        return QStringLiteral("OK");
+    }
     {
         TOwnDbStatement check(m_obDb, QStringLiteral("PRAGMA main.integrity_check;"));
         while (check.Step()) {

@@ -111,6 +111,8 @@ public:
     bool IsVonAnderenGeaendert();
 
 private:
+    // Creates or upgrades the main tables on the open connection.
+    void InitializeTables();
     TKwDBManager() = default;
     ~TKwDBManager();
     QList<TOwnDBTableBasic*> MainTables() const;

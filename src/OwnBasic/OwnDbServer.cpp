@@ -1,0 +1,385 @@
+#include "OwnDbServer.h"
+
+#include "OwnDb.h"
+#include "OwnDbDialect.h"
+
+#include <QSysInfo>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace {
+// Type oids of the values we send.
+constexpr unsigned int kOidInt8 = 20;
+constexpr unsigned int kOidFloat8 = 701;
+constexpr unsigned int kOidBytea = 17;
+
+bool IsLocalHost(const QString& sHost)
+{
+    if (sHost.isEmpty() || sHost.startsWith(QLatin1Char('/')))
+        return true;
+    if (sHost.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+        sHost.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0)
+        return true;
+    return sHost.startsWith(QStringLiteral("127.")) || sHost == QStringLiteral("::1");
+}
+
+// The server's SQLSTATE classes in the file engine's result codes.
+int CodeOf(const char* sqlstate)
+{
+    const QByteArray s(sqlstate ? sqlstate : "");
+    if (s.startsWith("23"))
+        return SQLITE_CONSTRAINT;
+    if (s == "55P03" || s == "40P01" || s == "40001")
+        return SQLITE_BUSY;
+    if (s == "53100")
+        return SQLITE_FULL;
+    if (s.startsWith("08") || s.startsWith("57"))
+        return SQLITE_IOERR;
+    if (s == "42501")
+        return SQLITE_READONLY;
+    return SQLITE_ERROR;
+}
+
+QString Trimmed(const char* s)
+{
+    return QString::fromUtf8(s ? s : "").trimmed();
+}
+
+void NoNotices(void*, const char*) {}
+
+// Like the file engine's count of changed rows, only inserts, updates and
+// deletes set it; a query in between leaves it alone.
+bool IsRowChange(PGresult* res)
+{
+    const QByteArray status(PQcmdStatus(res));
+    return status.startsWith("INSERT") || status.startsWith("UPDATE") || status.startsWith("DELETE");
+}
+} // namespace
+
+QString TOwnDbServerConfig::DisplayName() const
+{
+    return QStringLiteral("%1:%2/%3").arg(sServer).arg(iPort).arg(sName);
+}
+
+QString TOwnDbServerConfig::EffectiveSslModus() const
+{
+    if (!sSslModus.isEmpty())
+        return sSslModus;
+    return IsLocalHost(sServer) ? QStringLiteral("prefer") : QStringLiteral("verify-full");
+}
+
+TOwnDbServerConnection::TOwnDbServerConnection(const TOwnDbServerConfig& obConfig, int iLockTimeoutMs)
+    : m_sName(obConfig.DisplayName())
+{
+    const QByteArray host = obConfig.sServer.toUtf8();
+    const QByteArray port = QByteArray::number(obConfig.iPort);
+    const QByteArray name = obConfig.sName.toUtf8();
+    const QByteArray user = obConfig.sBenutzer.toUtf8();
+    const QByteArray password = obConfig.sPasswort.toUtf8();
+    const QByteArray sslmode = obConfig.EffectiveSslModus().toUtf8();
+    const QByteArray sslca = obConfig.sSslCa.toUtf8();
+    std::vector<const char*> keys{
+        "host", "port", "dbname", "user", "sslmode", "connect_timeout", "application_name"};
+    std::vector<const char*> values{host.constData(), port.constData(),    name.constData(),
+                                    user.constData(), sslmode.constData(), "10",
+                                    "morvendo"};
+    if (!password.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(password.constData());
+    }
+    if (!sslca.isEmpty()) {
+        keys.push_back("sslrootcert");
+        values.push_back(sslca.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    m_obConn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (PQstatus(m_obConn) != CONNECTION_OK) {
+        QString reason = Trimmed(PQerrorMessage(m_obConn));
+        const bool login = PQconnectionNeedsPassword(m_obConn) || PQconnectionUsedPassword(m_obConn) ||
+                           reason.contains(QStringLiteral("authentication")) ||
+                           reason.contains(QStringLiteral("role \""));
+        const bool certificate = reason.contains(QStringLiteral("certificate")) ||
+                                 reason.contains(QStringLiteral("SSL")) ||
+                                 reason.contains(QStringLiteral("root cert"));
+        PQfinish(m_obConn);
+        m_obConn = nullptr;
+        // The engine never repeats a password, but a message must not be the place to find out.
+        if (!obConfig.sPasswort.isEmpty())
+            reason.replace(obConfig.sPasswort, QStringLiteral("***"));
+        QString text;
+        if (certificate && !login)
+            text = QStringLiteral("Das Zertifikat des Datenbank-Servers \"%1\" konnte nicht geprüft werden "
+                                  "oder ist nicht vertrauenswürdig (SslModus, SslCa in [Datenbank]): %2");
+        else if (login)
+            text = QStringLiteral("Der Datenbank-Server \"%1\" hat die Anmeldung abgelehnt. Bitte prüfen Sie "
+                                  "Benutzer und Passwort in [Datenbank] der Konfigurationsdatei: %2");
+        else
+            text = QStringLiteral("Der Datenbank-Server \"%1\" ist nicht erreichbar: %2");
+        throw EOwnDbError(text.arg(m_sName, reason), SQLITE_CANTOPEN);
+    }
+    PQsetNoticeProcessor(m_obConn, NoNotices, nullptr);
+    // The tables of the main database live in schema "main", as on the files.
+    for (const QString& sql :
+         {QStringLiteral("CREATE SCHEMA IF NOT EXISTS main"), QStringLiteral("SET search_path TO main"),
+          QStringLiteral("SET lock_timeout = %1").arg(iLockTimeoutMs),
+          QStringLiteral("LISTEN %1").arg(AenderungsKanal())}) {
+        const TOwnDbServerStatus status = Exec(sql);
+        if (status.iCode != 0) {
+            PQfinish(m_obConn);
+            m_obConn = nullptr;
+            throw EOwnDbError(
+                QStringLiteral("Die Datenbank auf dem Server \"%1\" kann nicht verwendet werden: %2")
+                    .arg(m_sName, status.sMessage),
+                status.iCode);
+        }
+    }
+}
+
+TOwnDbServerConnection::~TOwnDbServerConnection()
+{
+    if (m_obConn)
+        PQfinish(m_obConn);
+}
+
+TOwnDbServerStatus TOwnDbServerConnection::StatusOf(pg_result* obResult, pg_conn* obConn)
+{
+    const ExecStatusType s = obResult ? PQresultStatus(obResult) : PGRES_FATAL_ERROR;
+    if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK)
+        return {};
+    if (!obResult)
+        return {SQLITE_IOERR, Trimmed(PQerrorMessage(obConn))};
+    return {CodeOf(PQresultErrorField(obResult, PG_DIAG_SQLSTATE)),
+            Trimmed(PQresultErrorField(obResult, PG_DIAG_MESSAGE_PRIMARY))};
+}
+
+TOwnDbServerStatus TOwnDbServerConnection::Exec(const QString& sEngineSql)
+{
+    PGresult* res = PQexec(m_obConn, sEngineSql.toUtf8().constData());
+    const TOwnDbServerStatus status = StatusOf(res, m_obConn);
+    if (status.iCode == 0 && IsRowChange(res))
+        m_iChanges = QByteArray(PQcmdTuples(res)).toInt();
+    PQclear(res);
+    return status;
+}
+
+qint64 TOwnDbServerConnection::LastInsertId()
+{
+    // Only asked right after an insert into a table with an identity id,
+    // whose sequence lastval() then reports.
+    PGresult* res = PQexec(m_obConn, "SELECT lastval()");
+    qint64 id = 0;
+    if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
+        id = QByteArray(PQgetvalue(res, 0, 0)).toLongLong();
+    PQclear(res);
+    return id;
+}
+
+bool TOwnDbServerConnection::TakeForeignChanges()
+{
+    PQconsumeInput(m_obConn);
+    bool foreign = false;
+    const int self = PQbackendPID(m_obConn);
+    while (PGnotify* notify = PQnotifies(m_obConn)) {
+        if (notify->be_pid != self)
+            foreign = true;
+        PQfreemem(notify);
+    }
+    return foreign;
+}
+
+bool TOwnDbServerConnection::TableExists(const QString& sTable, const QString& sSchema)
+{
+    TOwnDbServerStatement stmt(*this,
+                               QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                                              "table_schema=lower(?1::text) AND table_name=lower(?2::text)"));
+    stmt.Bind(1, sSchema);
+    stmt.Bind(2, sTable);
+    TOwnDbServerStatus status;
+    const bool found = stmt.Step(status);
+    if (status.iCode != 0)
+        throw EOwnDbError(
+            QStringLiteral("Datenbankfehler auf dem Server \"%1\": %2").arg(m_sName, status.sMessage),
+            status.iCode);
+    return found;
+}
+
+QList<std::pair<QString, QString>> TOwnDbServerConnection::GetColumns(const QString& sTable,
+                                                                      const QString& sSchema)
+{
+    // The declared type in the files' words, so width checks read alike.
+    TOwnDbServerStatement stmt(
+        *this, QStringLiteral("SELECT column_name, CASE WHEN data_type='character varying' THEN "
+                              "'VARCHAR(' || character_maximum_length || ')' ELSE upper(data_type) END "
+                              "FROM information_schema.columns WHERE table_schema=lower(?1::text) AND "
+                              "table_name=lower(?2::text) ORDER BY ordinal_position"));
+    stmt.Bind(1, sSchema);
+    stmt.Bind(2, sTable);
+    QList<std::pair<QString, QString>> columns;
+    TOwnDbServerStatus status;
+    while (stmt.Step(status))
+        columns.append({stmt.Text(0), stmt.Text(1)});
+    if (status.iCode != 0)
+        throw EOwnDbError(
+            QStringLiteral("Datenbankfehler auf dem Server \"%1\": %2").arg(m_sName, status.sMessage),
+            status.iCode);
+    return columns;
+}
+
+TOwnDbServerStatement::TOwnDbServerStatement(TOwnDbServerConnection& obConnection, const QString& sSql)
+    : m_obConnection(obConnection), m_arSql(TOwnDbDialect::ServerSql(sSql).toUtf8())
+{
+}
+
+TOwnDbServerStatement::~TOwnDbServerStatement()
+{
+    PQclear(m_obResult);
+}
+
+void TOwnDbServerStatement::Bind(int iIndex, const QVariant& value)
+{
+    if (iIndex < 1)
+        return;
+    if (static_cast<int>(m_arParams.size()) < iIndex)
+        m_arParams.resize(static_cast<size_t>(iIndex));
+    TParam& p = m_arParams[static_cast<size_t>(iIndex - 1)];
+    p = TParam();
+    if (!value.isValid() || value.isNull())
+        return;
+    p.fNull = false;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        p.iType = kOidInt8;
+        p.arValue = value.toBool() ? "1" : "0";
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        p.iType = kOidInt8;
+        p.arValue = QByteArray::number(value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // Seventeen digits give back the very same double: stamps compare exactly.
+        p.iType = kOidFloat8;
+        p.arValue = QByteArray::number(value.toDouble(), 'g', 17);
+        break;
+    case QMetaType::QByteArray:
+        p.iType = kOidBytea;
+        p.arValue = value.toByteArray();
+        p.fBinary = true;
+        break;
+    default:
+        // Left for the server to type from where it is used.
+        p.arValue = value.toString().toUtf8();
+        break;
+    }
+}
+
+TOwnDbServerStatus TOwnDbServerStatement::Run()
+{
+    PQclear(m_obResult);
+    const int n = static_cast<int>(m_arParams.size());
+    std::vector<unsigned int> types(static_cast<size_t>(n));
+    std::vector<const char*> values(static_cast<size_t>(n));
+    std::vector<int> lengths(static_cast<size_t>(n));
+    std::vector<int> formats(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const TParam& p = m_arParams[static_cast<size_t>(i)];
+        types[i] = p.iType;
+        values[i] = p.fNull ? nullptr : p.arValue.constData();
+        lengths[i] = static_cast<int>(p.arValue.size());
+        formats[i] = p.fBinary ? 1 : 0;
+    }
+    m_obResult = PQexecParams(m_obConnection.Handle(), m_arSql.constData(), n, types.data(), values.data(),
+                              lengths.data(), formats.data(), 0);
+    m_fRan = true;
+    m_iRow = -1;
+    TOwnDbServerStatus status = TOwnDbServerConnection::StatusOf(m_obResult, m_obConnection.Handle());
+    if (status.iCode == 0 && IsRowChange(m_obResult))
+        m_obConnection.SetChanges(QByteArray(PQcmdTuples(m_obResult)).toInt());
+    m_obRunStatus = status;
+    return status;
+}
+
+bool TOwnDbServerStatement::Step(TOwnDbServerStatus& obStatus)
+{
+    if (!m_fRan)
+        Run();
+    obStatus = m_obRunStatus;
+    if (obStatus.iCode != 0) {
+        // A later step runs it again, as the file engine does after a reset.
+        m_fRan = false;
+        return false;
+    }
+    if (m_iRow + 1 < PQntuples(m_obResult)) {
+        ++m_iRow;
+        return true;
+    }
+    return false;
+}
+
+void TOwnDbServerStatement::Reset()
+{
+    PQclear(m_obResult);
+    m_obResult = nullptr;
+    m_fRan = false;
+    m_iRow = -1;
+    m_arParams.clear();
+    m_obRunStatus = {};
+}
+
+int TOwnDbServerStatement::ColumnCount()
+{
+    if (!m_fRan)
+        Run();
+    return m_obResult ? PQnfields(m_obResult) : 0;
+}
+
+QString TOwnDbServerStatement::ColumnName(int iColumn)
+{
+    if (!m_fRan)
+        Run();
+    return m_obResult ? QString::fromUtf8(PQfname(m_obResult, iColumn)) : QString();
+}
+
+bool TOwnDbServerStatement::IsNull(int iColumn) const
+{
+    return iColumn < 0 || !m_obResult || m_iRow < 0 || PQgetisnull(m_obResult, m_iRow, iColumn);
+}
+
+qint64 TOwnDbServerStatement::Int(int iColumn) const
+{
+    if (IsNull(iColumn))
+        return 0;
+    const QByteArray text(PQgetvalue(m_obResult, m_iRow, iColumn));
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? value : static_cast<qint64>(text.toDouble());
+}
+
+double TOwnDbServerStatement::Double(int iColumn) const
+{
+    return IsNull(iColumn) ? 0.0 : QByteArray(PQgetvalue(m_obResult, m_iRow, iColumn)).toDouble();
+}
+
+QString TOwnDbServerStatement::Text(int iColumn) const
+{
+    if (IsNull(iColumn))
+        return QString();
+    return QString::fromUtf8(PQgetvalue(m_obResult, m_iRow, iColumn),
+                             PQgetlength(m_obResult, m_iRow, iColumn));
+}
+
+QByteArray TOwnDbServerStatement::Blob(int iColumn) const
+{
+    if (IsNull(iColumn))
+        return QByteArray();
+    const char* value = PQgetvalue(m_obResult, m_iRow, iColumn);
+    const int length = PQgetlength(m_obResult, m_iRow, iColumn);
+    if (PQftype(m_obResult, iColumn) == kOidBytea && length >= 2 && value[0] == '\\' && value[1] == 'x')
+        return QByteArray::fromHex(QByteArray(value + 2, length - 2));
+    return QByteArray(value, length);
+}
