@@ -331,6 +331,14 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
     tx.Commit();
 }
 
+// Beside the table code that raises it: the exception's own file stays free
+// of business objects (the fuzz targets link it alone).
+void EOwnKonflikt::Aktualisiere() const
+{
+    if (m_obObjekt)
+        m_obObjekt->SetModifyDatum(m_dGespeichert);
+}
+
 void TOwnDBTableBasic::Konflikt(TOwnBoBasic* obObjekt)
 {
     TOwnDbStatement stmt(

@@ -1,6 +1,5 @@
 #include "OwnException.h"
 
-#include "OwnBoBasic.h"
 #include "OwnResource.h"
 
 #include <atomic>
@@ -86,12 +85,6 @@ EOwnKonflikt::EOwnKonflikt(const QString& sMessage, TOwnBoBasic* obObjekt, doubl
     : EOwnException(sMessage), m_obObjekt(obObjekt), m_dGespeichert(dGespeichert), m_fGeloescht(fGeloescht)
 {
     g_fKonflikt = true;
-}
-
-void EOwnKonflikt::Aktualisiere() const
-{
-    if (m_obObjekt)
-        m_obObjekt->SetModifyDatum(m_dGespeichert);
 }
 
 bool EOwnKonflikt::AktualisierenAngefordert()
