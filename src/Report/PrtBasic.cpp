@@ -12,11 +12,14 @@
 #include <QUrl>
 
 namespace {
+bool DesktopOeffner(const QString& sDatei)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(sDatei));
+}
+
 TPrtBasic::TPdfOeffner& Oeffner()
 {
-    static TPrtBasic::TPdfOeffner fn = [](const QString& sDatei) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(sDatei));
-    };
+    static TPrtBasic::TPdfOeffner fn = DesktopOeffner;
     return fn;
 }
 } // namespace
@@ -26,7 +29,8 @@ TPrtBasic::~TPrtBasic() = default;
 
 void TPrtBasic::SetPdfOeffner(TPdfOeffner fnOeffner)
 {
-    Oeffner() = std::move(fnOeffner);
+    // No opener given: the desktop's viewer again.
+    Oeffner() = fnOeffner ? std::move(fnOeffner) : TPdfOeffner(DesktopOeffner);
 }
 
 void TPrtBasic::GeneratePdf(const QString& sFileName)

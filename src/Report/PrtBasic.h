@@ -33,7 +33,8 @@ public:
 
     // How a written PDF is shown: by default the desktop's viewer. Returns
     // false when nothing could show it; the file then stays where it is and
-    // the user is told where. Tests record the files instead.
+    // the user is told where. Tests record the files instead; an empty
+    // function brings the desktop's viewer back.
     using TPdfOeffner = std::function<bool(const QString& sDatei)>;
     static void SetPdfOeffner(TPdfOeffner fnOeffner);
 

@@ -7,6 +7,7 @@
 #include "OwnComboBox.h"
 #include "OwnDateEdit.h"
 #include "OwnListBox.h"
+#include "PdfAblage.h"
 #include "PrtBasic.h"
 #include "TestHome.h"
 #include "TestPrompt.h"
@@ -41,10 +42,9 @@ class TstDlgDrucken : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_obTemp;
+    std::unique_ptr<TPdfAblage> m_obAblage;
     std::unique_ptr<TTestHome> m_obHome;
     std::unique_ptr<TDlgDrucken> m_obDlg;
-    QStringList m_arGeoeffnet;
     TKwBoPerson* m_obMitarbeiter = nullptr;
     QList<TKwBoPerson*> m_arKinder;
 
@@ -61,12 +61,8 @@ class TstDlgDrucken : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("XDG_RUNTIME_DIR", m_obTemp.path().toLocal8Bit());
+        m_obAblage = std::make_unique<TPdfAblage>();
         m_obHome = std::make_unique<TTestHome>();
-        TPrtBasic::SetPdfOeffner([this](const QString& sDatei) {
-            m_arGeoeffnet.append(sDatei);
-            return true;
-        });
         m_obMitarbeiter =
             TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Team"), {kwfMitarbeiter});
         auto* gruppe = new TKwBoGruppe;
@@ -97,7 +93,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_obDlg.reset();
-        TPrtBasic::SetPdfOeffner({});
+        m_obAblage.reset();
         m_obHome.reset();
     }
 
@@ -126,10 +122,10 @@ private Q_SLOTS:
         TDlgDrucken& dlg = Dlg(static_cast<TKwDatenTyp>(seite));
         dlg.m_LbxFunktionen->clearSelection();
         TTestPrompt prompt;
-        m_arGeoeffnet.clear();
+        m_obAblage->arGeoeffnet.clear();
         QTest::mouseClick(dlg.m_BtnDrucken, Qt::LeftButton);
         QCOMPARE(prompt.Texts(), QStringList{meldung});
-        QVERIFY(m_arGeoeffnet.isEmpty());
+        QVERIFY(m_obAblage->arGeoeffnet.isEmpty());
         QVERIFY(dlg.isVisible());
         TTestHome::LoginAs(m_obMitarbeiter);
     }
@@ -139,14 +135,14 @@ private Q_SLOTS:
         TDlgDrucken& dlg = Dlg(kwdtJournal);
         Waehle(dlg.m_obJournal.obLbxPersonen, {m_arKinder[0]->GetID(), m_arKinder[1]->GetID()});
         TTestPrompt prompt;
-        m_arGeoeffnet.clear();
+        m_obAblage->arGeoeffnet.clear();
         QTest::mouseClick(dlg.m_BtnDrucken, Qt::LeftButton);
         QVERIFY2(prompt.Texts().isEmpty(), qPrintable(prompt.Texts().join(QLatin1Char('\n'))));
-        QCOMPARE(m_arGeoeffnet.size(), 2);
+        QCOMPARE(m_obAblage->arGeoeffnet.size(), 2);
         // In list order: Anna first, then Cleo.
-        QVERIFY(QFileInfo(m_arGeoeffnet[0]).fileName().contains(QLatin1String("_Kind_Anna_")));
-        QVERIFY(QFileInfo(m_arGeoeffnet[1]).fileName().contains(QLatin1String("_Kind_Cleo_")));
-        for (const QString& datei : m_arGeoeffnet)
+        QVERIFY(QFileInfo(m_obAblage->arGeoeffnet[0]).fileName().contains(QLatin1String("_Kind_Anna_")));
+        QVERIFY(QFileInfo(m_obAblage->arGeoeffnet[1]).fileName().contains(QLatin1String("_Kind_Cleo_")));
+        for (const QString& datei : m_obAblage->arGeoeffnet)
             QVERIFY(QFileInfo::exists(datei));
         // The dialog stays open for the next print.
         QVERIFY(dlg.isVisible());
@@ -179,10 +175,10 @@ private Q_SLOTS:
         s.obDtpBis->setDate(QDate(2026, 3, 1));
         Waehle(s.obLbxPersonen, {m_arKinder[1]->GetID()});
         TTestPrompt prompt;
-        m_arGeoeffnet.clear();
+        m_obAblage->arGeoeffnet.clear();
         dlg.Drucken();
         QCOMPARE(prompt.Texts(), QStringList{QStringLiteral("Das Datum «von» liegt nach dem Datum «bis».")});
-        QVERIFY(m_arGeoeffnet.isEmpty());
+        QVERIFY(m_obAblage->arGeoeffnet.isEmpty());
         s.obCbxDatum->SetItemIndexID(4);
     }
 
@@ -191,11 +187,12 @@ private Q_SLOTS:
         TTestHome::LoginAs(TTestHome::Admin());
         TDlgDrucken& dlg = Dlg(kwdtPerson);
         Waehle(dlg.m_LbxFunktionen, {kwfMitarbeiter});
-        m_arGeoeffnet.clear();
+        m_obAblage->arGeoeffnet.clear();
         TTestPrompt prompt;
         dlg.Drucken();
-        QCOMPARE(m_arGeoeffnet.size(), 1);
-        QVERIFY(m_arGeoeffnet[0].endsWith(TKwHelper::GetApplName() + QStringLiteral("_Adressliste.pdf")));
+        QCOMPARE(m_obAblage->arGeoeffnet.size(), 1);
+        QVERIFY(m_obAblage->arGeoeffnet[0].endsWith(TKwHelper::GetApplName() +
+                                                    QStringLiteral("_Adressliste.pdf")));
         // The function selection is kept for the next opening.
         Dlg(kwdtPerson);
         QCOMPARE(dlg.m_LbxFunktionen->GetSelectItemID(), qint32(kwfMitarbeiter));
@@ -206,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(!Texte(dlg.m_obQuali.obLbxPersonen).contains(QStringLiteral("Kind Anna")));
         Waehle(dlg.m_obQuali.obLbxPersonen, {m_obMitarbeiter->GetID()});
         dlg.Drucken();
-        QCOMPARE(m_arGeoeffnet.size(), 2);
+        QCOMPARE(m_obAblage->arGeoeffnet.size(), 2);
         QVERIFY(prompt.Texts().isEmpty());
         TTestHome::LoginAs(m_obMitarbeiter);
     }

@@ -4,6 +4,7 @@
 #include "KwBoJournal.h"
 #include "KwBoPerson.h"
 #include "KwBoQuali.h"
+#include "PdfAblage.h"
 #include "PdfLesen.h"
 #include "PrtAdressetiketten.h"
 #include "PrtNotiz.h"
@@ -51,8 +52,7 @@ class TstReports : public QObject
     Q_OBJECT
 
     std::unique_ptr<TTestHome> m_obHome;
-    QTemporaryDir m_obTemp;
-    QStringList m_arGeoeffnet;
+    std::unique_ptr<TPdfAblage> m_obAblage;
     TKwBoPerson* m_obKind = nullptr;
     TKwBoPerson* m_obAnderesKind = nullptr;
     TKwBoPerson* m_obErfasser = nullptr;
@@ -99,12 +99,8 @@ class TstReports : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("XDG_RUNTIME_DIR", m_obTemp.path().toLocal8Bit());
+        m_obAblage = std::make_unique<TPdfAblage>();
         m_obHome = std::make_unique<TTestHome>();
-        TPrtBasic::SetPdfOeffner([this](const QString& sDatei) {
-            m_arGeoeffnet.append(sDatei);
-            return true;
-        });
         m_obKind = TTestHome::AddPerson(QStringLiteral("Lena"), QStringLiteral("Muster"), {kwfKlient});
         m_obAnderesKind = TTestHome::AddPerson(QStringLiteral("Tim"), QStringLiteral("Andere"), {kwfKlient});
         m_obErfasser =
@@ -119,7 +115,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        TPrtBasic::SetPdfOeffner({});
+        m_obAblage.reset();
         m_obHome.reset();
     }
 
@@ -357,11 +353,12 @@ private Q_SLOTS:
 
     void everyPrintIsShown()
     {
-        m_arGeoeffnet.clear();
+        m_obAblage->arGeoeffnet.clear();
         DruckeJournal([](TPrtJournal&) {}, QStringLiteral("gezeigt"));
-        QCOMPARE(m_arGeoeffnet.size(), 1);
-        QVERIFY(m_arGeoeffnet.first().startsWith(m_obTemp.path()));
-        QCOMPARE(QFileInfo(m_arGeoeffnet.first()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+        QCOMPARE(m_obAblage->arGeoeffnet.size(), 1);
+        QVERIFY(m_obAblage->arGeoeffnet.first().startsWith(m_obAblage->Pfad()));
+        QCOMPARE(QFileInfo(m_obAblage->arGeoeffnet.first()).permissions() &
+                     (QFile::ReadOther | QFile::ReadGroup),
                  QFileDevice::Permissions());
     }
 };
