@@ -43,12 +43,6 @@ TOwnListBox* Liste(QWidget* obParent, const QString& sName, bool fMehrfach)
     return list;
 }
 
-// Sorts the entries once (a change of Sorted, in either direction, does).
-void Sortiere(TOwnListBox* obListe)
-{
-    obListe->SetSorted(!obListe->GetSorted());
-}
-
 TOwnIntList Gewaehlt(const TOwnListBox* obListe)
 {
     TOwnIntList ids;
@@ -199,7 +193,7 @@ void TDlgDrucken::ShowDialog()
     accessor.GetGruppeListe().GetAllKinderIdFromAllGruppePerMitarbeiter(
         TKwUserManager::GetInstance().GetCurrentUserID(), false, kinder);
     TKwHelperGui::FillControlPerson(m_obJournal.obLbxPersonen, kinder, false, true);
-    Sortiere(m_obJournal.obLbxPersonen);
+    TKwHelperGui::Sortiere(m_obJournal.obLbxPersonen);
     FuelleNotizSeite(m_obJournal, kwnaJournal);
     TKwHelperGui::FillControlVorlage(m_obJournal.obLbxVorlage, accessor.GetJournalVorlageListe());
 
@@ -210,7 +204,7 @@ void TDlgDrucken::ShowDialog()
             m_obQuali.obLbxPersonen, accessor.GetPersonListe(),
             {kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter, kwfKontaktfamilie, kwfTherapeut, kwfLehrkraft},
             true, true);
-        Sortiere(m_obQuali.obLbxPersonen);
+        TKwHelperGui::Sortiere(m_obQuali.obLbxPersonen);
         // A refilled list starts without a choice: nobody is printed by
         // accident.
         m_obQuali.obLbxPersonen->clearSelection();

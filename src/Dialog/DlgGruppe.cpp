@@ -32,12 +32,6 @@ TOwnListBox* PersonenListe(QWidget* obParent, const char* szName)
     return list;
 }
 
-// A change of Sorted, in either direction, sorts the items once.
-void Sortiere(TOwnListBox* obListe)
-{
-    obListe->SetSorted(!obListe->GetSorted());
-}
-
 // Inserts the entry where it belongs in the sorted list.
 void InsertSorted(TOwnListBox* obListe, qint32 iID, const QString& sText)
 {
@@ -191,7 +185,7 @@ void TDlgGruppe::ShowDialog()
     m_LbxKinderGruppe->Clear();
     for (TOwnListBox* list :
          {m_LbxMitarbeiterPool, m_LbxKinderPool, m_LbxMitarbeiterGruppe, m_LbxKinderGruppe})
-        Sortiere(list);
+        TKwHelperGui::Sortiere(list);
     m_CbxOnline->setEnabled(true);
     m_arAngezeigt.clear();
     m_EdtName->setFocus();

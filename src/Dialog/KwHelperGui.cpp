@@ -156,6 +156,11 @@ void TKwHelperGui::FillControlWohngruppe(TOwnComboBox* obControl,
     FillTextMode(obControl, items, true);
 }
 
+void TKwHelperGui::Sortiere(TOwnListBox* obListe)
+{
+    obListe->SetSorted(!obListe->GetSorted());
+}
+
 QString TKwHelperGui::LabelCaption(const QLabel* obLabel)
 {
     QString caption = obLabel->text();

@@ -47,6 +47,9 @@ public:
     static void FillControlWohngruppe(TOwnComboBox* obControl, const TKwBoWohngruppeListe& boWohngruppeListe,
                                       bool fMitAlle);
 
+    // Sorts the list's entries now, once (a change of Sorted, in either
+    // direction, sorts; entries added later are appended).
+    static void Sortiere(TOwnListBox* obListe);
     // Required-field check on the control the label names; warns and moves
     // the focus there when the field is empty.
     static bool CheckLabelledField(QLabel* obLabel);
