@@ -4,8 +4,9 @@
 // postgres system user into a temporary folder, listening on a unix socket
 // in that folder and on 127.0.0.1 at a free port, with TLS from a
 // throw-away self-signed certificate. Stopped (immediate) and removed on
-// destruction. Start() returns false with a reason where the machine cannot
-// run one (not root, no PostgreSQL); the tests skip then.
+// destruction. The tests run it without syncing to disk; a durable one syncs
+// its commits as a production server does (for measuring writes). Start() returns false with a reason where
+// the machine cannot run one (not root, no PostgreSQL); the tests skip then.
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ class TTestPostgres
 public:
     static constexpr const char* kBin = "/usr/lib/postgresql/15/bin/";
 
-    TTestPostgres() = default;
+    explicit TTestPostgres(bool fDurable = false) : m_fDurable(fDurable) {}
     ~TTestPostgres() { Stop(); }
     TTestPostgres(const TTestPostgres&) = delete;
     TTestPostgres& operator=(const TTestPostgres&) = delete;
@@ -67,14 +68,13 @@ public:
                          QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
                          QStringLiteral("--pwfile=") + dir + QStringLiteral("/pw"), QStringLiteral("-N")}))
             return false;
-        const QString options =
-            QStringLiteral("-k %1 -p %2 -h 127.0.0.1 -c fsync=off -c ssl=on -c ssl_cert_file=%3 "
-                           "-c ssl_key_file=%1/server.key")
-                .arg(dir)
-                .arg(m_iPort)
-                .arg(CaFile());
+        const QString options = QStringLiteral("-k %1 -p %2 -h 127.0.0.1 %4-c ssl=on -c ssl_cert_file=%3 "
+                                               "-c ssl_key_file=%1/server.key")
+                                    .arg(dir)
+                                    .arg(m_iPort)
+                                    .arg(CaFile(), m_fDurable ? QString() : QStringLiteral("-c fsync=off "));
         if (!AsPostgres(QStringLiteral("pg_ctl"),
-                        {QStringLiteral("-D"), DataDir(), QStringLiteral("-l"), dir + QStringLiteral("/log"),
+                        {QStringLiteral("-D"), DataDir(), QStringLiteral("-l"), LogFile(),
                          QStringLiteral("-w"), QStringLiteral("-o"), options, QStringLiteral("start")}))
             return false;
         m_fRunning = true;
@@ -105,6 +105,8 @@ public:
     QString User() const { return QStringLiteral("morvendo"); }
     QString Password() const { return QStringLiteral("Wolke-7-im-Test"); }
     QString CaFile() const { return m_obDir.path() + QStringLiteral("/server.crt"); }
+    // The server's log (what pg_ctl -l collects).
+    QString LogFile() const { return m_obDir.path() + QStringLiteral("/log"); }
 
 private:
     QString DataDir() const { return m_obDir.path() + QStringLiteral("/data"); }
@@ -175,6 +177,7 @@ private:
 
     QTemporaryDir m_obDir{QDir::tempPath() + QStringLiteral("/mvpg-XXXXXX")};
     int m_iPort = 0;
+    bool m_fDurable = false;
     bool m_fRunning = false;
     QString m_sError;
 };
