@@ -38,6 +38,7 @@ TBenchHome::TBenchHome(int& argc, char** argv)
         std::fprintf(stderr, "--scale muss grösser als 0 sein\n");
         return;
     }
+    m_dScale = scale;
     try {
         const QString home = EnsureHome(scale);
         QDir().mkpath(ArbeitsPfad() + QStringLiteral("/Database"));

@@ -20,6 +20,7 @@ public:
 
     bool IsReady() const { return m_fReady; }
     QString ArbeitsPfad() const { return m_obArbeit.path(); }
+    double Scale() const { return m_dScale; }
 
     // Opens the copy and loads it, as the program's start does.
     void Open();
@@ -35,4 +36,5 @@ private:
 
     QTemporaryDir m_obArbeit;
     bool m_fReady = false;
+    double m_dScale = 1.0;
 };
