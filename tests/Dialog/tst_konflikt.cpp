@@ -10,15 +10,16 @@
 #include "TestHome.h"
 #include "TestPrompt.h"
 
+#include <QProcess>
 #include <QTest>
 
 namespace {
 
-// The other workstation: its own connection to the same file.
+// The other workstation: its own connection to the same home.
 void Anderswo(const QString& sSql, qint32 iID)
 {
     TOwnDbConnection db;
-    db.Open(TKwHelper::GetDBFileName(), TKwInstallation::GetInstance().GetDatenbankPasswort(), false);
+    TTestEnv::OpenHome(db);
     TOwnDbStatement stmt(db, sSql);
     stmt.Bind(1, iID);
     stmt.Execute();
@@ -27,7 +28,7 @@ void Anderswo(const QString& sSql, qint32 iID)
 QString Gespeichert(const char* szSpalte, qint32 iID)
 {
     TOwnDbConnection db;
-    db.Open(TKwHelper::GetDBFileName(), TKwInstallation::GetInstance().GetDatenbankPasswort(), false);
+    TTestEnv::OpenHome(db);
     TOwnDbStatement stmt(db,
                          QStringLiteral("SELECT %1 FROM Journal WHERE ID=?1").arg(QLatin1String(szSpalte)));
     stmt.Bind(1, iID);
@@ -140,6 +141,47 @@ private Q_SLOTS:
         TTestHome::Accessor().SaveJournal(geladen);
         TTestHome::Accessor().Loeschen(geladen);
         QCOMPARE(Gespeichert("DbStatus", id), QStringLiteral("3"));
+    }
+
+    // Two running programs on one home, each with its own connection and
+    // objects: the second save over the other program's change is refused
+    // and leaves its row as that program stored it.
+    void twoProgramsEditingOneEntry_data()
+    {
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("geändert") << QStringLiteral("aendern") << QStringLiteral("Von B 2")
+                                  << "The record you are trying to edit has been modified by another user. The "
+                                     "table will now be refreshed";
+        QTest::newRow("gelöscht") << QStringLiteral("loeschen") << QStringLiteral("Von A 3")
+                                  << "The record you are trying to edit has been deleted by another user The "
+                                     "table will now be refreshed";
+    }
+    void twoProgramsEditingOneEntry()
+    {
+        QFETCH(QString, aktion);
+        QFETCH(QString, gespeichert);
+        QFETCH(QString, meldung);
+        TTestHome home;
+        TKwBoJournal* journal = TTestHome::AddJournal({}, TOwnClock::TodayDt(), QStringLiteral("Von A"));
+        QProcess b;
+        b.setProcessChannelMode(QProcess::MergedChannels);
+        b.start(QStringLiteral(MORVENDO_ANDERERPLATZ),
+                {home.Pfad(), QString::number(TOwnClock::Now().toMSecsSinceEpoch() + 60000),
+                 QString::number(journal->GetID()), aktion});
+        QVERIFY(b.waitForFinished(60000));
+        const QString ausgabe = QString::fromUtf8(b.readAll());
+        QVERIFY2(b.exitCode() == 0 && ausgabe.contains(QStringLiteral("GESPEICHERT")), qPrintable(ausgabe));
+        journal->SetTitel(QStringLiteral("Meins"));
+        try {
+            TTestHome::Accessor().SaveJournal(journal);
+            QFAIL("kein Konflikt gemeldet");
+        } catch (const EOwnKonflikt& e) {
+            QCOMPARE(e.Message(), meldung);
+        }
+        QCOMPARE(Gespeichert("Titel", journal->GetID()) + QLatin1Char(' ') + Gespeichert("DbStatus", journal->GetID()),
+                 gespeichert);
     }
 };
 

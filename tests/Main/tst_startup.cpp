@@ -116,7 +116,7 @@ private Q_SLOTS:
         QVERIFY(first.fMainWindow);
         QCOMPARE(first.iEulas, 1);
         TKwStartup::DestroySingletons();
-        QVERIFY(QFile::exists(env.FilePath(QStringLiteral("Database/morvendo.abs"))));
+        QVERIFY(TTestEnv::IsServer() || QFile::exists(env.FilePath(QStringLiteral("Database/morvendo.abs"))));
         // A second start creates nothing new and asks for no agreement.
         TScript second;
         QCOMPARE(RunOnce(second), 0);
@@ -179,6 +179,7 @@ private Q_SLOTS:
 
     void lockAtStartAsksAndNoEndsCleanly()
     {
+        MORVENDO_NUR_DATEIEN("Sperre der ganzen Datei");
         TTestEnv env;
         MakeHome();
         TOtherWorkstation other(env.FilePath(QStringLiteral("Database/morvendo.abs")),
@@ -212,6 +213,7 @@ private Q_SLOTS:
 
     void lockedUpgradeStepIsReportedAndTheStartGoesOn()
     {
+        MORVENDO_NUR_DATEIEN("Sperre der ganzen Datei");
         TTestEnv env;
         MakeHome();
         const QString file = env.FilePath(QStringLiteral("Database/morvendo.abs"));

@@ -513,6 +513,7 @@ private Q_SLOTS:
 
     void failedDeleteKeepsTheEntryListed()
     {
+        MORVENDO_NUR_DATEIEN("Sperre der ganzen Datei");
         TTestHome home;
         TTestPrompt prompt;
         const QList<TKwBoPerson*> kinder = Kinder(1);
@@ -544,6 +545,7 @@ private Q_SLOTS:
 
     void aFailedSaveOpensTheEntryAgain()
     {
+        MORVENDO_NUR_DATEIEN("Sperre der ganzen Datei");
         TTestHome home;
         TTestPrompt prompt;
         const QList<TKwBoPerson*> kinder = Kinder(1);

@@ -33,12 +33,15 @@ QByteArray Png(const QColor& color)
     return png;
 }
 
-// Runs SQL on a file through a connection of its own, as another
+// Runs SQL on the home through a connection of its own, as another
 // workstation would.
 void OtherSql(const QString& sFile, const QStringList& arSql)
 {
     TOwnDbConnection db;
-    db.Open(sFile, Key(), false);
+    if (TTestEnv::IsServer())
+        db.OpenServer(TKwInstallation::GetInstance().GetServerDatenbank());
+    else
+        db.Open(sFile, Key(), false);
     for (const QString& sql : arSql)
         db.Exec(sql);
 }
@@ -76,6 +79,7 @@ class TstDbFaults : public QObject
 private Q_SLOTS:
     void pictureThreadNeverAsksAndSkipsALockedDatabase()
     {
+        MORVENDO_NUR_DATEIEN("Sperre der ganzen Datei");
         TDbFixture f;
         f.Start();
         SetLogLevelInfo();
@@ -123,6 +127,7 @@ private Q_SLOTS:
     }
     void configuredFolderMustExist()
     {
+        MORVENDO_NUR_DATEIEN("Datenbankordner");
         QFETCH(QByteArray, section);
         QFETCH(QByteArray, key);
         TTestEnv env;
@@ -156,6 +161,7 @@ private Q_SLOTS:
     }
     void emptyOrDamagedMainFileIsRefusedAndKept()
     {
+        MORVENDO_NUR_DATEIEN("beschädigte Datei");
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
         TTestEnv env;
@@ -175,6 +181,7 @@ private Q_SLOTS:
 
     void damagedPagesAreNamedWithTheirFile()
     {
+        MORVENDO_NUR_DATEIEN("beschädigte Seiten");
         TDbFixture f;
         f.Start();
         for (int i = 0; i < 300; ++i) {
@@ -281,6 +288,7 @@ private Q_SLOTS:
 
     void aSaveLocksOnlyTheFilesItWrites()
     {
+        MORVENDO_NUR_DATEIEN("Sperre der ganzen Datei");
         TDbFixture f;
         f.Start();
         JournalWithAnhang(f.env, QStringLiteral("a.txt"), "Inhalt");
@@ -343,6 +351,7 @@ private Q_SLOTS:
 
     void fullDiskReportsTheEnginesFirstError()
     {
+        MORVENDO_NUR_DATEIEN("volles Dateisystem");
         TTestEnv env;
         TTestTmpfs disk(env.FilePath(QStringLiteral("Database")), QStringLiteral("4m"));
         if (!disk.Mounted())
@@ -428,7 +437,8 @@ private Q_SLOTS:
         f.Start();
         JournalWithAnhang(f.env, QStringLiteral("eins.bin"), Pattern(9000, 1));
         // Another workstation changes a setting meanwhile.
-        OtherSql(DbFile(f.env), {QStringLiteral("INSERT OR REPLACE INTO Einstellungen (Key, Value) VALUES "
+        OtherSql(DbFile(f.env), {QStringLiteral("DELETE FROM Einstellungen WHERE Key='FirmaName'"),
+                                 QStringLiteral("INSERT INTO Einstellungen (Key, Value) VALUES "
                                                 "('FirmaName', 'Haus B')")});
         const TKwBoJournal* j = JournalWithAnhang(f.env, QStringLiteral("zwei.bin"), Pattern(9000, 2));
         QCOMPARE(j->GetAnhangListe().GetObject(0)->GetFK_DbNummer(), 2);
@@ -445,6 +455,7 @@ private Q_SLOTS:
 
     void anAttachmentOpensItsOwnBytesOrFails()
     {
+        MORVENDO_NUR_DATEIEN("ersetzte Anhang-Datei");
         TDbFixture f;
         f.Start();
         const QString anhang1 = DbFile(f.env, QStringLiteral("morvendo_anhang1.abs"));
@@ -524,9 +535,11 @@ private Q_SLOTS:
         f.Stop();
         OtherSql(DbFile(f.env), {QStringLiteral("ALTER TABLE AnhangMeta DROP COLUMN Sha256")});
         f.Start();
-        QCOMPARE(
-            Count(QStringLiteral("SELECT count(*) FROM pragma_table_info('AnhangMeta') WHERE name='Sha256'")),
-            1);
+        int spalten = 0;
+        for (const TOwnDbColumnInfo& spalte :
+             TKwDBManager::GetInstance().GetConnection().GetColumns(QStringLiteral("AnhangMeta")))
+            spalten += spalte.sName.compare(QStringLiteral("Sha256"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+        QCOMPARE(spalten, 1);
         const TKwBoAnhangMeta* meta =
             TKwDataAccessor::GetInstance().GetJournalListe().GetJournal(0)->GetAnhangListe().GetObject(0);
         QVERIFY(meta->GetSha256().isEmpty());
@@ -538,6 +551,7 @@ private Q_SLOTS:
 
     void readOnlyFolderIsToldAtStart()
     {
+        MORVENDO_NUR_DATEIEN("schreibgeschützter Ordner");
         TTestEnv env;
         TTestTmpfs disk(env.FilePath(QStringLiteral("Database")), QStringLiteral("8m"));
         if (!disk.Mounted())

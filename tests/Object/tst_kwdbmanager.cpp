@@ -30,7 +30,7 @@ private Q_SLOTS:
         TDbFixture f;
         f.Start();
         TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
-        QVERIFY(QFile::exists(DbFile(f.env)));
+        QVERIFY(TTestEnv::IsServer() || QFile::exists(DbFile(f.env)));
         QCOMPARE(acc.GetPersonListe().Count(), 1);
         const TKwBoPerson* admin = acc.GetPersonListe().GetPerson(0);
         QCOMPARE(admin->GetID(), 1);
@@ -67,6 +67,7 @@ private Q_SLOTS:
 
     void fileIsEncrypted()
     {
+        MORVENDO_NUR_DATEIEN("die Verschlüsselung ist die der Datei");
         TDbFixture f;
         f.Start();
         f.Stop();
@@ -85,6 +86,7 @@ private Q_SLOTS:
     }
     void wrongPasswordOrForeignFileChangesNothing()
     {
+        MORVENDO_NUR_DATEIEN("Passwort und Format der Datei");
         QFETCH(bool, foreign);
         TDbFixture f;
         if (foreign) {
@@ -114,6 +116,7 @@ private Q_SLOTS:
 
     void oldLayoutsAreUpgradedKeepingValues()
     {
+        MORVENDO_NUR_DATEIEN("ein alter Aufbau liegt nur in Dateien vor");
         TDbFixture f;
         CreateOldDatabase(
             f.env,
@@ -322,16 +325,17 @@ private Q_SLOTS:
         };
         const TKwBoAnhangMeta* first = saveOne(QStringLiteral("eins.bin"));
         QCOMPARE(first->GetFK_DbNummer(), 1);
-        const qint64 size = QFileInfo(DbFile(f.env, QStringLiteral("morvendo_anhang1.abs"))).size();
+        const qint64 size = AnhangDbSize(1);
         // Exactly at the limit: still room.
         acc.GetEinstellungen().SetAnhangMaxDbSize(size);
         QCOMPARE(saveOne(QStringLiteral("zwei.bin"))->GetFK_DbNummer(), 1);
-        const qint64 grown = QFileInfo(DbFile(f.env, QStringLiteral("morvendo_anhang1.abs"))).size();
+        const qint64 grown = AnhangDbSize(1);
+        QVERIFY(grown > size);
         // One byte less than the file: the next attachment starts database 2.
         acc.GetEinstellungen().SetAnhangMaxDbSize(grown - 1);
         const TKwBoAnhangMeta* third = saveOne(QStringLiteral("drei.bin"));
         QCOMPARE(third->GetFK_DbNummer(), 2);
-        QVERIFY(QFile::exists(DbFile(f.env, QStringLiteral("morvendo_anhang2.abs"))));
+        QVERIFY(AnhangDbSize(2) > 0);
         QCOMPARE(acc.GetEinstellungen().GetAnhangDbNummer(), 2);
         QCOMPARE(LoadContent(third), Pattern(20000, 8));
         // The new number was stored with the settings.
@@ -418,6 +422,7 @@ private Q_SLOTS:
 
     void lockedByAnotherProgram()
     {
+        MORVENDO_NUR_DATEIEN("Sperre der ganzen Datei");
         TDbFixture f;
         f.Start();
         TTestPrompt prompt;

@@ -68,15 +68,29 @@ inline void CreateOldDatabase(const TTestEnv& env, const QStringList& statements
 // Content rows of an attachment database, read through a connection of its own.
 inline qint64 ContentRows(const TTestEnv& env, int nummer)
 {
+    TOwnDbConnection db;
+    const QString schema = QStringLiteral("anhang%1").arg(nummer);
+    if (TTestEnv::IsServer()) {
+        db.OpenServer(TKwInstallation::GetInstance().GetServerDatenbank());
+        if (!db.TableExists(QStringLiteral("Anhang"), schema))
+            return 0;
+        TOwnDbStatement stmt(db, QStringLiteral("SELECT count(*) FROM \"%1\".Anhang").arg(schema));
+        return stmt.Step() ? stmt.Int(0) : -1;
+    }
     const QString pfad = DbFile(env, QStringLiteral("morvendo_anhang%1.abs").arg(nummer));
     if (!QFile::exists(pfad))
         return 0;
-    TOwnDbConnection db;
     db.Open(pfad, TKwInstallation::GetInstance().GetDatenbankPasswort(), false);
     if (!db.TableExists(QStringLiteral("Anhang")))
         return 0;
     TOwnDbStatement stmt(db, QStringLiteral("SELECT count(*) FROM Anhang"));
     return stmt.Step() ? stmt.Int(0) : -1;
+}
+
+// The size of an attachment database as the size limit sees it (-1: none).
+inline qint64 AnhangDbSize(int nummer)
+{
+    return TKwDBManager::GetInstance().GetAnhangDbGroesse(QStringLiteral("morvendo_anhang%1.abs").arg(nummer));
 }
 
 inline QString WriteFile(const TTestEnv& env, const QString& name, const QByteArray& content)

@@ -23,7 +23,8 @@ public:
         // the first home of a test program (per clock time) is made so and
         // kept, every later one starts from a copy of its files.
         const QString datenbank = FilePath(QStringLiteral("Database/"));
-        const bool kopiert = Vorlage(now, datenbank, false);
+        // (A home on the server is made anew: it costs neither.)
+        const bool kopiert = IsServer() || Vorlage(now, datenbank, false);
         TKwDBManager::GetInstance().Initialize();
         Accessor().LoadAll();
         Accessor().WaitForProfilBildThread();

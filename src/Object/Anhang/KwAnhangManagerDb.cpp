@@ -3,6 +3,7 @@
 
 #include "KwBoAnhang.h"
 #include "KwBoAnhangMeta.h"
+#include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnAppPaths.h"
@@ -21,8 +22,8 @@ bool TKwAnhangManager::SetConfigForAnhang(TKwBoAnhangMeta* obAnhangMeta, const Q
     TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
     TKwBoEinstellungen& settings = accessor.GetEinstellungen();
     bool switched = false;
-    // A file that does not exist yet has size -1 and is never full.
-    if (GetFileSize(TKwHelper::GetDBPfad() + sDbName) > settings.GetAnhangMaxDbSize()) {
+    // A database that does not exist yet has size -1 and is never full.
+    if (TKwDBManager::GetInstance().GetAnhangDbGroesse(sDbName) > settings.GetAnhangMaxDbSize()) {
         settings.SetAnhangDbNummerPlusEins();
         try {
             accessor.SaveEinstellungen(settings);

@@ -190,6 +190,16 @@ int TKwDBManager::AnhangNummerFromName(const QString& sDbName)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+qint64 TKwDBManager::GetAnhangDbGroesse(const QString& sDbName)
+{
+    if (!m_obDb.IsServer())
+        return TKwAnhangManager::GetFileSize(TKwHelper::GetDBPfad() + sDbName);
+    QMutexLocker lock(&m_obLock);
+    TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT pg_total_relation_size(to_regclass(?1))"));
+    stmt.Bind(1, AnhangSchema(AnhangNummerFromName(sDbName)) + QStringLiteral(".anhang"));
+    return stmt.Step() && !stmt.IsNull(0) ? stmt.Int(0) : -1;
+}
+
 QString TKwDBManager::AnhangPfad(int iNummer) const
 {
     return TKwHelper::GetDBPfad() + TKwHelper::GetDatabaseAnhangNameSpez(iNummer, true);

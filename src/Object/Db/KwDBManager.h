@@ -73,6 +73,11 @@ public:
     // never created for reading.
     void LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iDbId);
 
+    // The size in bytes of the attachment database with that file name (on
+    // the server: of its content table), -1 when there is none yet. The
+    // settings' size limit starts the next number above it.
+    qint64 GetAnhangDbGroesse(const QString& sDbName);
+
     // Makes sure the attachment database with that file name exists with its
     // table, creating it only when no attachment refers to its number.
     void InitializeAnhang(const QString& sDbName);

@@ -1,0 +1,52 @@
+// A second running program on the same home: opens it as the program does,
+// changes or deletes one journal entry and saves.
+//   morvendo-andererplatz <program folder> <clock, ms since the epoch> <journal id> aendern|loeschen
+// Prints "GESPEICHERT" and ends with 0, or prints the error and ends with 1.
+#include "KwDBManager.h"
+#include "KwDataAccessor.h"
+#include "OwnAppPaths.h"
+#include "OwnClock.h"
+#include "OwnException.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 5)
+        return 2;
+    TOwnAppPaths::SetApplPfad(QString::fromLocal8Bit(argv[1]));
+    TOwnAppPaths::SetApplName(QStringLiteral("morvendo"));
+    TOwnClock::SetFixed(QDateTime::fromMSecsSinceEpoch(QByteArray(argv[2]).toLongLong()));
+    const qint32 id = QByteArray(argv[3]).toInt();
+    const bool loeschen = QByteArray(argv[4]) == "loeschen";
+    int ergebnis = 1;
+    try {
+        TKwDBManager::GetInstance().Initialize();
+        TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
+        accessor.LoadAll();
+        accessor.WaitForProfilBildThread();
+        TKwBoJournal* journal = accessor.GetJournalListe().GetObjectWithNr(id);
+        if (journal == nullptr) {
+            std::printf("Journal %d nicht geladen\n", id);
+        } else {
+            if (loeschen) {
+                TKwDataAccessor::Loeschen(journal, [&] { accessor.SaveJournal(journal); });
+            } else {
+                journal->SetTitel(QStringLiteral("Von B"));
+                accessor.SaveJournal(journal);
+            }
+            std::printf("GESPEICHERT\n");
+            ergebnis = 0;
+        }
+    } catch (const EOwnException& e) {
+        std::printf("%s\n", qPrintable(e.Message()));
+    }
+    TKwDataAccessor::DestroyInstance();
+    TKwDBManager::GetInstance().Finalize();
+    TKwDBManager::DestroyInstance();
+    return ergebnis;
+}
