@@ -151,9 +151,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("aktion");
         QTest::addColumn<QString>("gespeichert");
         QTest::addColumn<QString>("meldung");
-        QTest::newRow("geändert") << QStringLiteral("aendern") << QStringLiteral("Von B 2")
-                                  << "The record you are trying to edit has been modified by another user. The "
-                                     "table will now be refreshed";
+        QTest::newRow("geändert")
+            << QStringLiteral("aendern") << QStringLiteral("Von B 2")
+            << "The record you are trying to edit has been modified by another user. The "
+               "table will now be refreshed";
         QTest::newRow("gelöscht") << QStringLiteral("loeschen") << QStringLiteral("Von A 3")
                                   << "The record you are trying to edit has been deleted by another user The "
                                      "table will now be refreshed";
@@ -180,7 +181,8 @@ private Q_SLOTS:
         } catch (const EOwnKonflikt& e) {
             QCOMPARE(e.Message(), meldung);
         }
-        QCOMPARE(Gespeichert("Titel", journal->GetID()) + QLatin1Char(' ') + Gespeichert("DbStatus", journal->GetID()),
+        QCOMPARE(Gespeichert("Titel", journal->GetID()) + QLatin1Char(' ') +
+                     Gespeichert("DbStatus", journal->GetID()),
                  gespeichert);
     }
 };

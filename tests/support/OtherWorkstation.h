@@ -20,9 +20,10 @@ public:
         if (m_fServer) {
             const TOwnDbServerConfig& server = TKwInstallation::GetInstance().GetServerDatenbank();
             m_obProcess.start(QString::fromLatin1(TTestPostgres::kBin) + QStringLiteral("psql"),
-                              {QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-h"),
-                               server.sServer, QStringLiteral("-p"), QString::number(server.iPort),
-                               QStringLiteral("-U"), server.sBenutzer, server.sName});
+                              {QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
+                               QStringLiteral("-h"), server.sServer, QStringLiteral("-p"),
+                               QString::number(server.iPort), QStringLiteral("-U"), server.sBenutzer,
+                               server.sName});
             m_obProcess.waitForStarted();
             Send("SET search_path = main;");
             return;

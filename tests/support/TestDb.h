@@ -90,7 +90,8 @@ inline qint64 ContentRows(const TTestEnv& env, int nummer)
 // The size of an attachment database as the size limit sees it (-1: none).
 inline qint64 AnhangDbSize(int nummer)
 {
-    return TKwDBManager::GetInstance().GetAnhangDbGroesse(QStringLiteral("morvendo_anhang%1.abs").arg(nummer));
+    return TKwDBManager::GetInstance().GetAnhangDbGroesse(
+        QStringLiteral("morvendo_anhang%1.abs").arg(nummer));
 }
 
 inline QString WriteFile(const TTestEnv& env, const QString& name, const QByteArray& content)

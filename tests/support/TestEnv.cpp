@@ -10,10 +10,10 @@
 #include "OwnLogger.h"
 #include "TestPostgres.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <cstdio>
@@ -50,7 +50,8 @@ QByteArray NewServerHome()
     TTestPostgres& cluster = Cluster();
     const QString name = QStringLiteral("heim%1").arg(++counter);
     if (!cluster.CreateDatabase(name)) {
-        std::fprintf(stderr, "Datenbank %s nicht angelegt: %s\n", qPrintable(name), qPrintable(cluster.Error()));
+        std::fprintf(stderr, "Datenbank %s nicht angelegt: %s\n", qPrintable(name),
+                     qPrintable(cluster.Error()));
         std::exit(1);
     }
     return QStringLiteral("\n[Datenbank]\nServer=%1\nPort=%2\nName=%3\nBenutzer=%4\n")
@@ -119,8 +120,8 @@ void TTestEnv::WriteFile(const QString& sRelative, const QByteArray& arContent) 
     file.write(arContent);
     // A test's own settings keep the home on the server unless they name
     // a database themselves (or are not UTF-8 text).
-    if (IsServer() && sRelative == kIni && !arContent.contains("[Datenbank]") && !arContent.startsWith("\xff\xfe") &&
-        !arContent.startsWith("\xfe\xff"))
+    if (IsServer() && sRelative == kIni && !arContent.contains("[Datenbank]") &&
+        !arContent.startsWith("\xff\xfe") && !arContent.startsWith("\xfe\xff"))
         file.write(g_arServerSection);
 }
 

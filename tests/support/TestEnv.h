@@ -8,10 +8,10 @@
 class TOwnDbConnection;
 
 // For cases about the files themselves (locks, damaged files, folders).
-#define MORVENDO_NUR_DATEIEN(grund)                                                                              \
-    do {                                                                                                       \
-        if (TTestEnv::IsServer())                                                                              \
-            QSKIP("nur für die verschlüsselten Dateien: " grund);                                              \
+#define MORVENDO_NUR_DATEIEN(grund)                                                                          \
+    do {                                                                                                     \
+        if (TTestEnv::IsServer())                                                                            \
+            QSKIP("nur für die verschlüsselten Dateien: " grund);                                            \
     } while (false)
 
 // A program folder of its own for one test: the program is named
