@@ -13,6 +13,7 @@ namespace {
 constexpr unsigned int kOidInt8 = 20;
 constexpr unsigned int kOidFloat8 = 701;
 constexpr unsigned int kOidBytea = 17;
+constexpr unsigned int kOidBool = 16;
 
 bool IsLocalHost(const QString& sHost)
 {
@@ -434,7 +435,12 @@ qint64 TOwnDbServerStatement::Int(int iColumn) const
     const QByteArray text(PQgetvalue(m_obResult, m_iRow, iColumn));
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
-    return ok ? value : static_cast<qint64>(text.toDouble());
+    if (ok)
+        return value;
+    // A truth value (EXISTS, a comparison) reads as the files give it: 1 or 0.
+    if (PQftype(m_obResult, iColumn) == kOidBool)
+        return text == "t" ? 1 : 0;
+    return static_cast<qint64>(text.toDouble());
 }
 
 double TOwnDbServerStatement::Double(int iColumn) const
