@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OwnDbEngine.h"
 #include "OwnDbServer.h"
 #include "OwnException.h"
 
@@ -13,7 +14,6 @@
 #include <utility>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 // An engine error. The code is the engine's (extended) result code.
 class EOwnDbError : public EOwnException
@@ -52,21 +52,15 @@ enum class TOwnDbWriteKind
     Delete
 };
 
-struct TOwnDbColumnInfo
-{
-    QString sName;
-    QString sType; // as declared, e.g. "VARCHAR(30)"
-};
-
-// One connection to an encrypted database file, or (OpenServer) to a
-// PostgreSQL database. Both engines take the same SQL (the server's
-// differences are translated in TOwnDbDialect) and report failures through
-// the same result codes, so callers do not tell them apart.
-//
-// One connection to an encrypted database file. Keyed with the installation's
-// password, rollback journal (never WAL: shared memory does not work on
-// network folders), short busy timeout. Writes run in transactions; what the
-// in-memory objects changed during a write is undone when it rolls back.
+// One connection to the program's database: the encrypted files (Open) or
+// a PostgreSQL server (OpenServer). The connection owns the engine
+// (TOwnDbEngine) and keeps what does not depend on it: transactions nest and
+// only the outermost one reaches the engine; what the in-memory objects
+// changed during a write is undone when it rolls back; engine failures
+// arrive as the file engine's result codes and become the program's errors
+// here (the "locked" question, the constraint prompt, hints naming the
+// file). Both engines take the same SQL (the server's differences are
+// translated in TOwnDbDialect), so callers do not tell them apart.
 class TOwnDbConnection
 {
 public:
@@ -83,12 +77,16 @@ public:
     // certificate that does not verify raise EOwnDbError naming the server
     // (never the password); nothing is touched then.
     void OpenServer(const TOwnDbServerConfig& obConfig);
-    bool IsServer() const { return m_obServer != nullptr; }
-    TOwnDbServerConnection* Server() const { return m_obServer.get(); }
+    // The server engine, or null on the files. For what only the server has
+    // (the announcements of other workstations' writes).
+    TOwnDbServerConnection* Server() const;
+    bool IsServer() const { return Server() != nullptr; }
     void Close();
-    bool IsOpen() const { return m_obDb != nullptr || m_obServer != nullptr; }
+    bool IsOpen() const { return m_obEngine != nullptr; }
+    // The file, or how the server is named.
     QString GetPath() const { return m_sPath; }
-    sqlite3* Handle() const { return m_obDb; }
+    // The file engine's handle, or null on the server.
+    sqlite3* Handle() const;
 
     void Exec(const QString& sSql);
     qint64 LastInsertId() const;
@@ -98,11 +96,20 @@ public:
     QList<TOwnDbColumnInfo> GetColumns(const QString& sTable,
                                        const QString& sSchema = QStringLiteral("main"));
     bool IsSchemaAttached(const QString& sSchema);
-    // Attaching and detaching are refused inside a transaction; both raise on
-    // any failure. A file that exists is attached with its derived key from
-    // the key cache, so only its first attachment pays for the derivation.
+    // An attachment database is a file of its own (sPath) on the files and a
+    // schema (sSchema) of the same database on the server. Attach makes it
+    // when it is missing; callers that must not make one ask AttachState
+    // first. Attaching and detaching are refused inside a transaction; both
+    // raise on any failure. A file that exists is attached with its derived
+    // key from the key cache, so only its first attachment pays for the
+    // derivation.
     void Attach(const QString& sPath, const QString& sSchema, const QString& sKey);
     void Detach(const QString& sSchema);
+    TOwnDbAttachState AttachState(const QString& sPath, const QString& sSchema);
+    // Removes an empty attachment database, so that Attach starts it anew.
+    void DiscardEmpty(const QString& sPath, const QString& sSchema);
+    // How messages name an attachment database: the file, or the schema on the server.
+    QString AttachmentName(const QString& sPath, const QString& sSchema) const;
 
     // The file that messages name while a statement works on another file
     // than the main one (an attached database); empty for the main file.
@@ -110,9 +117,10 @@ public:
     QString SetFileContext(const QString& sPath) { return std::exchange(m_sFileContext, sPath); }
     QString GetFileContext() const { return m_sFileContext.isEmpty() ? m_sPath : m_sFileContext; }
 
-    // Transactions nest: only the outermost one talks to the engine. Begin
-    // takes the write lock at once, so a locked database is noticed before
-    // anything is written; the user may retry or give up (EOwnAbort).
+    // Transactions nest: only the outermost one talks to the engine. On the
+    // files Begin takes the write lock at once, so a locked database is
+    // noticed before anything is written; the user may retry or give up
+    // (EOwnAbort). The server locks rows as they are written.
     void Begin(TOwnDbWriteKind eKind);
     void Commit();
     void Rollback();
@@ -141,13 +149,16 @@ public:
 
     // The message of an unusable file: wrong password or damaged, naming it.
     static QString NotADatabaseText(const QString& sPath);
+    // What the user can do about a failure of that result code; empty when
+    // there is nothing to suggest.
+    static QString Hint(int iCode);
 
 private:
-    void ServerCall(const TOwnDbServerStatus& obStatus) const;
+    friend class TOwnDbStatement;
+    // The open engine; raises when the connection is closed.
+    TOwnDbEngine& OpenEngine() const;
 
-    sqlite3* m_obDb = nullptr;
-    std::unique_ptr<TOwnDbServerConnection> m_obServer;
-    QList<QString> m_arServerSchemas; // "attached" schemas on the server
+    std::unique_ptr<TOwnDbEngine> m_obEngine;
     QString m_sPath;
     QString m_sFileContext;
     int m_iDepth = 0;
@@ -156,7 +167,9 @@ private:
     int m_iFailAfter = -1;
 };
 
-// A prepared statement with positional parameters (1-based).
+// A prepared statement with positional parameters (1-based), on whichever
+// engine the connection has open. Failures become the connection's errors;
+// a lock met outside a transaction brings up the "locked" question.
 class TOwnDbStatement
 {
 public:
@@ -186,9 +199,7 @@ public:
 
 private:
     TOwnDbConnection& m_obConnection;
-    sqlite3_stmt* m_obStmt = nullptr;
-    std::unique_ptr<TOwnDbServerStatement> m_obServer;
-    QString m_sSql;
+    std::unique_ptr<TOwnDbEngineStatement> m_obStmt;
 };
 
 // Scope guard: commits on Commit(), rolls back when left without it.

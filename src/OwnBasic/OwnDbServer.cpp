@@ -13,6 +13,7 @@ namespace {
 constexpr unsigned int kOidInt8 = 20;
 constexpr unsigned int kOidFloat8 = 701;
 constexpr unsigned int kOidBytea = 17;
+constexpr unsigned int kOidBool = 16;
 
 bool IsLocalHost(const QString& sHost)
 {
@@ -69,8 +70,9 @@ QString TOwnDbServerConfig::EffectiveSslModus() const
     return IsLocalHost(sServer) ? QStringLiteral("prefer") : QStringLiteral("verify-full");
 }
 
-TOwnDbServerConnection::TOwnDbServerConnection(const TOwnDbServerConfig& obConfig, int iLockTimeoutMs)
-    : m_sName(obConfig.DisplayName())
+TOwnDbServerConnection::TOwnDbServerConnection(TOwnDbConnection& obOwner, const TOwnDbServerConfig& obConfig,
+                                               int iLockTimeoutMs)
+    : TOwnDbEngine(obOwner), m_sName(obConfig.DisplayName())
 {
     const QByteArray host = obConfig.sServer.toUtf8();
     const QByteArray port = QByteArray::number(obConfig.iPort);
@@ -166,8 +168,6 @@ TOwnDbServerStatus TOwnDbServerConnection::Exec(const QString& sEngineSql)
 
 qint64 TOwnDbServerConnection::LastInsertId()
 {
-    // Only asked right after an insert into a table with an identity id,
-    // whose sequence lastval() then reports.
     PGresult* res = PQexec(m_obConn, "SELECT lastval()");
     qint64 id = 0;
     if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
@@ -189,13 +189,19 @@ bool TOwnDbServerConnection::TakeForeignChanges()
     return foreign;
 }
 
-bool TOwnDbServerConnection::TableExists(const QString& sTable, const QString& sSchema)
+std::unique_ptr<TOwnDbEngineStatement> TOwnDbServerConnection::Prepare(const QString& sSql,
+                                                                       TOwnDbEngineStatus&)
 {
-    TOwnDbServerStatement stmt(*this,
-                               QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
-                                              "table_schema=lower(?1::text) AND table_name=lower(?2::text)"));
-    stmt.Bind(1, sSchema);
-    stmt.Bind(2, sTable);
+    // Nothing goes to the server before the first step: a mistake in the
+    // SQL is reported there.
+    return std::make_unique<TOwnDbServerStatement>(*this, sSql);
+}
+
+bool TOwnDbServerConnection::QueryExists(const QString& sSql, const QStringList& arArgs)
+{
+    TOwnDbServerStatement stmt(*this, sSql);
+    for (int i = 0; i < arArgs.size(); ++i)
+        stmt.Bind(i + 1, arArgs[i]);
     TOwnDbServerStatus status;
     const bool found = stmt.Step(status);
     if (status.iCode != 0)
@@ -205,10 +211,15 @@ bool TOwnDbServerConnection::TableExists(const QString& sTable, const QString& s
     return found;
 }
 
-QList<std::pair<QString, QString>> TOwnDbServerConnection::GetColumns(const QString& sTable,
-                                                                      const QString& sSchema)
+bool TOwnDbServerConnection::TableExists(const QString& sTable, const QString& sSchema)
 {
-    // The declared type in the files' words, so width checks read alike.
+    return QueryExists(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                                      "table_schema=lower(?1::text) AND table_name=lower(?2::text)"),
+                       {sSchema, sTable});
+}
+
+QList<TOwnDbColumnInfo> TOwnDbServerConnection::GetColumns(const QString& sTable, const QString& sSchema)
+{
     TOwnDbServerStatement stmt(
         *this, QStringLiteral("SELECT column_name, CASE WHEN data_type='character varying' THEN "
                               "'VARCHAR(' || character_maximum_length || ')' ELSE upper(data_type) END "
@@ -216,7 +227,7 @@ QList<std::pair<QString, QString>> TOwnDbServerConnection::GetColumns(const QStr
                               "table_name=lower(?2::text) ORDER BY ordinal_position"));
     stmt.Bind(1, sSchema);
     stmt.Bind(2, sTable);
-    QList<std::pair<QString, QString>> columns;
+    QList<TOwnDbColumnInfo> columns;
     TOwnDbServerStatus status;
     while (stmt.Step(status))
         columns.append({stmt.Text(0), stmt.Text(1)});
@@ -225,6 +236,72 @@ QList<std::pair<QString, QString>> TOwnDbServerConnection::GetColumns(const QStr
             QStringLiteral("Datenbankfehler auf dem Server \"%1\": %2").arg(m_sName, status.sMessage),
             status.iCode);
     return columns;
+}
+
+TOwnDbAttachState TOwnDbServerConnection::AttachState(const QString&, const QString& sSchema)
+{
+    if (!QueryExists(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname=lower(?1::text)"), {sSchema}))
+        return TOwnDbAttachState::Missing;
+    return QueryExists(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname=lower(?1::text)"), {sSchema})
+               ? TOwnDbAttachState::Present
+               : TOwnDbAttachState::Empty;
+}
+
+void TOwnDbServerConnection::DiscardEmpty(const QString&, const QString&)
+{
+    // A schema without tables is as good as a new one; nothing to remove.
+}
+
+QString TOwnDbServerConnection::AttachmentName(const QString&, const QString& sSchema) const
+{
+    return QStringLiteral("%1 (Schema %2)").arg(m_sName, sSchema.toLower());
+}
+
+bool TOwnDbServerConnection::IsSchemaAttached(const QString& sSchema)
+{
+    return sSchema.compare(QStringLiteral("main"), Qt::CaseInsensitive) == 0 ||
+           m_arSchemas.contains(sSchema.toLower());
+}
+
+void TOwnDbServerConnection::Attach(const QString&, const QString& sSchema, const QString&)
+{
+    const QString schema = sSchema.toLower();
+    const TOwnDbServerStatus status = Exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"%1\"").arg(schema));
+    if (status.iCode != 0)
+        Owner().RaiseError(status.iCode, QString(), status.sMessage);
+    if (!m_arSchemas.contains(schema))
+        m_arSchemas.append(schema);
+}
+
+TOwnDbEngineStatus TOwnDbServerConnection::Detach(const QString& sSchema)
+{
+    m_arSchemas.removeAll(sSchema.toLower());
+    return {};
+}
+
+TOwnDbEngineStatus TOwnDbServerConnection::Begin()
+{
+    return Exec(QStringLiteral("BEGIN"));
+}
+
+TOwnDbEngineStatus TOwnDbServerConnection::Commit()
+{
+    // The other workstations hear of the write when it commits, not before.
+    const TOwnDbServerStatus status = Exec(QStringLiteral("NOTIFY %1").arg(AenderungsKanal()));
+    if (status.iCode != 0)
+        return status;
+    return Exec(QStringLiteral("COMMIT"));
+}
+
+void TOwnDbServerConnection::Rollback()
+{
+    Exec(QStringLiteral("ROLLBACK"));
+}
+
+QString TOwnDbServerConnection::LastMessage(int) const
+{
+    // The server's words come with each failed result; none is kept apart.
+    return QStringLiteral("Serverfehler");
 }
 
 TOwnDbServerStatement::TOwnDbServerStatement(TOwnDbServerConnection& obConnection, const QString& sSql)
@@ -237,16 +314,16 @@ TOwnDbServerStatement::~TOwnDbServerStatement()
     PQclear(m_obResult);
 }
 
-void TOwnDbServerStatement::Bind(int iIndex, const QVariant& value)
+int TOwnDbServerStatement::Bind(int iIndex, const QVariant& value)
 {
     if (iIndex < 1)
-        return;
+        return 0;
     if (static_cast<int>(m_arParams.size()) < iIndex)
         m_arParams.resize(static_cast<size_t>(iIndex));
     TParam& p = m_arParams[static_cast<size_t>(iIndex - 1)];
     p = TParam();
     if (!value.isValid() || value.isNull())
-        return;
+        return 0;
     p.fNull = false;
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -276,6 +353,7 @@ void TOwnDbServerStatement::Bind(int iIndex, const QVariant& value)
         p.arValue = value.toString().toUtf8();
         break;
     }
+    return 0;
 }
 
 TOwnDbServerStatus TOwnDbServerStatement::Run()
@@ -357,7 +435,12 @@ qint64 TOwnDbServerStatement::Int(int iColumn) const
     const QByteArray text(PQgetvalue(m_obResult, m_iRow, iColumn));
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
-    return ok ? value : static_cast<qint64>(text.toDouble());
+    if (ok)
+        return value;
+    // A truth value (EXISTS, a comparison) reads as the files give it: 1 or 0.
+    if (PQftype(m_obResult, iColumn) == kOidBool)
+        return text == "t" ? 1 : 0;
+    return static_cast<qint64>(text.toDouble());
 }
 
 double TOwnDbServerStatement::Double(int iColumn) const

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "OwnDbEngine.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -28,72 +31,94 @@ struct TOwnDbServerConfig
     QString EffectiveSslModus() const;
 };
 
-// The outcome of one engine call in the file engine's result codes, so the
-// connection's error handling (locked question, constraint prompt, hints)
-// treats both engines alike.
-struct TOwnDbServerStatus
-{
-    int iCode = 0;
-    QString sMessage;
-};
+// Kept under its first name for the server's own calls.
+using TOwnDbServerStatus = TOwnDbEngineStatus;
 
-// One libpq connection. The SQL it runs has gone through TOwnDbDialect.
-class TOwnDbServerConnection
+// The PostgreSQL engine: one libpq connection. The statements it prepares
+// go through TOwnDbDialect; Exec runs the server's own SQL as it is.
+//
+// The main database is schema "main" (created on connect and first in the
+// search path), so "main"."Table" names work as on the files. An attachment
+// database is a schema of the same database, so content and metadata commit
+// in one transaction; it is made by Attach only, and AttachState tells a
+// missing one from an empty one as the files do.
+class TOwnDbServerConnection : public TOwnDbEngine
 {
 public:
     // Raises EOwnDbError with a German message naming the server when it
     // cannot be reached, refuses the login or shows a certificate that does
     // not verify. Nothing is written before the connection stands.
-    TOwnDbServerConnection(const TOwnDbServerConfig& obConfig, int iLockTimeoutMs);
-    ~TOwnDbServerConnection();
-    TOwnDbServerConnection(const TOwnDbServerConnection&) = delete;
-    TOwnDbServerConnection& operator=(const TOwnDbServerConnection&) = delete;
+    TOwnDbServerConnection(TOwnDbConnection& obOwner, const TOwnDbServerConfig& obConfig, int iLockTimeoutMs);
+    ~TOwnDbServerConnection() override;
 
     pg_conn* Handle() const { return m_obConn; }
     QString Name() const { return m_sName; }
 
     TOwnDbServerStatus Exec(const QString& sEngineSql);
-    qint64 LastInsertId();
     // Every write transaction announces itself on this channel when it
     // commits; each connection listens to it.
     static QString AenderungsKanal() { return QStringLiteral("morvendo_aenderung"); }
     // Whether another connection committed a write since the last call.
     bool TakeForeignChanges();
-    int Changes() const { return m_iChanges; }
     void SetChanges(int i) { m_iChanges = i; }
-    bool TableExists(const QString& sTable, const QString& sSchema);
-    QList<std::pair<QString, QString>> GetColumns(const QString& sTable, const QString& sSchema);
     // Turns a failed result into a status (the SQLSTATE mapped to a code).
     static TOwnDbServerStatus StatusOf(pg_result* obResult, pg_conn* obConn);
 
+    std::unique_ptr<TOwnDbEngineStatement> Prepare(const QString& sSql,
+                                                   TOwnDbEngineStatus& obStatus) override;
+    // lastval(): only asked right after an insert into a table with an
+    // identity id, whose sequence it then reports.
+    qint64 LastInsertId() override;
+    int Changes() const override { return m_iChanges; }
+    bool TableExists(const QString& sTable, const QString& sSchema) override;
+    // The declared types in the files' words, so width checks read alike.
+    QList<TOwnDbColumnInfo> GetColumns(const QString& sTable, const QString& sSchema) override;
+    // Missing: no such schema; empty: a schema without tables.
+    TOwnDbAttachState AttachState(const QString& sPath, const QString& sSchema) override;
+    void DiscardEmpty(const QString& sPath, const QString& sSchema) override;
+    QString AttachmentName(const QString& sPath, const QString& sSchema) const override;
+    bool IsSchemaAttached(const QString& sSchema) override;
+    void Attach(const QString& sPath, const QString& sSchema, const QString& sKey) override;
+    TOwnDbEngineStatus Detach(const QString& sSchema) override;
+    // The server locks rows, not the database: a plain BEGIN. The commit
+    // notifies the other workstations (see AenderungsKanal) first.
+    TOwnDbEngineStatus Begin() override;
+    TOwnDbEngineStatus Commit() override;
+    void Rollback() override;
+    QString LastMessage(int iCode) const override;
+
 private:
+    // Runs a query of the engine's own making with bound texts; raises on failure.
+    bool QueryExists(const QString& sSql, const QStringList& arArgs);
+
     pg_conn* m_obConn = nullptr;
     QString m_sName;
     int m_iChanges = 0;
+    QList<QString> m_arSchemas; // the attached ones
 };
 
 // A statement on the server. It runs when first stepped (or when its
 // columns are first asked for) with the values bound until then; the whole
 // result is read at once.
-class TOwnDbServerStatement
+class TOwnDbServerStatement : public TOwnDbEngineStatement
 {
 public:
     TOwnDbServerStatement(TOwnDbServerConnection& obConnection, const QString& sSql);
-    ~TOwnDbServerStatement();
+    ~TOwnDbServerStatement() override;
     TOwnDbServerStatement(const TOwnDbServerStatement&) = delete;
     TOwnDbServerStatement& operator=(const TOwnDbServerStatement&) = delete;
 
-    void Bind(int iIndex, const QVariant& value);
+    int Bind(int iIndex, const QVariant& value) override;
     // Next row; a failure is returned in obStatus (false then).
-    bool Step(TOwnDbServerStatus& obStatus);
-    void Reset();
-    int ColumnCount();
-    QString ColumnName(int iColumn);
-    bool IsNull(int iColumn) const;
-    qint64 Int(int iColumn) const;
-    double Double(int iColumn) const;
-    QString Text(int iColumn) const;
-    QByteArray Blob(int iColumn) const;
+    bool Step(TOwnDbServerStatus& obStatus) override;
+    void Reset() override;
+    int ColumnCount() override;
+    QString ColumnName(int iColumn) override;
+    bool IsNull(int iColumn) const override;
+    qint64 Int(int iColumn) const override;
+    double Double(int iColumn) const override;
+    QString Text(int iColumn) const override;
+    QByteArray Blob(int iColumn) const override;
 
 private:
     TOwnDbServerStatus Run();

@@ -112,6 +112,22 @@ private:
     QTemporaryDir m_obDir;
 };
 
+// Points the home of the fixture at a fresh server database of that name,
+// as [Datenbank] in the configuration does.
+bool HeimAufServer(TDbFixture& obFixture, const QString& sName)
+{
+    if (!g_obServer->CreateDatabase(sName))
+        return false;
+    obFixture.env.WriteFile(QStringLiteral("config/morvendo.ini"),
+                            QStringLiteral("[Datenbank]\nServer=%1\nPort=%2\nName=%3\nBenutzer=%4\n")
+                                .arg(g_obServer->SocketDir())
+                                .arg(g_obServer->Port())
+                                .arg(sName, g_obServer->User())
+                                .toUtf8());
+    TKwInstallation::Reload();
+    return true;
+}
+
 #define ENGINE(name)                                                                                         \
     QFETCH(QString, engine);                                                                                 \
     if (engine == QLatin1String("server") && !g_fServer)                                                     \
@@ -505,14 +521,7 @@ private Q_SLOTS:
         }
         QVERIFY(!aufDateien.startsWith(-1) && !aufDateien.startsWith(-2));
         TDbFixture f;
-        QVERIFY(g_obServer->CreateDatabase(QStringLiteral("heim")));
-        f.env.WriteFile(QStringLiteral("config/morvendo.ini"),
-                        QStringLiteral("[Datenbank]\nServer=%1\nPort=%2\nName=heim\nBenutzer=%3\n")
-                            .arg(g_obServer->SocketDir())
-                            .arg(g_obServer->Port())
-                            .arg(g_obServer->User())
-                            .toUtf8());
-        TKwInstallation::Reload();
+        QVERIFY(HeimAufServer(f, QStringLiteral("heim")));
         QCOMPARE(heim(f), aufDateien);
         QVERIFY(TKwDBManager::GetInstance().GetConnection().IsServer());
         QVERIFY(QDir(f.env.FilePath(QStringLiteral("Database"))).entryList(QDir::Files).isEmpty());
@@ -545,6 +554,89 @@ private Q_SLOTS:
         QVERIFY(!manager.IsVonAnderenGeaendert());
 
         QCOMPARE(manager.DbRepair(), QStringLiteral("OK"));
+    }
+
+    // An attachment database that attachments refer to is never made anew
+    // when it is gone: loading and saving report it as not found, an empty
+    // one in its place as damaged, and both leave it as it is. A number
+    // nothing refers to is made when a save needs it.
+    void missingAttachmentDatabase_data()
+    {
+        BothEngines();
+        Row("");
+    }
+    void missingAttachmentDatabase()
+    {
+        QFETCH(QString, engine);
+        const bool server = engine == QLatin1String("server");
+        if (server && !g_fServer)
+            QSKIP(qPrintable(QStringLiteral("kein PostgreSQL: ") + g_obServer->Error()));
+        static int s_iHeim = 0;
+        TDbFixture f;
+        if (server)
+            QVERIFY(HeimAufServer(f, QStringLiteral("fehltheim%1").arg(++s_iHeim)));
+        f.Start();
+        TTestPrompt prompt;
+        auto journal = [&](const QString& sDatei) {
+            auto* j = new TKwBoJournal();
+            j->SetTitel(sDatei);
+            j->GetAnhangListe().Add(TestDb::NewAnhang(TestDb::WriteFile(f.env, sDatei, "Inhalt")));
+            return j;
+        };
+        TKwBoJournal* erstes = journal(QStringLiteral("a.txt"));
+        TKwDataAccessor::GetInstance().SaveJournal(erstes);
+        const TKwBoAnhangMeta* meta = erstes->GetAnhangListe().GetObject(0);
+        const int nummer = meta->GetFK_DbNummer();
+        const QString pfad = TestDb::DbFile(f.env, QStringLiteral("morvendo_anhang%1.abs").arg(nummer));
+        const QString schema = QStringLiteral("anhang%1").arg(nummer);
+        TOwnDbConnection& db = TKwDBManager::GetInstance().GetConnection();
+        QCOMPARE(db.AttachState(pfad, schema), TOwnDbAttachState::Present);
+        QCOMPARE(TestDb::LoadContent(meta), QByteArray("Inhalt"));
+
+        // Gone: a backup of the files put back without it, a dropped schema.
+        if (server)
+            db.Exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE;").arg(schema));
+        else
+            QVERIFY(QFile::remove(pfad));
+        QCOMPARE(db.AttachState(pfad, schema), TOwnDbAttachState::Missing);
+        TKwBoJournal* zweites = journal(QStringLiteral("b.txt"));
+        const std::function<void()> zugriffe[] = {
+            [&] { TestDb::LoadContent(meta); }, [&] { TKwDataAccessor::GetInstance().SaveJournal(zweites); }};
+        for (const auto& zugriff : zugriffe) {
+            try {
+                zugriff();
+                QFAIL("the missing attachment database was not reported");
+            } catch (const EOwnException& e) {
+                QVERIFY2(e.Message().contains(QStringLiteral("nicht gefunden")), qPrintable(e.Message()));
+                QVERIFY2(e.Message().contains(server ? schema : pfad), qPrintable(e.Message()));
+            }
+            QCOMPARE(db.AttachState(pfad, schema), TOwnDbAttachState::Missing);
+        }
+        QCOMPARE(zweites->GetID(), 0);
+
+        // Empty in its place: damaged, not new.
+        if (server)
+            db.Exec(QStringLiteral("CREATE SCHEMA \"%1\";").arg(schema));
+        else
+            f.env.WriteFile(QStringLiteral("Database/morvendo_anhang%1.abs").arg(nummer), QByteArray());
+        QCOMPARE(db.AttachState(pfad, schema), TOwnDbAttachState::Empty);
+        try {
+            TKwDataAccessor::GetInstance().SaveJournal(zweites);
+            QFAIL("an empty attachment database was taken for a new one");
+        } catch (const EOwnException& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("leer")), qPrintable(e.Message()));
+        }
+        QCOMPARE(db.AttachState(pfad, schema), TOwnDbAttachState::Empty);
+        delete zweites;
+
+        // The entries that referred to it gone, the number is free again and
+        // a save makes it.
+        db.Exec(QStringLiteral("DELETE FROM AnhangMeta;"));
+        TKwBoJournal* drittes = journal(QStringLiteral("c.txt"));
+        TKwDataAccessor::GetInstance().SaveJournal(drittes);
+        QCOMPARE(drittes->GetAnhangListe().GetObject(0)->GetFK_DbNummer(), nummer);
+        QCOMPARE(db.AttachState(pfad, schema), TOwnDbAttachState::Present);
+        QCOMPARE(TestDb::LoadContent(drittes->GetAnhangListe().GetObject(0)), QByteArray("Inhalt"));
     }
 
     // A refused login ends the start before anything is created.

@@ -92,55 +92,45 @@ public:
     TAnhangAnbindung(const TAnhangAnbindung&) = delete;
     TAnhangAnbindung& operator=(const TAnhangAnbindung&) = delete;
 
-    // A file is created only where fNeuErlaubt and no attachment refers to
-    // its number; a missing or empty file that attachments refer to is an
-    // error naming it. With fOptional a missing file is skipped (false).
+    // An attachment database (a file; a schema on the server) is created
+    // only where fNeuErlaubt and no attachment refers to its number; a
+    // missing or empty one that attachments refer to is an error naming it.
+    // With fOptional a missing one is skipped (false).
     bool Attach(int iNummer, bool fNeuErlaubt, bool fOptional = false)
     {
         if (m_arNummern.contains(iNummer))
             return true;
         TOwnDbConnection& db = m_obManager.m_obDb;
-        if (db.IsServer()) {
-            // On the server each attachment number is a schema of the home's
-            // database; there is no file to check or create.
-            const QString schema = AnhangSchema(iNummer);
-            db.Attach(QString(), schema, QString());
-            m_arNummern.append(iNummer);
-            if (!db.TableExists(QStringLiteral("Anhang"), schema))
-                TKwDBTableAnhang(db, schema).Initialize();
-            return true;
-        }
         const QString pfad = m_obManager.AnhangPfad(iNummer);
-        const QFileInfo info(pfad);
-        const bool leer = !info.exists() || info.size() == 0;
-        if (leer) {
+        const QString schema = AnhangSchema(iNummer);
+        const TOwnDbAttachState zustand = db.AttachState(pfad, schema);
+        if (zustand != TOwnDbAttachState::Present) {
             const bool referenziert = m_obManager.IsAnhangNummerReferenziert(iNummer);
             if (!fNeuErlaubt || referenziert) {
-                if (fOptional && !info.exists())
+                if (fOptional && zustand == TOwnDbAttachState::Missing)
                     return false;
-                if (info.exists())
+                const QString name = db.AttachmentName(pfad, schema);
+                if (zustand == TOwnDbAttachState::Empty)
                     throw EOwnException(
                         QStringLiteral("Die Anhang-Datenbank \"%1\" ist leer und damit beschädigt. "
-                                       "Bitte stellen Sie die Datei aus der Datensicherung wieder "
-                                       "her.")
-                            .arg(pfad));
+                                       "Bitte stellen Sie sie aus der Datensicherung wieder her.")
+                            .arg(name));
                 throw EOwnException(
                     QStringLiteral("Die Anhang-Datenbank \"%1\" wurde nicht gefunden. Sie enthält "
-                                   "gespeicherte Anhänge; bitte stellen Sie die Datei aus der "
+                                   "gespeicherte Anhänge; bitte stellen Sie sie aus der "
                                    "Datensicherung wieder her.")
-                        .arg(pfad));
+                        .arg(name));
             }
-            // An empty file nothing refers to is what an interrupted first
+            // An empty one nothing refers to is what an interrupted first
             // write leaves: it starts anew.
-            if (info.exists())
-                QFile::remove(pfad);
+            if (zustand == TOwnDbAttachState::Empty)
+                db.DiscardEmpty(pfad, schema);
         }
-        const QString schema = AnhangSchema(iNummer);
         if (db.IsSchemaAttached(schema))
             db.Detach(schema);
         db.Attach(pfad, schema, TKwInstallation::GetInstance().GetDatenbankPasswort());
         m_arNummern.append(iNummer);
-        TFileContext context(db, pfad);
+        TFileContext context(db, db.AttachmentName(pfad, schema));
         if (!db.TableExists(QStringLiteral("Anhang"), schema))
             TKwDBTableAnhang(db, schema).Initialize();
         return true;
