@@ -20,6 +20,7 @@
 #include "DlgQuali.h"
 #include "DlgQualiVorlage.h"
 #include "DlgQualiVorlageListe.h"
+#include "DlgServerDatenbank.h"
 #include "DlgStatistic.h"
 #include "DlgSystemInfo.h"
 #include "DlgVersion.h"
@@ -129,6 +130,7 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     obRegistry.Create<TDlgEinstellungen>();
     obRegistry.Create<TDlgWohngruppeEdit>();
     obRegistry.Create<TDlgListeWohngruppe>(obRegistry.Lieferant<TDlgWohngruppeEdit>());
+    obRegistry.Create<TDlgServerDatenbank>();
 
     winMain.SetAktion(TWinMain::kwaDruckenPerson, [&drucken] { drucken.ShowModal(kwdtPerson); });
     winMain.SetAktion(TWinMain::kwaDruckenJournal, [&drucken] { drucken.ShowModal(kwdtJournal); });

@@ -310,8 +310,12 @@ QToolButton* TWinMain::DatumButton(int iDatumId) const
 
 void TWinMain::UpdateActions()
 {
-    for (const TActionInfo& info : m_arActions)
-        info.obAction->setEnabled(!info.fnEnabled || info.fnEnabled());
+    for (const TActionInfo& info : m_arActions) {
+        const bool enabled = !info.fnEnabled || info.fnEnabled();
+        info.obAction->setEnabled(enabled);
+        if (info.fAusblenden)
+            info.obAction->setVisible(enabled);
+    }
 }
 
 void TWinMain::showEvent(QShowEvent* event)

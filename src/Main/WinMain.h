@@ -16,6 +16,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class TKwBoJournal;
+class TKwDbUebertragung;
 class TOwnComboBox;
 class TOwnListView;
 class TOwnBalloonHint;
@@ -128,6 +129,11 @@ private:
     void ActDbRepair();
     void ActBenutzeranleitung();
     void ActAnyDesk();
+    void ActAufServer();
+    void ActInDateien();
+    // Runs the copy on a worker thread behind a progress dialog with a
+    // cancel button; the error message, or empty after a checked copy.
+    QString Uebertragen(const QString& sTitel, const std::function<void(TKwDbUebertragung&)>& fnKopie);
     void BtnUpdateNewVersionClick();
 
     QAction* NewAction(const char* szName, const QString& sText, const QString& sIcon,
@@ -137,6 +143,8 @@ private:
     {
         QAction* obAction;
         std::function<bool()> fnEnabled;
+        // Hidden whenever it is not enabled (actions only some users have).
+        bool fAusblenden = false;
     };
     QList<TActionInfo> m_arActions;
     std::function<void()> m_arHooks[kwaAnzahl];

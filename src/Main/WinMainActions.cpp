@@ -11,6 +11,7 @@
 #include "DlgPerson.h"
 #include "DlgQualiVorlageListe.h"
 #include "DlgRegistry.h"
+#include "DlgServerDatenbank.h"
 #include "KwAuthorisation.h"
 #include "KwBearbeiten.h"
 #include "KwDBManager.h"
@@ -156,6 +157,25 @@ void TWinMain::CreateActions()
         [] { return QFile::exists(TKwHelper::GetSupportExePfadName()); });
     NewAction("ActDbRepair", QStringLiteral("&DB-Repair"), QStringLiteral("repair"),
               [this] { ActDbRepair(); });
+    // Moving the home is the System Admin's: the copy to the server where the
+    // program runs on the files, the copy into files where it runs on the server.
+    auto systemAdmin = [] {
+        const TKwBoPerson* user = TKwUserManager::GetInstance().GetCurrentUser();
+        return user && user->IsFunktionSet(kwfSystemAdmin) && TKwDBManager::GetInstance().IsInitialized();
+    };
+    NewAction(
+        "ActAufServer", QStringLiteral("Datenbank auf Server übertragen"), QStringLiteral("db-server"),
+        [this] { ActAufServer(); },
+        [systemAdmin] {
+            return Dlg<TDlgServerDatenbank>() && systemAdmin() &&
+                   !TKwDBManager::GetInstance().GetConnection().IsServer();
+        });
+    m_arActions.last().fAusblenden = true;
+    NewAction(
+        "ActInDateien", QStringLiteral("Datenbank in Dateien übertragen"), QStringLiteral("db-files"),
+        [this] { ActInDateien(); },
+        [systemAdmin] { return systemAdmin() && TKwDBManager::GetInstance().GetConnection().IsServer(); });
+    m_arActions.last().fAusblenden = true;
     NewAction(
         "ActQualiErfassen", QStringLiteral("Quali erfassen"), QStringLiteral("quali-new"),
         [this] { ActQualiErfassen(); }, [] { return TKwDialogManager::GetInstance().HasQualiEditor(); });
@@ -251,6 +271,8 @@ void TWinMain::CreateRibbon()
     g = r->AddGroup(p, QStringLiteral("Support"));
     r->AddLarge(p, g, a("ActAnyDesk"));
     r->AddLarge(p, g, a("ActDbRepair"));
+    r->AddLarge(p, g, a("ActAufServer"));
+    r->AddLarge(p, g, a("ActInDateien"));
     r->SetHelpAction(a("ActVersion"));
 }
 

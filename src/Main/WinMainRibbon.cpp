@@ -68,6 +68,11 @@ QToolButton* Button(QAction* obAction, QWidget* obParent, bool fLarge)
     button->setAccessibleName(QString(obAction->text()).remove(QLatin1Char('&')));
     if (fLarge)
         button->setMinimumWidth(72);
+    // A tool button does not follow its action's visibility by itself.
+    if (!obAction->isVisible())
+        button->setVisible(false);
+    QObject::connect(obAction, &QAction::visibleChanged, button,
+                     [button, obAction] { button->setVisible(obAction->isVisible()); });
     return button;
 }
 

@@ -1,8 +1,10 @@
+#include "KwKommandozeile.h"
 #include "KwStartup.h"
 #include "OwnApplication.h"
 #include "OwnUserPromptWidget.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,14 @@ bool HasDisplay()
 
 int main(int argc, char* argv[])
 {
+    if (TKwKommandozeile::IstUebertragung(argc, argv)) {
+        // Moving the home is work for a server room or a shell over ssh: no
+        // window, so no display and no platform plugin are needed.
+        QCoreApplication app(argc, argv);
+        const int exitCode = TKwKommandozeile::Ausfuehren(QCoreApplication::arguments());
+        TKwStartup::DestroySingletons();
+        return exitCode;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr, "morvendo: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt).\n");
         return 2;

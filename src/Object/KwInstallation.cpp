@@ -2,7 +2,13 @@
 
 #include "KwHelper.h"
 
+#include "OwnException.h"
 #include "OwnIniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 TKwInstallation* g_instance = nullptr;
@@ -71,4 +77,80 @@ void TKwInstallation::Read()
 QString TKwInstallation::Masked(const QString& sSecret)
 {
     return sSecret.isEmpty() ? QString() : QStringLiteral("********");
+}
+
+QString TKwInstallation::MitServerDatenbank(const QString& sText, const TOwnDbServerConfig& obServer)
+{
+    for (const QString& wert : {obServer.sServer, obServer.sName, obServer.sBenutzer, obServer.sPasswort,
+                                obServer.sSslModus, obServer.sSslCa}) {
+        if (wert.contains(QLatin1Char('\n')) || wert.contains(QLatin1Char('\r')))
+            throw EOwnException(
+                QStringLiteral("Ein Wert für [Datenbank] enthält einen Zeilenumbruch und kann nicht in die "
+                               "Konfigurationsdatei geschrieben werden."));
+    }
+    QStringList abschnitt{QStringLiteral("[Datenbank]"), QStringLiteral("Server=") + obServer.sServer,
+                          QStringLiteral("Port=%1").arg(obServer.iPort),
+                          QStringLiteral("Name=") + obServer.sName,
+                          QStringLiteral("Benutzer=") + obServer.sBenutzer};
+    // Quoted, so that blanks at either end and quotes belong to it: the
+    // reader takes away one pair of enclosing quotes and nothing else.
+    if (!obServer.sPasswort.isEmpty())
+        abschnitt.append(QStringLiteral("Passwort=\"%1\"").arg(obServer.sPasswort));
+    if (!obServer.sSslModus.isEmpty())
+        abschnitt.append(QStringLiteral("SslModus=") + obServer.sSslModus);
+    if (!obServer.sSslCa.isEmpty())
+        abschnitt.append(QStringLiteral("SslCa=") + obServer.sSslCa);
+
+    // Every [Datenbank] section goes (the reader takes the first key it
+    // meets); the new one takes the place of the first.
+    QStringList zeilen = sText.split(QLatin1Char('\n'));
+    if (!zeilen.isEmpty() && zeilen.last().isEmpty())
+        zeilen.removeLast();
+    QStringList neu;
+    bool drin = false;
+    bool geschrieben = false;
+    for (const QString& zeile : std::as_const(zeilen)) {
+        const QString t = zeile.trimmed();
+        if (t.startsWith(QLatin1Char('['))) {
+            const qsizetype ende = t.indexOf(QLatin1Char(']'));
+            const QString name = (ende > 0 ? t.mid(1, ende - 1) : t.mid(1)).trimmed();
+            drin = name.compare(QStringLiteral("Datenbank"), Qt::CaseInsensitive) == 0;
+            if (drin && !geschrieben) {
+                neu.append(abschnitt);
+                geschrieben = true;
+            }
+        }
+        if (!drin)
+            neu.append(zeile);
+    }
+    if (!geschrieben) {
+        if (!neu.isEmpty() && !neu.last().trimmed().isEmpty())
+            neu.append(QString());
+        neu.append(abschnitt);
+    }
+    return neu.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void TKwInstallation::SchreibeServerDatenbank(const TOwnDbServerConfig& obServer)
+{
+    const QString pfad = TKwHelper::GetConfigFileName();
+    QByteArray alt;
+    {
+        QFile datei(pfad);
+        if (datei.exists() && !datei.open(QIODevice::ReadOnly))
+            throw EOwnException(QStringLiteral("Die Konfigurationsdatei \"%1\" kann nicht gelesen werden: %2")
+                                    .arg(pfad, datei.errorString()));
+        if (datei.isOpen())
+            alt = datei.readAll();
+    }
+    QString text = MitServerDatenbank(TOwnIniFile::Decode(alt), obServer);
+    // The file keeps its kind of line ends; it is written as UTF-8, which
+    // the reader prefers, so no value changes its meaning.
+    if (alt.contains("\r\n"))
+        text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(text.toUtf8()) < 0 || !datei.commit())
+        throw EOwnException(QStringLiteral("Die Konfigurationsdatei \"%1\" kann nicht geschrieben werden: %2")
+                                .arg(pfad, datei.errorString()));
 }

@@ -39,6 +39,15 @@ public:
 
     static QString Masked(const QString& sSecret);
 
+    // Writes section [Datenbank] of the configuration file with obServer,
+    // leaving every other section and line as it is; raises EOwnException
+    // (German, naming the file) when it cannot. The settings read at start
+    // stay in force until the next start.
+    static void SchreibeServerDatenbank(const TOwnDbServerConfig& obServer);
+    // The text of a configuration file with section [Datenbank] replaced
+    // (or added) by obServer; line ends as "\n".
+    static QString MitServerDatenbank(const QString& sText, const TOwnDbServerConfig& obServer);
+
 private:
     TKwInstallation();
     void Read();

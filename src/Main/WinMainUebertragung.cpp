@@ -1,0 +1,172 @@
+// The main window's commands that move the home between the files and a
+// server: the dialogs around TKwDbUebertragung and its progress.
+#include "WinMain.h"
+
+#include "DlgRegistry.h"
+#include "DlgServerDatenbank.h"
+#include "KwDBManager.h"
+#include "KwDbUebertragung.h"
+#include "KwHelper.h"
+#include "KwInstallation.h"
+#include "OwnLogger.h"
+#include "OwnUserPrompt.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+void Protokoll(const QString& sText, TOwnLogLevel eLevel)
+{
+    TOwnLogger::GetLogger(QStringLiteral("Datenbank")).Log(sText, eLevel);
+}
+} // namespace
+
+QString TWinMain::Uebertragen(const QString& sTitel, const std::function<void(TKwDbUebertragung&)>& fnKopie)
+{
+    QProgressDialog fortschritt(sTitel, QStringLiteral("Abbrechen"), 0, 1000, this);
+    fortschritt.setObjectName(QStringLiteral("DlgUebertragungFortschritt"));
+    fortschritt.setWindowTitle(sTitel);
+    fortschritt.setWindowModality(Qt::WindowModal);
+    fortschritt.setMinimumDuration(0);
+    fortschritt.setAutoClose(false);
+    fortschritt.setAutoReset(false);
+    fortschritt.setMinimumWidth(420);
+
+    // The worker only reports; the dialog shows at most ten reports a second.
+    std::atomic<bool> abbrechen{false};
+    QDeadlineTimer naechste(0);
+    TKwDbUebertragung uebertragung([&](qint64 iErledigt, qint64 iGesamt, const QString& sWas) {
+        if (naechste.hasExpired()) {
+            naechste.setRemainingTime(100);
+            const int wert = iGesamt > 0 ? static_cast<int>(iErledigt * 1000 / iGesamt) : 0;
+            QMetaObject::invokeMethod(
+                &fortschritt,
+                [&fortschritt, &abbrechen, wert, sWas] {
+                    if (abbrechen)
+                        return;
+                    fortschritt.setValue(wert);
+                    fortschritt.setLabelText(sWas);
+                },
+                Qt::QueuedConnection);
+        }
+        return !abbrechen.load();
+    });
+    const QMetaObject::Connection abbruch =
+        connect(&fortschritt, &QProgressDialog::canceled, &fortschritt, [&] {
+            abbrechen = true;
+            fortschritt.setLabelText(QStringLiteral("Die Übertragung wird abgebrochen …"));
+            fortschritt.show();
+        });
+
+    QString fehler;
+    QEventLoop schleife;
+    std::unique_ptr<QThread> arbeit(QThread::create([&] {
+        try {
+            fnKopie(uebertragung);
+        } catch (const std::exception& e) {
+            fehler = QString::fromUtf8(e.what());
+        } catch (...) {
+            fehler = TKwDbUebertragung::AbbruchText();
+        }
+    }));
+    connect(arbeit.get(), &QThread::finished, &schleife, &QEventLoop::quit);
+    fortschritt.show();
+    arbeit->start();
+    schleife.exec();
+    arbeit->wait();
+    // Closing the dialog reports a cancel too: nothing is left to stop.
+    disconnect(abbruch);
+    fortschritt.close();
+    return fehler;
+}
+
+void TWinMain::ActAufServer()
+{
+    auto* dlg = TDlgRegistry::Get() ? TDlgRegistry::Get()->Find<TDlgServerDatenbank>() : nullptr;
+    if (!dlg || TKwDBManager::GetInstance().GetConnection().IsServer())
+        return;
+    TOwnDbServerConfig server = TKwInstallation::GetInstance().GetServerDatenbank();
+    if (server.sName.isEmpty())
+        server.sName = QStringLiteral("morvendo");
+    if (dlg->ShowModal(server) != mrOk)
+        return;
+    const QString ordner = TKwHelper::GetDBPfad();
+    const QString passwort = TKwInstallation::GetInstance().GetDatenbankPasswort();
+    const QString fehler =
+        Uebertragen(QStringLiteral("Datenbank auf Server übertragen"),
+                    [&](TKwDbUebertragung& u) { u.DateienAufServer(ordner, passwort, server); });
+    const QString richtung =
+        QStringLiteral("aus \"%1\" auf den Server \"%2\"").arg(ordner, server.DisplayName());
+    if (!fehler.isEmpty()) {
+        Protokoll(QStringLiteral("Datenbank %1 nicht übertragen: %2").arg(richtung, fehler),
+                  TOwnLogLevel::error);
+        TOwnUserPrompt::Error(QStringLiteral("Die Datenbank wurde nicht übertragen:\r\n\r\n") + fehler);
+        return;
+    }
+    Protokoll(QStringLiteral("Datenbank %1 übertragen und geprüft.").arg(richtung), TOwnLogLevel::info);
+    const QString frage =
+        QStringLiteral(
+            "Die Datenbank wurde auf den Server \"%1\" übertragen und geprüft.\r\n\r\nSoll dieser "
+            "Arbeitsplatz ab dem nächsten Start die Datenbank auf dem Server verwenden? Dazu wird der "
+            "Abschnitt [Datenbank] der Konfigurationsdatei \"%2\" geschrieben; die übrigen Einträge "
+            "bleiben, wie sie sind.")
+            .arg(server.DisplayName(), TKwHelper::GetConfigFileName());
+    const QString andere = QStringLiteral(
+        "Auf allen anderen Arbeitsplätzen muss der Abschnitt [Datenbank] ebenso in die "
+        "Konfigurationsdatei eingetragen werden. Was bis dahin noch in den Dateien gespeichert "
+        "wird, kommt nicht auf den Server: bitte beenden Sie morvendo jetzt und starten Sie es "
+        "neu.");
+    if (!TOwnUserPrompt::AskYesNo(TOwnPromptKind::Confirmation, frage)) {
+        TOwnUserPrompt::Info(andere);
+        return;
+    }
+    try {
+        TKwInstallation::SchreibeServerDatenbank(server);
+    } catch (const std::exception& e) {
+        TOwnUserPrompt::Error(
+            QString::fromUtf8(e.what()) +
+            QStringLiteral("\r\n\r\nBitte tragen Sie den Abschnitt [Datenbank] von Hand ein."));
+        return;
+    }
+    TOwnUserPrompt::Info(
+        QStringLiteral("Dieser Arbeitsplatz verwendet ab dem nächsten Start die Datenbank auf "
+                       "dem Server.\r\n\r\n") +
+        andere);
+}
+
+void TWinMain::ActInDateien()
+{
+    if (!TKwDBManager::GetInstance().GetConnection().IsServer())
+        return;
+    const QString ordner = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Leerer Ordner für die Dateien der Datenbank"), TKwHelper::GetApplPfad());
+    if (ordner.isEmpty())
+        return;
+    const TOwnDbServerConfig server = TKwInstallation::GetInstance().GetServerDatenbank();
+    const QString passwort = TKwInstallation::GetInstance().GetDatenbankPasswort();
+    const QString fehler =
+        Uebertragen(QStringLiteral("Datenbank in Dateien übertragen"),
+                    [&](TKwDbUebertragung& u) { u.ServerInDateien(server, ordner, passwort); });
+    const QString richtung =
+        QStringLiteral("vom Server \"%1\" in den Ordner \"%2\"").arg(server.DisplayName(), ordner);
+    if (!fehler.isEmpty()) {
+        Protokoll(QStringLiteral("Datenbank %1 nicht übertragen: %2").arg(richtung, fehler),
+                  TOwnLogLevel::error);
+        TOwnUserPrompt::Error(QStringLiteral("Die Datenbank wurde nicht übertragen:\r\n\r\n") + fehler);
+        return;
+    }
+    Protokoll(QStringLiteral("Datenbank %1 übertragen und geprüft.").arg(richtung), TOwnLogLevel::info);
+    TOwnUserPrompt::Info(
+        QStringLiteral(
+            "Die Datenbank wurde in den Ordner \"%1\" übertragen und geprüft. Die Dateien sind mit "
+            "dem Datenbank-Passwort dieser Installation verschlüsselt.\r\n\r\nUm sie zu verwenden, "
+            "tragen Sie den Ordner in der Konfigurationsdatei unter [Pfad] DB= ein und lassen Sie "
+            "unter [Datenbank] den Server leer.")
+            .arg(ordner));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "OwnDbServer.h"
+
+#include <QString>
+
+#include <functional>
+
+// Moves a home between the encrypted files of a database folder and a
+// PostgreSQL database, in either direction: every table of the main database
+// and every attachment database with all columns, ids included.
+//
+// The source is read in one read transaction (files: a shared lock, which
+// keeps other workstations from committing meanwhile; server: a repeatable-
+// read snapshot). The target must be empty; it is created with the program's
+// own table definitions, so it gets its engine's types and indexes. Rows are
+// streamed, attachments one at a time. Afterwards row counts, a digest of
+// every table's values and the SHA-256 of every attachment's content are
+// compared between source and target (and with the digest stored with the
+// attachment). Any failure, a mismatch or a stop from the progress callback
+// leaves the target as it was: the server's single transaction rolls back,
+// the files this run created are removed.
+//
+// Nothing is asked from inside: a lock held elsewhere is an error. The copy
+// may run on a worker thread; it touches no singleton of the program.
+class TKwDbUebertragung
+{
+public:
+    // Work done and total (rows, copying and checking), and what is being
+    // done in German. Returning false stops the copy.
+    using TFortschritt = std::function<bool(qint64 iErledigt, qint64 iGesamt, const QString& sWas)>;
+
+    explicit TKwDbUebertragung(TFortschritt fnFortschritt = {});
+
+    // The files of sOrdner (keyed with sPasswort) into the empty server
+    // database. Raises EOwnException with a German message when it cannot;
+    // the server database is unchanged then.
+    void DateienAufServer(const QString& sOrdner, const QString& sPasswort,
+                          const TOwnDbServerConfig& obServer);
+    // The home on the server into new files in sOrdner (created when
+    // missing), keyed with sPasswort. On failure no file of this run remains.
+    void ServerInDateien(const TOwnDbServerConfig& obServer, const QString& sOrdner,
+                         const QString& sPasswort);
+
+    // After a successful copy: what was copied and checked, in German.
+    QString Ergebnis() const;
+
+    static QString AbbruchText();
+
+    struct TZaehler
+    {
+        int iTabellen = 0;
+        qint64 iZeilen = 0;
+        int iAnhangDatenbanken = 0;
+        qint64 iAnhaenge = 0;
+    };
+    TZaehler Zaehler() const { return m_obZaehler; }
+
+    class TQuelle;
+    class TZiel;
+
+private:
+    void Kopieren(TQuelle& obQuelle, TZiel& obZiel);
+    void Melden(qint64 iSchritte, const QString& sWas);
+
+    TFortschritt m_fnFortschritt;
+    qint64 m_iErledigt = 0;
+    qint64 m_iGesamt = 0;
+    TZaehler m_obZaehler;
+};

@@ -1,0 +1,510 @@
+#include "KwDbUebertragungSeiten.h"
+
+#include "KwDBTables.h"
+#include "KwHelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+QString AnhangSchema(int iNummer)
+{
+    return QStringLiteral("anhang%1").arg(iNummer);
+}
+
+QString HauptDatei(const QString& sOrdner)
+{
+    return QDir(sOrdner).filePath(TKwHelper::GetApplName() + QStringLiteral(".abs"));
+}
+
+QString AnhangDatei(const QString& sOrdner, int iNummer)
+{
+    return QDir(sOrdner).filePath(TKwHelper::GetDatabaseAnhangNameSpez(iNummer, true));
+}
+
+// Ends a read transaction begun by a statement of its own (the connection's
+// transactions begin with the write lock); a failure here loses nothing.
+void EndeLesen(TOwnDbConnection& obDb)
+{
+    if (!obDb.IsOpen())
+        return;
+    try {
+        obDb.Exec(QStringLiteral("ROLLBACK;"));
+    } catch (...) {
+        // The read transaction ends with the connection anyway.
+    }
+}
+
+// ------------------------------------------------------------ files
+
+void OeffneLesend(TOwnDbConnection& obDb, const QString& sPfad, const QString& sPasswort)
+{
+    const QFileInfo info(sPfad);
+    if (info.exists() && info.isFile() && info.size() == 0)
+        throw EOwnException(
+            QStringLiteral("Die Datenbank \"%1\" ist leer oder beschädigt. Es wurde nichts übertragen.")
+                .arg(sPfad));
+    obDb.Open(sPfad, sPasswort, false);
+    // A deferred read transaction: the first read takes the shared lock,
+    // which it keeps until the end, so no workstation commits meanwhile.
+    obDb.Exec(QStringLiteral("BEGIN DEFERRED;"));
+    TOwnDbStatement probe(obDb, QStringLiteral("SELECT count(*) FROM \"main\".sqlite_master;"));
+    probe.Step();
+}
+
+class TDateiQuelle : public TKwDbUebertragung::TQuelle
+{
+public:
+    TDateiQuelle(const QString& sOrdner, const QString& sPasswort)
+        : m_sOrdner(sOrdner), m_sPasswort(sPasswort)
+    {
+        OeffneLesend(m_obDb, HauptDatei(sOrdner), sPasswort);
+    }
+    ~TDateiQuelle() override
+    {
+        for (auto& [nummer, db] : m_arAnhaenge)
+            EndeLesen(*db);
+        EndeLesen(m_obDb);
+    }
+
+    TKwDbTeil Haupt() override { return {&m_obDb, QStringLiteral("main"), m_obDb.GetPath()}; }
+
+    QList<int> AnhangNummern() override
+    {
+        const QList<int> referenziert = ReferenzierteNummern();
+        const QRegularExpression muster(
+            QStringLiteral("^%1(\\d+)\\.abs$")
+                .arg(QRegularExpression::escape(TKwHelper::GetDatabaseAnhangBasicName())));
+        QList<int> nummern;
+        for (const QFileInfo& datei : QDir(m_sOrdner).entryInfoList(QDir::Files, QDir::Name)) {
+            const QRegularExpressionMatch m = muster.match(datei.fileName());
+            if (!m.hasMatch())
+                continue;
+            const int nummer = m.captured(1).toInt();
+            // An empty file nothing refers to is what an interrupted first
+            // write leaves; the program starts it anew when needed.
+            if (datei.size() == 0 && !referenziert.contains(nummer))
+                continue;
+            nummern.append(nummer);
+        }
+        for (const int nummer : referenziert) {
+            if (!nummern.contains(nummer))
+                throw EOwnException(FehltText(AnhangDatei(m_sOrdner, nummer)));
+        }
+        std::sort(nummern.begin(), nummern.end());
+        // Every snapshot is taken now, while the main file's lock keeps
+        // other workstations from committing.
+        QList<int> mitTabelle;
+        for (const int nummer : std::as_const(nummern)) {
+            auto db = std::make_unique<TOwnDbConnection>();
+            OeffneLesend(*db, AnhangDatei(m_sOrdner, nummer), m_sPasswort);
+            const bool tabelle = db->TableExists(QStringLiteral("Anhang"));
+            m_arAnhaenge[nummer] = std::move(db);
+            if (tabelle)
+                mitTabelle.append(nummer);
+            else if (referenziert.contains(nummer))
+                throw EOwnException(FehltText(AnhangDatei(m_sOrdner, nummer)));
+        }
+        return mitTabelle;
+    }
+
+    TKwDbTeil Anhang(int iNummer) override
+    {
+        TOwnDbConnection* db = m_arAnhaenge.at(iNummer).get();
+        return {db, QStringLiteral("main"), db->GetPath()};
+    }
+
+    QStringList Tabellen(const TKwDbTeil& obTeil) override
+    {
+        QStringList namen;
+        TOwnDbStatement stmt(*obTeil.obDb,
+                             QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type='table' AND "
+                                            "name NOT LIKE 'sqlite%';")
+                                 .arg(obTeil.sSchema));
+        while (stmt.Step())
+            namen.append(stmt.Text(0));
+        return namen;
+    }
+
+    qint64 Zaehlerstand(const TKwDbTeil& obTeil, const QString& sTabelle) override
+    {
+        if (!obTeil.obDb->TableExists(QStringLiteral("sqlite_sequence"), obTeil.sSchema))
+            return 0;
+        TOwnDbStatement stmt(
+            *obTeil.obDb,
+            QStringLiteral("SELECT seq FROM \"%1\".sqlite_sequence WHERE lower(name)=lower(?1);")
+                .arg(obTeil.sSchema));
+        stmt.Bind(1, sTabelle);
+        return stmt.Step() ? stmt.Int(0) : 0;
+    }
+
+private:
+    QString m_sOrdner;
+    QString m_sPasswort;
+    TOwnDbConnection m_obDb;
+    std::map<int, std::unique_ptr<TOwnDbConnection>> m_arAnhaenge;
+};
+
+class TDateiZiel : public TKwDbUebertragung::TZiel
+{
+public:
+    TDateiZiel(const QString& sOrdner, const QString& sPasswort) : m_sOrdner(sOrdner), m_sPasswort(sPasswort)
+    {
+    }
+    ~TDateiZiel() override { Verwerfen(); }
+
+    void PruefeLeer() override
+    {
+        const QFileInfo ordner(m_sOrdner);
+        if (ordner.exists() && !ordner.isDir())
+            throw EOwnException(
+                QStringLiteral("\"%1\" ist kein Ordner. Es wurde nichts übertragen.").arg(m_sOrdner));
+        if (!ordner.exists())
+            return;
+        // A journal left beside a file would be played into a new file of
+        // that name: it counts as well.
+        const QStringList muster{TKwHelper::GetApplName() + QStringLiteral(".abs*"),
+                                 TKwHelper::GetDatabaseAnhangBasicName() + QStringLiteral("*.abs*")};
+        const QStringList vorhanden =
+            QDir(m_sOrdner).entryList(muster, QDir::Files | QDir::Hidden, QDir::Name);
+        if (!vorhanden.isEmpty())
+            throw EOwnException(
+                QStringLiteral("Der Ordner \"%1\" enthält bereits eine Datenbank (%2). Es wurde "
+                               "nichts übertragen und nichts verändert; bitte wählen Sie einen "
+                               "leeren Ordner.")
+                    .arg(m_sOrdner, vorhanden.join(QStringLiteral(", "))));
+    }
+
+    void Beginnen() override
+    {
+        if (!QFileInfo::exists(m_sOrdner)) {
+            if (!QDir().mkpath(m_sOrdner))
+                throw EOwnException(
+                    QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(m_sOrdner));
+            m_fOrdnerAngelegt = true;
+        }
+        Anlegen(m_obHaupt, HauptDatei(m_sOrdner));
+    }
+
+    TKwDbTeil Haupt() override { return {&m_obHaupt, QStringLiteral("main"), m_obHaupt.GetPath()}; }
+
+    void HauptFertig() override
+    {
+        Fertig();
+        m_obHaupt.Close();
+    }
+
+    TKwDbTeil AnhangAnlegen(int iNummer) override
+    {
+        Anlegen(m_obAnhang, AnhangDatei(m_sOrdner, iNummer));
+        TKwDBTableAnhang(m_obAnhang, QStringLiteral("main")).CreateDbTable();
+        return {&m_obAnhang, QStringLiteral("main"), m_obAnhang.GetPath()};
+    }
+
+    void AnhangFertig() override
+    {
+        Fertig();
+        m_obAnhang.Close();
+    }
+
+    void SetzeZaehler(const TKwDbTeil& obTeil, const QString& sTabelle, qint64 iWert) override
+    {
+        // Rows inserted with their ids moved the counter to the highest of
+        // them; a higher count of the source is kept, so no id comes again.
+        TOwnDbStatement lesen(*obTeil.obDb,
+                              QStringLiteral("SELECT seq FROM \"main\".sqlite_sequence WHERE name=?1;"));
+        lesen.Bind(1, sTabelle);
+        if (lesen.Step()) {
+            if (lesen.Int(0) >= iWert)
+                return;
+            TOwnDbStatement setzen(
+                *obTeil.obDb, QStringLiteral("UPDATE \"main\".sqlite_sequence SET seq=?2 WHERE name=?1;"));
+            setzen.BindAll({sTabelle, iWert});
+            setzen.Execute();
+        } else if (iWert > 0) {
+            TOwnDbStatement setzen(
+                *obTeil.obDb,
+                QStringLiteral("INSERT INTO \"main\".sqlite_sequence (name, seq) VALUES (?1, ?2);"));
+            setzen.BindAll({sTabelle, iWert});
+            setzen.Execute();
+        }
+    }
+
+    TKwDbTeil ZumPruefen(int iNummer) override
+    {
+        // Read back through a new connection: what a later start will find.
+        const QString pfad = iNummer == 0 ? HauptDatei(m_sOrdner) : AnhangDatei(m_sOrdner, iNummer);
+        m_obPruefen.Open(pfad, m_sPasswort, false);
+        return {&m_obPruefen, QStringLiteral("main"), pfad};
+    }
+
+    void Abschliessen() override
+    {
+        m_obPruefen.Close();
+        m_arAngelegt.clear();
+        m_fOrdnerAngelegt = false;
+    }
+
+    void Verwerfen() noexcept override
+    {
+        m_obTransaktion.reset();
+        m_obHaupt.Close();
+        m_obAnhang.Close();
+        m_obPruefen.Close();
+        for (const QString& pfad : std::as_const(m_arAngelegt)) {
+            QFile::remove(pfad);
+            QFile::remove(pfad + QStringLiteral("-journal"));
+        }
+        m_arAngelegt.clear();
+        if (m_fOrdnerAngelegt)
+            QDir().rmdir(m_sOrdner);
+        m_fOrdnerAngelegt = false;
+    }
+
+private:
+    void Anlegen(TOwnDbConnection& obDb, const QString& sPfad)
+    {
+        // Noted before it exists, so that a failure while creating it
+        // removes what was made.
+        m_arAngelegt.append(sPfad);
+        obDb.Open(sPfad, m_sPasswort, true);
+        m_obTransaktion = std::make_unique<TOwnDbTransaction>(obDb, TOwnDbWriteKind::Post);
+    }
+    void Fertig()
+    {
+        m_obTransaktion->Commit();
+        m_obTransaktion.reset();
+    }
+
+    QString m_sOrdner;
+    QString m_sPasswort;
+    TOwnDbConnection m_obHaupt;
+    TOwnDbConnection m_obAnhang;
+    TOwnDbConnection m_obPruefen;
+    std::unique_ptr<TOwnDbTransaction> m_obTransaktion;
+    QStringList m_arAngelegt;
+    bool m_fOrdnerAngelegt = false;
+};
+
+// ------------------------------------------------------------ server
+
+QString SequenzName(const TKwDbTeil& obTeil, const QString& sTabelle)
+{
+    return obTeil.sSchema.toLower() + QLatin1Char('.') + sTabelle.toLower();
+}
+
+class TServerQuelle : public TKwDbUebertragung::TQuelle
+{
+public:
+    explicit TServerQuelle(const TOwnDbServerConfig& obServer)
+    {
+        m_obDb.OpenServer(obServer);
+        // One snapshot for every table and attachment schema: a save on
+        // another workstation meanwhile is not seen, nor half seen.
+        m_obDb.Exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY;"));
+        if (!m_obDb.TableExists(QStringLiteral("Person")))
+            throw EOwnException(
+                QStringLiteral("In der Datenbank auf dem Server \"%1\" ist kein Heim gespeichert. Es wurde "
+                               "nichts übertragen.")
+                    .arg(obServer.DisplayName()));
+    }
+    ~TServerQuelle() override { EndeLesen(m_obDb); }
+
+    TKwDbTeil Haupt() override { return {&m_obDb, QStringLiteral("main"), m_obDb.GetPath()}; }
+
+    QList<int> AnhangNummern() override
+    {
+        QList<int> nummern;
+        {
+            TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname ~ "
+                                                        "'^anhang[0-9]+$';"));
+            while (stmt.Step())
+                nummern.append(stmt.Text(0).mid(6).toInt());
+        }
+        std::sort(nummern.begin(), nummern.end());
+        QList<int> mitTabelle;
+        for (const int nummer : std::as_const(nummern)) {
+            if (m_obDb.TableExists(QStringLiteral("Anhang"), AnhangSchema(nummer)))
+                mitTabelle.append(nummer);
+        }
+        for (const int nummer : ReferenzierteNummern()) {
+            if (!mitTabelle.contains(nummer))
+                throw EOwnException(FehltText(m_obDb.GetPath() + QLatin1Char('/') + AnhangSchema(nummer)));
+        }
+        return mitTabelle;
+    }
+
+    TKwDbTeil Anhang(int iNummer) override
+    {
+        return {&m_obDb, AnhangSchema(iNummer), m_obDb.GetPath() + QLatin1Char('/') + AnhangSchema(iNummer)};
+    }
+
+    QStringList Tabellen(const TKwDbTeil& obTeil) override
+    {
+        QStringList namen;
+        TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                                    "table_schema=?1;"));
+        stmt.Bind(1, obTeil.sSchema.toLower());
+        while (stmt.Step())
+            namen.append(stmt.Text(0));
+        return namen;
+    }
+
+    qint64 Zaehlerstand(const TKwDbTeil& obTeil, const QString& sTabelle) override
+    {
+        TOwnDbStatement stmt(m_obDb,
+                             QStringLiteral("SELECT pg_sequence_last_value(CAST(pg_get_serial_sequence(?1, "
+                                            "'id') AS regclass));"));
+        stmt.Bind(1, SequenzName(obTeil, sTabelle));
+        return stmt.Step() && !stmt.IsNull(0) ? stmt.Int(0) : 0;
+    }
+
+private:
+    TOwnDbConnection m_obDb;
+};
+
+class TServerZiel : public TKwDbUebertragung::TZiel
+{
+public:
+    explicit TServerZiel(const TOwnDbServerConfig& obServer) { m_obDb.OpenServer(obServer); }
+    ~TServerZiel() override { Verwerfen(); }
+
+    void PruefeLeer() override
+    {
+        QStringList vorhanden;
+        for (const auto& tabelle : TKwDbUebertragungSeiten::HauptTabellen(m_obDb)) {
+            if (m_obDb.TableExists(tabelle->GetTableName()))
+                vorhanden.append(tabelle->GetTableName());
+        }
+        TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname ~ "
+                                                    "'^anhang[0-9]+$' ORDER BY nspname;"));
+        while (stmt.Step())
+            vorhanden.append(stmt.Text(0));
+        if (!vorhanden.isEmpty())
+            throw EOwnException(
+                QStringLiteral("Die Datenbank auf dem Server \"%1\" ist nicht leer (%2). Es wurde "
+                               "nichts übertragen und nichts verändert; bitte geben Sie eine "
+                               "leere Datenbank an.")
+                    .arg(m_obDb.GetPath(), vorhanden.join(QStringLiteral(", "))));
+    }
+
+    void Beginnen() override
+    {
+        // Everything in one transaction: it commits whole after the check,
+        // or not at all.
+        m_obTransaktion = std::make_unique<TOwnDbTransaction>(m_obDb, TOwnDbWriteKind::Post);
+    }
+
+    TKwDbTeil Haupt() override { return {&m_obDb, QStringLiteral("main"), m_obDb.GetPath()}; }
+
+    TKwDbTeil AnhangAnlegen(int iNummer) override
+    {
+        const QString schema = AnhangSchema(iNummer);
+        m_obDb.Exec(QStringLiteral("CREATE SCHEMA \"%1\";").arg(schema));
+        TKwDBTableAnhang(m_obDb, schema).CreateDbTable();
+        return {&m_obDb, schema, m_obDb.GetPath() + QLatin1Char('/') + schema};
+    }
+
+    void SetzeZaehler(const TKwDbTeil& obTeil, const QString& sTabelle, qint64 iWert) override
+    {
+        // Rows inserted with their ids leave the identity counter where it
+        // was: the next save would take an id that is there.
+        if (iWert <= 0)
+            return;
+        TOwnDbStatement stmt(
+            m_obDb, QStringLiteral("SELECT setval(CAST(pg_get_serial_sequence(?1, 'id') AS regclass), ?2);"));
+        stmt.BindAll({SequenzName(obTeil, sTabelle), iWert});
+        stmt.Execute();
+    }
+
+    TKwDbTeil ZumPruefen(int iNummer) override
+    {
+        // Inside the transaction: what it will commit.
+        if (iNummer == 0)
+            return Haupt();
+        const QString schema = AnhangSchema(iNummer);
+        return {&m_obDb, schema, m_obDb.GetPath() + QLatin1Char('/') + schema};
+    }
+
+    void Abschliessen() override
+    {
+        m_obTransaktion->Commit();
+        m_obTransaktion.reset();
+    }
+
+    void Verwerfen() noexcept override { m_obTransaktion.reset(); }
+
+private:
+    TOwnDbConnection m_obDb;
+    std::unique_ptr<TOwnDbTransaction> m_obTransaktion;
+};
+} // namespace
+
+QList<int> TKwDbUebertragung::TQuelle::ReferenzierteNummern()
+{
+    QList<int> nummern;
+    TOwnDbStatement stmt(*Haupt().obDb,
+                         QStringLiteral("SELECT DISTINCT \"FK_DbNummer\" FROM \"main\".\"AnhangMeta\" WHERE "
+                                        "\"DbStatus\" <> 3 AND \"FK_DbNummer\" > 0;"));
+    while (stmt.Step())
+        nummern.append(static_cast<int>(stmt.Int(0)));
+    return nummern;
+}
+
+QString TKwDbUebertragung::TQuelle::FehltText(const QString& sName)
+{
+    return QStringLiteral("Die Anhang-Datenbank \"%1\" wurde nicht gefunden. Sie enthält gespeicherte "
+                          "Anhänge; bitte stellen Sie sie aus der Datensicherung wieder her. Es wurde "
+                          "nichts übertragen.")
+        .arg(sName);
+}
+
+std::vector<std::unique_ptr<TOwnDBTableBasic>> TKwDbUebertragungSeiten::HauptTabellen(TOwnDbConnection& obDb)
+{
+    std::vector<std::unique_ptr<TOwnDBTableBasic>> tabellen;
+    tabellen.push_back(std::make_unique<TKwDBTablePerson>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableJournal>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableJournalKind>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableJournalVorlage>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableAnhangMeta>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableNotizTitel>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableQuali>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableQualiVorlage>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableGruppe>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableGruppePerson>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableEinstufung>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableWohngruppe>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableEinstellungen>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableEula>(obDb));
+    return tabellen;
+}
+
+std::unique_ptr<TKwDbUebertragung::TQuelle> TKwDbUebertragungSeiten::DateiQuelle(const QString& sOrdner,
+                                                                                 const QString& sPasswort)
+{
+    return std::make_unique<TDateiQuelle>(sOrdner, sPasswort);
+}
+
+std::unique_ptr<TKwDbUebertragung::TQuelle>
+TKwDbUebertragungSeiten::ServerQuelle(const TOwnDbServerConfig& obServer)
+{
+    return std::make_unique<TServerQuelle>(obServer);
+}
+
+std::unique_ptr<TKwDbUebertragung::TZiel> TKwDbUebertragungSeiten::DateiZiel(const QString& sOrdner,
+                                                                             const QString& sPasswort)
+{
+    return std::make_unique<TDateiZiel>(sOrdner, sPasswort);
+}
+
+std::unique_ptr<TKwDbUebertragung::TZiel>
+TKwDbUebertragungSeiten::ServerZiel(const TOwnDbServerConfig& obServer)
+{
+    return std::make_unique<TServerZiel>(obServer);
+}
