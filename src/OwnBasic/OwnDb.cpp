@@ -331,9 +331,13 @@ void TOwnDbConnection::RaiseError(int iCode, const QString& sContext, const QStr
 {
     const int primary = iCode & 0xFF;
     if (primary == SQLITE_CONSTRAINT) {
-        TOwnUserPrompt::Error(sEngineMessage +
-                              QStringLiteral(". Please change the record to make the constraint "
-                                             "satisfied and re-post the record."));
+        const QString text =
+            sEngineMessage + QStringLiteral(". Please change the record to make the constraint "
+                                            "satisfied and re-post the record.");
+        // A worker thread shows nothing: its caller reports the error.
+        if (TOwnDbQuietScope::IsQuiet())
+            throw EOwnDbError(text, iCode);
+        TOwnUserPrompt::Error(text);
         throw EOwnAbort();
     }
     if (primary == SQLITE_NOTADB)

@@ -441,6 +441,34 @@ private Q_SLOTS:
         QVERIFY(zeile.GetID() > 0);
     }
 
+    // A broken constraint is shown to the user, but never from a worker
+    // thread: there it is an error for the caller to report.
+    void constraintOnAWorkerThread_data()
+    {
+        BothEngines();
+        QTest::addColumn<bool>("quiet");
+        Row("main thread", false);
+        Row("worker thread", true);
+    }
+    void constraintOnAWorkerThread()
+    {
+        ENGINE(e);
+        QFETCH(bool, quiet);
+        TTestPrompt prompt;
+        e.db.Exec(QStringLiteral("CREATE TABLE Eindeutig (ID INTEGER PRIMARY KEY)"));
+        e.db.Exec(QStringLiteral("INSERT INTO Eindeutig (ID) VALUES (1)"));
+        std::unique_ptr<TOwnDbQuietScope> scope(quiet ? new TOwnDbQuietScope : nullptr);
+        try {
+            e.db.Exec(QStringLiteral("INSERT INTO Eindeutig (ID) VALUES (1)"));
+            QFAIL("the second row was taken");
+        } catch (const EOwnAbort&) {
+            QVERIFY(!quiet);
+        } catch (const EOwnDbError& fehler) {
+            QVERIFY(quiet && fehler.IsConstraint());
+        }
+        QCOMPARE(prompt.Shown().size(), quiet ? 0 : 1);
+    }
+
     // A narrow text column of an older table is widened with its rows kept,
     // and new rows still get fresh ids.
     void widen_data()
