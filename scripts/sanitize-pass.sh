@@ -9,6 +9,7 @@ tests=(
   tst_kwbo_person tst_kwbo_notiz tst_kwbo_gruppe
   tst_dialogs tst_dialogmanager tst_dlg_eingaben tst_dlg_journal tst_dlg_person
   tst_dlg_stammdaten tst_dlg_vorlagen tst_dlg_drucken tst_konflikt tst_reports
+  tst_engines tst_uebertragung
 )
 bash scripts/install-deps.sh
 bash scripts/configure.sh build-asan Release -DMORVENDO_SANITIZE=ON

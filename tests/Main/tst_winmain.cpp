@@ -4,6 +4,7 @@
 #include "DlgPasswortChange.h"
 #include "DlgPerson.h"
 #include "DlgRegistry.h"
+#include "DlgServerDatenbank.h"
 #include "KwDialogManager.h"
 #include "KwInstallation.h"
 #include "KwStartup.h"
@@ -30,8 +31,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
+
 #include <QToolButton>
+#include <unistd.h>
 
 namespace {
 
@@ -591,6 +595,62 @@ private Q_SLOTS:
         QCOMPARE(TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetNotiz(),
                  QStringLiteral("Zehn Minuten Arbeit"));
         TKwStartup::DestroyWindows(registry);
+    }
+
+    // The System Admin moves the home on the files to a server from the
+    // window: the copy runs behind its progress, the configuration then
+    // names the server and the next start works there. On the server only
+    // the way back into files is offered.
+    void movingTheHomeToAServer()
+    {
+        if (geteuid() != 0)
+            QSKIP("the throw-away cluster needs root");
+        TTestHome home;
+        TTestPrompt prompt;
+        const QList<TKwBoPerson*> kinder = Kinder(1);
+        TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("mitnehmen"));
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgRegistry registry;
+        TKwStartup::CreateWindows(registry);
+        TWinMain* win = registry.Find<TWinMain>();
+        win->show();
+        win->UpdateActions();
+        QCOMPARE(win->Action(QStringLiteral("ActAufServer"))->isVisible(), !TTestEnv::IsServer());
+        QCOMPARE(win->Action(QStringLiteral("ActInDateien"))->isVisible(), TTestEnv::IsServer());
+        if (TTestEnv::IsServer()) {
+            TKwStartup::DestroyWindows(registry);
+            return;
+        }
+        const TOwnDbServerConfig ziel = TTestEnv::NewServerDatabase();
+        OnNextModal([&](QWidget* obModal) {
+            auto* dlg = qobject_cast<TDlgServerDatenbank*>(obModal);
+            QVERIFY(dlg);
+            dlg->m_EdtServer->setText(ziel.sServer);
+            dlg->m_SpnPort->setValue(ziel.iPort);
+            dlg->m_EdtName->setText(ziel.sName);
+            dlg->m_EdtBenutzer->setText(ziel.sBenutzer);
+            dlg->BtnOk()->click();
+        });
+        prompt.Answer(TOwnPromptResult::Yes); // this workstation on the server from the next start
+        win->Action(QStringLiteral("ActAufServer"))->trigger();
+        const QStringList texte = prompt.Texts();
+        QVERIFY2(
+            texte.size() == 2 && texte[0].contains(QStringLiteral("übertragen und geprüft")) &&
+                texte[1].startsWith(QStringLiteral("Dieser Arbeitsplatz verwendet ab dem nächsten Start")),
+            qPrintable(texte.join(QLatin1Char('\n'))));
+        QVERIFY(!prompt.AskedFromWorker());
+        TKwStartup::DestroyWindows(registry);
+        TKwDataAccessor::DestroyInstance();
+        TKwDBManager::DestroyInstance();
+
+        TKwInstallation::Reload();
+        QCOMPARE(TKwInstallation::GetInstance().GetServerDatenbank().sName, ziel.sName);
+        TKwDBManager::GetInstance().Initialize();
+        QVERIFY(TKwDBManager::GetInstance().GetConnection().IsServer());
+        TTestHome::Accessor().LoadAll();
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 1);
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetTitel(),
+                 QStringLiteral("mitnehmen"));
     }
 
     void changingOnesPasswordKeepsTheRightsOfTheLogin()

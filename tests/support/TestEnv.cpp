@@ -46,21 +46,31 @@ QByteArray g_arServerSection;
 
 QByteArray NewServerHome()
 {
-    static int counter = 0;
-    TTestPostgres& cluster = Cluster();
-    const QString name = QStringLiteral("heim%1").arg(++counter);
-    if (!cluster.CreateDatabase(name)) {
-        std::fprintf(stderr, "Datenbank %s nicht angelegt: %s\n", qPrintable(name),
-                     qPrintable(cluster.Error()));
-        std::exit(1);
-    }
+    const TOwnDbServerConfig server = TTestEnv::NewServerDatabase();
     return QStringLiteral("\n[Datenbank]\nServer=%1\nPort=%2\nName=%3\nBenutzer=%4\n")
-        .arg(cluster.SocketDir())
-        .arg(cluster.Port())
-        .arg(name, cluster.User())
+        .arg(server.sServer)
+        .arg(server.iPort)
+        .arg(server.sName, server.sBenutzer)
         .toUtf8();
 }
 } // namespace
+
+TOwnDbServerConfig TTestEnv::NewServerDatabase()
+{
+    static int counter = 0;
+    TTestPostgres& cluster = Cluster();
+    TOwnDbServerConfig server;
+    server.sServer = cluster.SocketDir();
+    server.iPort = cluster.Port();
+    server.sName = QStringLiteral("heim%1").arg(++counter);
+    server.sBenutzer = cluster.User();
+    if (!cluster.CreateDatabase(server.sName)) {
+        std::fprintf(stderr, "Datenbank %s nicht angelegt: %s\n", qPrintable(server.sName),
+                     qPrintable(cluster.Error()));
+        std::exit(1);
+    }
+    return server;
+}
 
 bool TTestEnv::IsServer()
 {

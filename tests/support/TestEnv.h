@@ -6,6 +6,7 @@
 #include <QTest>
 
 class TOwnDbConnection;
+struct TOwnDbServerConfig;
 
 // For cases about the files themselves (locks, damaged files, folders).
 #define MORVENDO_NUR_DATEIEN(grund)                                                                          \
@@ -37,6 +38,9 @@ public:
     // Opens a connection of its own to the current home, as another
     // workstation has one.
     static void OpenHome(TOwnDbConnection& obDb);
+    // A fresh, empty database of the test program's throw-away cluster
+    // (started on first use), reached through its socket folder.
+    static TOwnDbServerConfig NewServerDatabase();
 
 private:
     QTemporaryDir m_obDir;
