@@ -3,7 +3,6 @@
 #include "KwDbUebertragung.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
-#include "OwnLogger.h"
 #include "OwnUserPrompt.h"
 
 #include <QDir>
@@ -29,22 +28,10 @@ public:
     TOwnPromptResult Show(TOwnPromptKind, const QString& sText, TOwnPromptButtons eButtons) override
     {
         Zeile(stderr, sText);
-        switch (eButtons) {
-        case TOwnPromptButtons::YesNo:
-            return TOwnPromptResult::No;
-        case TOwnPromptButtons::OkCancel:
-            return TOwnPromptResult::Cancel;
-        case TOwnPromptButtons::Ok:
-            break;
-        }
-        return TOwnPromptResult::Ok;
+        return SafeAnswer(eButtons);
     }
 };
 
-void Protokoll(const QString& sText, TOwnLogLevel eLevel)
-{
-    TOwnLogger::GetLogger(QStringLiteral("Datenbank")).Log(sText, eLevel);
-}
 } // namespace
 
 bool TKwKommandozeile::IstUebertragung(int argc, char** argv)
@@ -74,10 +61,7 @@ int TKwKommandozeile::Ausfuehren(const QStringList& arArgumente)
     }
     const TOwnDbServerConfig& server = installation.GetServerDatenbank();
     const QString ordner = aufServer ? TKwHelper::GetDBPfad() : QDir::current().absoluteFilePath(args[1]);
-    const QString richtung =
-        aufServer
-            ? QStringLiteral("aus \"%1\" auf den Server \"%2\"").arg(ordner, server.DisplayName())
-            : QStringLiteral("vom Server \"%1\" in den Ordner \"%2\"").arg(server.DisplayName(), ordner);
+    const QString richtung = TKwDbUebertragung::Richtung(aufServer, ordner, server);
     Zeile(stdout, QStringLiteral("Die Datenbank wird %1 übertragen.").arg(richtung));
 
     TKonsolenPrompt prompt;
@@ -100,13 +84,12 @@ int TKwKommandozeile::Ausfuehren(const QStringList& arArgumente)
             uebertragung.DateienAufServer(ordner, installation.GetDatenbankPasswort(), server);
         else
             uebertragung.ServerInDateien(server, ordner, installation.GetDatenbankPasswort());
-        Protokoll(QStringLiteral("Datenbank %1 übertragen und geprüft.").arg(richtung), TOwnLogLevel::info);
+        TKwDbUebertragung::Protokolliere(richtung);
         Zeile(stdout, uebertragung.Ergebnis());
     } catch (const std::exception& e) {
-        const QString text =
-            QStringLiteral("Die Datenbank wurde nicht übertragen: %1").arg(QString::fromUtf8(e.what()));
-        Protokoll(text, TOwnLogLevel::error);
-        Zeile(stderr, text);
+        const QString fehler = QString::fromUtf8(e.what());
+        TKwDbUebertragung::Protokolliere(richtung, fehler);
+        Zeile(stderr, QStringLiteral("Die Datenbank wurde nicht übertragen: %1").arg(fehler));
         exitCode = 1;
     }
     TOwnUserPrompt::Set(nullptr);

@@ -132,8 +132,10 @@ private:
     void ActAufServer();
     void ActInDateien();
     // Runs the copy on a worker thread behind a progress dialog with a
-    // cancel button; the error message, or empty after a checked copy.
-    QString Uebertragen(const QString& sTitel, const std::function<void(TKwDbUebertragung&)>& fnKopie);
+    // cancel button, logs how it ended (sRichtung: from where to where) and
+    // shows a failure; true after a checked copy.
+    bool Uebertragen(const QString& sTitel, const QString& sRichtung,
+                     const std::function<void(TKwDbUebertragung&)>& fnKopie);
     void BtnUpdateNewVersionClick();
 
     QAction* NewAction(const char* szName, const QString& sText, const QString& sIcon,

@@ -8,7 +8,6 @@
 #include "KwDbUebertragung.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
-#include "OwnLogger.h"
 #include "OwnUserPrompt.h"
 
 #include <QDeadlineTimer>
@@ -20,14 +19,8 @@
 #include <atomic>
 #include <memory>
 
-namespace {
-void Protokoll(const QString& sText, TOwnLogLevel eLevel)
-{
-    TOwnLogger::GetLogger(QStringLiteral("Datenbank")).Log(sText, eLevel);
-}
-} // namespace
-
-QString TWinMain::Uebertragen(const QString& sTitel, const std::function<void(TKwDbUebertragung&)>& fnKopie)
+bool TWinMain::Uebertragen(const QString& sTitel, const QString& sRichtung,
+                           const std::function<void(TKwDbUebertragung&)>& fnKopie)
 {
     QProgressDialog fortschritt(sTitel, QStringLiteral("Abbrechen"), 0, 1000, this);
     fortschritt.setObjectName(QStringLiteral("DlgUebertragungFortschritt"));
@@ -83,7 +76,12 @@ QString TWinMain::Uebertragen(const QString& sTitel, const std::function<void(TK
     // Closing the dialog reports a cancel too: nothing is left to stop.
     disconnect(abbruch);
     fortschritt.close();
-    return fehler;
+    TKwDbUebertragung::Protokolliere(sRichtung, fehler);
+    if (!fehler.isEmpty()) {
+        TOwnUserPrompt::Error(QStringLiteral("Die Datenbank wurde nicht übertragen:\r\n\r\n") + fehler);
+        return false;
+    }
+    return true;
 }
 
 void TWinMain::ActAufServer()
@@ -98,18 +96,10 @@ void TWinMain::ActAufServer()
         return;
     const QString ordner = TKwHelper::GetDBPfad();
     const QString passwort = TKwInstallation::GetInstance().GetDatenbankPasswort();
-    const QString fehler =
-        Uebertragen(QStringLiteral("Datenbank auf Server übertragen"),
-                    [&](TKwDbUebertragung& u) { u.DateienAufServer(ordner, passwort, server); });
-    const QString richtung =
-        QStringLiteral("aus \"%1\" auf den Server \"%2\"").arg(ordner, server.DisplayName());
-    if (!fehler.isEmpty()) {
-        Protokoll(QStringLiteral("Datenbank %1 nicht übertragen: %2").arg(richtung, fehler),
-                  TOwnLogLevel::error);
-        TOwnUserPrompt::Error(QStringLiteral("Die Datenbank wurde nicht übertragen:\r\n\r\n") + fehler);
+    if (!Uebertragen(QStringLiteral("Datenbank auf Server übertragen"),
+                     TKwDbUebertragung::Richtung(true, ordner, server),
+                     [&](TKwDbUebertragung& u) { u.DateienAufServer(ordner, passwort, server); }))
         return;
-    }
-    Protokoll(QStringLiteral("Datenbank %1 übertragen und geprüft.").arg(richtung), TOwnLogLevel::info);
     const QString frage =
         QStringLiteral(
             "Die Datenbank wurde auf den Server \"%1\" übertragen und geprüft.\r\n\r\nSoll dieser "
@@ -150,18 +140,10 @@ void TWinMain::ActInDateien()
         return;
     const TOwnDbServerConfig server = TKwInstallation::GetInstance().GetServerDatenbank();
     const QString passwort = TKwInstallation::GetInstance().GetDatenbankPasswort();
-    const QString fehler =
-        Uebertragen(QStringLiteral("Datenbank in Dateien übertragen"),
-                    [&](TKwDbUebertragung& u) { u.ServerInDateien(server, ordner, passwort); });
-    const QString richtung =
-        QStringLiteral("vom Server \"%1\" in den Ordner \"%2\"").arg(server.DisplayName(), ordner);
-    if (!fehler.isEmpty()) {
-        Protokoll(QStringLiteral("Datenbank %1 nicht übertragen: %2").arg(richtung, fehler),
-                  TOwnLogLevel::error);
-        TOwnUserPrompt::Error(QStringLiteral("Die Datenbank wurde nicht übertragen:\r\n\r\n") + fehler);
+    if (!Uebertragen(QStringLiteral("Datenbank in Dateien übertragen"),
+                     TKwDbUebertragung::Richtung(false, ordner, server),
+                     [&](TKwDbUebertragung& u) { u.ServerInDateien(server, ordner, passwort); }))
         return;
-    }
-    Protokoll(QStringLiteral("Datenbank %1 übertragen und geprüft.").arg(richtung), TOwnLogLevel::info);
     TOwnUserPrompt::Info(
         QStringLiteral(
             "Die Datenbank wurde in den Ordner \"%1\" übertragen und geprüft. Die Dateien sind mit "

@@ -8,21 +8,26 @@ class TSafeDefaultPrompt : public TOwnUserPrompt
 public:
     TOwnPromptResult Show(TOwnPromptKind, const QString&, TOwnPromptButtons eButtons) override
     {
-        switch (eButtons) {
-        case TOwnPromptButtons::YesNo:
-            return TOwnPromptResult::No;
-        case TOwnPromptButtons::OkCancel:
-            return TOwnPromptResult::Cancel;
-        case TOwnPromptButtons::Ok:
-            break;
-        }
-        return TOwnPromptResult::Ok;
+        return SafeAnswer(eButtons);
     }
 };
 
 TSafeDefaultPrompt g_default;
 std::atomic<TOwnUserPrompt*> g_prompt{nullptr};
 } // namespace
+
+TOwnPromptResult TOwnUserPrompt::SafeAnswer(TOwnPromptButtons eButtons)
+{
+    switch (eButtons) {
+    case TOwnPromptButtons::YesNo:
+        return TOwnPromptResult::No;
+    case TOwnPromptButtons::OkCancel:
+        return TOwnPromptResult::Cancel;
+    case TOwnPromptButtons::Ok:
+        break;
+    }
+    return TOwnPromptResult::Ok;
+}
 
 TOwnUserPrompt& TOwnUserPrompt::Get()
 {

@@ -39,6 +39,9 @@ public:
     // Binds another prompt (not owned); null restores the safe default.
     static void Set(TOwnUserPrompt* obPrompt);
 
+    // The answer nobody gave: No, Abbrechen or OK.
+    static TOwnPromptResult SafeAnswer(TOwnPromptButtons eButtons);
+
     // Shortcuts.
     static void Info(const QString& sText);
     static void Warning(const QString& sText);

@@ -1,5 +1,7 @@
 #include "KwDbUebertragung.h"
 
+#include "OwnLogger.h"
+
 #include "KwDBTables.h"
 #include "KwDbUebertragungSeiten.h"
 
@@ -445,4 +447,23 @@ void TKwDbUebertragung::Kopieren(TQuelle& obQuelle, TZiel& obZiel)
         obZiel.Verwerfen();
         throw;
     }
+}
+
+QString TKwDbUebertragung::Richtung(bool fAufServer, const QString& sOrdner,
+                                    const TOwnDbServerConfig& obServer)
+{
+    return fAufServer
+               ? QStringLiteral("aus \"%1\" auf den Server \"%2\"").arg(sOrdner, obServer.DisplayName())
+               : QStringLiteral("vom Server \"%1\" in den Ordner \"%2\"")
+                     .arg(obServer.DisplayName(), sOrdner);
+}
+
+void TKwDbUebertragung::Protokolliere(const QString& sRichtung, const QString& sFehler)
+{
+    TOwnLogger& log = TOwnLogger::GetLogger(QStringLiteral("Datenbank"));
+    if (sFehler.isEmpty())
+        log.Log(QStringLiteral("Datenbank %1 übertragen und geprüft.").arg(sRichtung), TOwnLogLevel::info);
+    else
+        log.Log(QStringLiteral("Datenbank %1 nicht übertragen: %2").arg(sRichtung, sFehler),
+                TOwnLogLevel::error);
 }

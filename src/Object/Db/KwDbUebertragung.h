@@ -46,6 +46,11 @@ public:
     QString Ergebnis() const;
 
     static QString AbbruchText();
+    // From where to where, for messages and the log: "aus "ordner" auf den
+    // Server "…"" or "vom Server "…" in den Ordner "ordner"".
+    static QString Richtung(bool fAufServer, const QString& sOrdner, const TOwnDbServerConfig& obServer);
+    // The log line of a copy: checked, or why not (sFehler).
+    static void Protokolliere(const QString& sRichtung, const QString& sFehler = QString());
 
     struct TZaehler
     {
