@@ -124,3 +124,28 @@ QString TBenchHome::EnsureHome(double fScale)
     std::fprintf(stderr, "... fertig nach %.1f s\n", timer.elapsed() / 1000.0);
     return pfad;
 }
+
+TKwBoJournal* TBenchHome::NeuesJournal(const QList<qint32>& arKinder)
+{
+    auto* journal = new TKwBoJournal;
+    journal->SetTitel(QStringLiteral("Gespräch"));
+    journal->SetNotiz(
+        QStringLiteral("Ein Eintrag wie ein Betreuer ihn im Lauf des Tages schreibt, zwei Sätze lang. "
+                       "Beide Kinder waren dabei."));
+    journal->SetTyp(1);
+    for (qint32 kind : arKinder) {
+        auto* link = new TKwBoJournalKind;
+        link->SetKindID(kind);
+        journal->GetJournalKindListe().Add(link);
+    }
+    return journal;
+}
+
+QList<qint32> TBenchHome::ZweiKinder()
+{
+    QList<qint32> ids;
+    for (const TKwBoPerson* p : TKwDataAccessor::GetInstance().GetPersonListe())
+        if (p->IsFunktionSet(kwfKlient) && p->CanShow(false) && ids.size() < 2)
+            ids.append(p->GetID());
+    return ids;
+}

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
+
+class TKwBoJournal;
 
 // The synthetic ten-year home the benchmarks run on: generated once per seed
 // and scale into bench-data/ beside the program, then copied (main database
@@ -30,6 +33,11 @@ public:
     // Frees the services so that the next Open starts from scratch.
     static void CloseAll();
     static qint64 ProcStatusKb(const char* szFeld);
+
+    // A journal entry as a care worker writes one during the day, about
+    // those children; and the first two children shown of the loaded home.
+    static TKwBoJournal* NeuesJournal(const QList<qint32>& arKinder);
+    static QList<qint32> ZweiKinder();
 
 private:
     QString EnsureHome(double fScale);

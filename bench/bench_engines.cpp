@@ -107,31 +107,6 @@ double Ms(qint64 iNs)
     return double(iNs) / 1e6;
 }
 
-TKwBoJournal* NeuesJournal(const QList<qint32>& arKinder)
-{
-    auto* journal = new TKwBoJournal;
-    journal->SetTitel(QStringLiteral("Gespräch"));
-    journal->SetNotiz(
-        QStringLiteral("Ein Eintrag wie ein Betreuer ihn im Lauf des Tages schreibt, zwei Sätze lang. "
-                       "Beide Kinder waren dabei."));
-    journal->SetTyp(1);
-    for (qint32 kind : arKinder) {
-        auto* link = new TKwBoJournalKind;
-        link->SetKindID(kind);
-        journal->GetJournalKindListe().Add(link);
-    }
-    return journal;
-}
-
-QList<qint32> ZweiKinder()
-{
-    QList<qint32> ids;
-    for (const TKwBoPerson* p : TKwDataAccessor::GetInstance().GetPersonListe())
-        if (p->IsFunktionSet(kwfKlient) && p->CanShow(false) && ids.size() < 2)
-            ids.append(p->GetID());
-    return ids;
-}
-
 // Opens the home of a program folder as the program's start does.
 void OeffneHeim(const QString& sOrdner)
 {
@@ -227,7 +202,7 @@ std::function<void()> BodenSpeichern(PGconn* obConn, const QList<qint32>& arKind
 int Schreiber(const TOptionen& o)
 {
     OeffneHeim(o.sSchreiberOrdner);
-    const QList<qint32> kinder = ZweiKinder();
+    const QList<qint32> kinder = TBenchHome::ZweiKinder();
     TOwnDbQuietScope quiet;
     PGconn* boden = nullptr;
     std::function<void()> speichern;
@@ -249,7 +224,7 @@ int Schreiber(const TOptionen& o)
     QElapsedTimer uhr;
     uhr.start();
     while (uhr.nsecsElapsed() < ende) {
-        TKwBoJournal* journal = NeuesJournal(kinder);
+        TKwBoJournal* journal = TBenchHome::NeuesJournal(kinder);
         const qint64 t0 = uhr.nsecsElapsed();
         try {
             if (boden) {
@@ -520,10 +495,10 @@ double LoadAllMs()
 
 double SpeichernMs(int iMal)
 {
-    const QList<qint32> kinder = ZweiKinder();
+    const QList<qint32> kinder = TBenchHome::ZweiKinder();
     std::vector<double> zeiten;
     for (int i = 0; i < iMal; ++i) {
-        TKwBoJournal* journal = NeuesJournal(kinder);
+        TKwBoJournal* journal = TBenchHome::NeuesJournal(kinder);
         QElapsedTimer uhr;
         uhr.start();
         TKwDataAccessor::GetInstance().SaveJournal(journal);

@@ -117,36 +117,11 @@ void BM_LoadAll_Floor(benchmark::State& state)
     state.counters["zeilen"] = double(rows) / double(state.iterations());
 }
 
-TKwBoJournal* NeuesJournal(const QList<qint32>& arKinder)
-{
-    auto* journal = new TKwBoJournal;
-    journal->SetTitel(QStringLiteral("Gespräch"));
-    journal->SetNotiz(
-        QStringLiteral("Ein Eintrag wie ein Betreuer ihn im Lauf des Tages schreibt, zwei Sätze lang. "
-                       "Beide Kinder waren dabei."));
-    journal->SetTyp(1);
-    for (qint32 kind : arKinder) {
-        auto* link = new TKwBoJournalKind;
-        link->SetKindID(kind);
-        journal->GetJournalKindListe().Add(link);
-    }
-    return journal;
-}
-
-QList<qint32> ZweiKinder()
-{
-    QList<qint32> ids;
-    for (const TKwBoPerson* p : TKwDataAccessor::GetInstance().GetPersonListe())
-        if (p->IsFunktionSet(kwfKlient) && p->CanShow(false) && ids.size() < 2)
-            ids.append(p->GetID());
-    return ids;
-}
-
 void BM_SaveJournal(benchmark::State& state)
 {
-    const QList<qint32> kinder = ZweiKinder();
+    const QList<qint32> kinder = TBenchHome::ZweiKinder();
     for (auto _ : state)
-        TKwDataAccessor::GetInstance().SaveJournal(NeuesJournal(kinder));
+        TKwDataAccessor::GetInstance().SaveJournal(TBenchHome::NeuesJournal(kinder));
 }
 
 // The same rows written with prepared statements in one transaction.
@@ -154,7 +129,7 @@ void BM_SaveJournal_Floor(benchmark::State& state)
 {
     TOwnDbConnection& connection = TKwDBManager::GetInstance().GetConnection();
     sqlite3* db = connection.Handle();
-    const QList<qint32> kinder = ZweiKinder();
+    const QList<qint32> kinder = TBenchHome::ZweiKinder();
     sqlite3_stmt* journal = nullptr;
     sqlite3_stmt* kind = nullptr;
     sqlite3_prepare_v2(
@@ -202,7 +177,7 @@ std::vector<std::pair<qint32, qint32>> g_arGespeicherteAnhaenge; // (db number, 
 void BM_AnhangSpeichern(benchmark::State& state)
 {
     TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
-    TKwBoJournal* journal = NeuesJournal(ZweiKinder());
+    TKwBoJournal* journal = TBenchHome::NeuesJournal(TBenchHome::ZweiKinder());
     accessor.SaveJournal(journal);
     for (auto _ : state) {
         auto* meta = new TKwBoAnhangMeta;
