@@ -57,9 +57,11 @@ TDlgServerDatenbank::TDlgServerDatenbank(QWidget* obParent) : TDlgOkCancel(obPar
     zeile(QStringLiteral("&Passwort"), m_EdtPasswort);
     m_CbxSslModus = new QComboBox(Client());
     m_CbxSslModus->setObjectName(QStringLiteral("m_CbxSslModus"));
-    // Empty: the program's default (verify-full unless the server is this machine).
-    m_CbxSslModus->addItems({QString(), QStringLiteral("verify-full"), QStringLiteral("verify-ca"),
-                             QStringLiteral("require"), QStringLiteral("prefer"), QStringLiteral("disable")});
+    // "Standard" stores nothing: the program's default (verify-full unless
+    // the server is this machine).
+    m_CbxSslModus->addItem(QStringLiteral("Standard"), QString());
+    for (const char* modus : {"verify-full", "verify-ca", "require", "prefer", "disable"})
+        m_CbxSslModus->addItem(QLatin1String(modus), QLatin1String(modus));
     zeile(QStringLiteral("SSL-&Modus"), m_CbxSslModus);
     m_EdtSslCa = Feld(Client(), "m_EdtSslCa");
     auto* caZeile = new QHBoxLayout;
@@ -99,11 +101,11 @@ void TDlgServerDatenbank::LoadData()
     m_EdtName->setText(m_obConfig.sName);
     m_EdtBenutzer->setText(m_obConfig.sBenutzer);
     m_EdtPasswort->setText(m_obConfig.sPasswort);
-    const int modus = m_CbxSslModus->findText(m_obConfig.sSslModus);
+    const int modus = m_CbxSslModus->findData(m_obConfig.sSslModus);
     if (modus >= 0) {
         m_CbxSslModus->setCurrentIndex(modus);
     } else {
-        m_CbxSslModus->addItem(m_obConfig.sSslModus);
+        m_CbxSslModus->addItem(m_obConfig.sSslModus, m_obConfig.sSslModus);
         m_CbxSslModus->setCurrentIndex(m_CbxSslModus->count() - 1);
     }
     m_EdtSslCa->setText(m_obConfig.sSslCa);
@@ -132,6 +134,6 @@ void TDlgServerDatenbank::SaveData()
     m_obConfig.sName = m_EdtName->text().trimmed();
     m_obConfig.sBenutzer = m_EdtBenutzer->text().trimmed();
     m_obConfig.sPasswort = m_EdtPasswort->text();
-    m_obConfig.sSslModus = m_CbxSslModus->currentText();
+    m_obConfig.sSslModus = m_CbxSslModus->currentData().toString();
     m_obConfig.sSslCa = m_EdtSslCa->text().trimmed();
 }

@@ -19,6 +19,7 @@
 #include "DlgQuali.h"
 #include "DlgQualiVorlage.h"
 #include "DlgQualiVorlageListe.h"
+#include "DlgServerDatenbank.h"
 #include "DlgStatistic.h"
 #include "DlgSystemInfo.h"
 #include "DlgVersion.h"
@@ -204,6 +205,13 @@ private Q_SLOTS:
         einstellungen.InitDialog();
         ShotModal(QStringLiteral("dlg-einstellungen"),
                   [&] { einstellungen.ShowModal(accessor.GetEinstellungen()); });
+        TDlgServerDatenbank server;
+        server.InitDialog();
+        TOwnDbServerConfig ziel;
+        ziel.sServer = QStringLiteral("db.heim.example");
+        ziel.sName = QStringLiteral("morvendo");
+        ziel.sBenutzer = QStringLiteral("morvendo");
+        ShotModal(QStringLiteral("dlg-server-datenbank"), [&] { server.ShowModal(ziel); });
 
         auto* vorlage = new TKwBoJournalVorlage;
         vorlage->SetTyp(accessor.GetNotizTitelListe().GetItem(0)->GetID());
