@@ -126,10 +126,7 @@ void TDlgDownloadNewVersion::DownloadCompleted(bool& fStart)
 
 void TDlgDownloadNewVersion::DownloadError(int iErrorNum, const QString& p)
 {
-    // A file missing while the sizes are summed up does not end the chain;
-    // the step that fetches it reports again and ends it.
-    if (iErrorNum == TWebUpdater::kwuFehlerDateiFehlt)
-        return;
+    // Every error of a download ends it, and nothing was installed.
     NormalerCursor();
     m_LblMeldung->setText(TWebUpdater::FehlerText(iErrorNum, p));
     m_LblMeldung->show();

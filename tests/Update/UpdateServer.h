@@ -9,8 +9,15 @@
 
 // A local HTTPS server for update tests: Python's http.server wrapped with
 // ssl on 127.0.0.1, a throw-away certificate and a throw-away signing key
-// made with the openssl command. Files put into Root() are served; a file
-// named in Cut() is announced with its full length and broken off halfway.
+// made with the openssl command. Files put into Root() are served; Modus()
+// makes the server misbehave for one file name:
+//   cut       announced with its full length and broken off halfway
+//   huge      HEAD and GET announce 10^12 bytes, GET sends without end
+//   getbig    HEAD tells the true length, GET announces 10^12 and sends without end
+//   nolength  GET names no length and sends without end
+//   slow      GET announces the true length and sends one byte every 0.1 s
+// Endless answers are sent at about 1 MB/s, so that a client that does not
+// stop fills no disk while a test waits for it.
 class TUpdateServer
 {
 public:
@@ -35,20 +42,47 @@ public:
         QFile script(dir + QStringLiteral("/server.py"));
         if (!script.open(QIODevice::WriteOnly))
             return false;
-        script.write(R"(import http.server, os, ssl, sys
+        script.write(R"(import http.server, os, ssl, sys, time
 root, cert, key = sys.argv[1:4]
 class Handler(http.server.SimpleHTTPRequestHandler):
     def __init__(self, *a, **k):
         super().__init__(*a, directory=root, **k)
     def log_message(self, *a):
         pass
-    def do_GET(self):
+    def mode(self):
         try:
-            cut = open(os.path.join(root, '.cut')).read().split()
+            lines = open(os.path.join(root, '.modes')).read().splitlines()
         except OSError:
-            cut = []
+            lines = []
         name = self.path.split('?')[0].rsplit('/', 1)[-1]
-        if name in cut:
+        for line in lines:
+            parts = line.split()
+            if len(parts) == 2 and parts[0] == name:
+                return parts[1]
+        return None
+    def endless(self, length, pause, chunk):
+        self.send_response(200)
+        if length is not None:
+            self.send_header('Content-Length', str(length))
+        self.end_headers()
+        self.close_connection = True
+        try:
+            while True:
+                self.wfile.write(chunk)
+                self.wfile.flush()
+                time.sleep(pause)
+        except OSError:
+            pass
+    def do_HEAD(self):
+        if self.mode() == 'huge':
+            self.send_response(200)
+            self.send_header('Content-Length', str(10**12))
+            self.end_headers()
+            return
+        super().do_HEAD()
+    def do_GET(self):
+        mode = self.mode()
+        if mode == 'cut':
             data = open(self.translate_path(self.path), 'rb').read()
             self.send_response(200)
             self.send_header('Content-Length', str(len(data)))
@@ -57,6 +91,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             return
+        if mode in ('huge', 'getbig'):
+            return self.endless(10**12, 0.05, b'x' * 65536)
+        if mode == 'nolength':
+            return self.endless(None, 0.05, b'x' * 65536)
+        if mode == 'slow':
+            return self.endless(os.path.getsize(self.translate_path(self.path)), 0.1, b'x')
         super().do_GET()
 server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -95,17 +135,21 @@ server.serve_forever()
             datei.write(arInhalt);
     }
     void Remove(const QString& sName) const { QFile::remove(Root() + QLatin1Char('/') + sName); }
-    void Cut(const QString& sName) const
+    // Makes the server misbehave for sName (see above); without a name it
+    // behaves again.
+    void Modus(const QString& sName = QString(), const QString& sModus = QString()) const
     {
-        QFile datei(m_obDir.path() + QStringLiteral("/www/.cut"));
-        if (datei.open(QIODevice::WriteOnly))
-            datei.write(sName.toUtf8());
+        QFile datei(m_obDir.path() + QStringLiteral("/www/.modes"));
+        if (datei.open(QIODevice::WriteOnly) && !sName.isEmpty())
+            datei.write((sName + QLatin1Char(' ') + sModus + QLatin1Char('\n')).toUtf8());
     }
-    // Empties the served folder.
+    void Cut(const QString& sName) const { Modus(sName, QStringLiteral("cut")); }
+    // Empties the served folder; the server behaves again.
     void Clear() const
     {
         QDir(Root()).removeRecursively();
         QDir().mkpath(Root());
+        Modus();
     }
 
     // Writes UpdateInfo.ini and signs it with the maker's tool (sKey: the

@@ -60,10 +60,18 @@ QByteArray Lies(const QString& sDatei)
 QByteArray Datei(int iNr, const QString& sName, const QByteArray& arInhalt,
                  const QString& sZusatz = QString())
 {
-    return QStringLiteral("[File%1]\r\nName=%2\r\nSHA256=%3\r\n%4")
+    return QStringLiteral("[File%1]\r\nName=%2\r\nSHA256=%3\r\nSize=%4\r\n%5")
         .arg(iNr, 3, 10, QLatin1Char('0'))
-        .arg(sName, TUpdateServer::Sha256(arInhalt), sZusatz)
+        .arg(sName, TUpdateServer::Sha256(arInhalt))
+        .arg(arInhalt.size())
+        .arg(sZusatz)
         .toUtf8();
+}
+
+// The names in a folder, without following links.
+QStringList Inhalt(const QString& sOrdner)
+{
+    return QDir(sOrdner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 QByteArray Version(const QString& sVersion)
@@ -117,6 +125,15 @@ class TstUpdate : public QObject
             ini += Datei(nr++, QFileInfo(name).fileName(), inhalt);
         }
         QVERIFY(m_obServer.PutDescription(ini + arExtra));
+    }
+
+    // Presses "Update starten" as a user does and waits until the download
+    // has ended: with a message in the dialog (the button can be pressed
+    // again) or with the program asked to close for the restart.
+    static void Starte(TDlgDownloadNewVersion& obDialog, const bool& fGeschlossen)
+    {
+        obDialog.m_BtnUpdateStarten->click();
+        QTRY_VERIFY_WITH_TIMEOUT(obDialog.m_BtnUpdateStarten->isEnabled() || fGeschlossen, 30000);
     }
 
 private Q_SLOTS:
@@ -323,56 +340,254 @@ private Q_SLOTS:
         updater->CheckForUpdates();
         if (erwartet == QStringLiteral("-")) {
             QVERIFY(updater->GetFiles().isEmpty());
-            QCOMPARE(p.arFehler, QList<int>({TWebUpdater::kwuFehlerDateiFehlt}));
+            QCOMPARE(p.arFehler, QList<int>({TWebUpdater::kwuFehlerUngueltig}));
         } else {
             QCOMPARE(updater->GetFiles().size(), 1);
             QCOMPARE(updater->GetFiles().first().Path, erwartet);
         }
     }
 
-    // Nothing unverified or incomplete is installed: the chain ends with a
-    // message and no install script is written.
-    void brokenDownloadInstallsNothing_data()
+    // A release is installed whole or not at all: when one of its files is
+    // missing, refused, does not match or breaks off, the dialog names it,
+    // nothing was installed, no script is written, whatever was downloaded
+    // is gone and the program is not restarted.
+    void releaseInstallsAllOrNothing_data()
     {
         QTest::addColumn<QString>("fall");
         QTest::addColumn<int>("fehler");
-        QTest::newRow("Prüfsumme") << "hash" << int(TWebUpdater::kwuFehlerPruefsumme);
-        QTest::newRow("Verbindung bricht ab") << "cut" << int(TWebUpdater::kwuFehlerAbgebrochen);
-        QTest::newRow("Datei verschwunden") << "weg" << int(TWebUpdater::kwuFehlerDownload);
+        QTest::addColumn<QString>("datei"); // the file the dialog names
+        const QString b = QStringLiteral("b.txt");
+        QTest::newRow("File002 fehlt auf dem Server")
+            << "fehlt" << int(TWebUpdater::kwuFehlerDateiFehlt) << b;
+        QTest::newRow("File002 verschwindet vor dem Download")
+            << "weg" << int(TWebUpdater::kwuFehlerDownload) << b;
+        QTest::newRow("File002 mit unsicherem Pfad") << "pfad" << int(TWebUpdater::kwuFehlerUngueltig) << b;
+        QTest::newRow("File002 ohne Size") << "ohneSize" << int(TWebUpdater::kwuFehlerUngueltig) << b;
+        QTest::newRow("File002 passt nicht zur Prüfsumme")
+            << "hash" << int(TWebUpdater::kwuFehlerPruefsumme) << b;
+        QTest::newRow("File002 bricht ab") << "cut" << int(TWebUpdater::kwuFehlerAbgebrochen) << b;
+        QTest::newRow("jede Datei abgelehnt")
+            << "alle" << int(TWebUpdater::kwuFehlerUngueltig) << QStringLiteral("a.txt");
+        QTest::newRow("keine Datei genannt")
+            << "keine" << int(TWebUpdater::kwuFehlerLeer) << QStringLiteral("UpdateInfo.ini");
     }
-    void brokenDownloadInstallsNothing()
+    void releaseInstallsAllOrNothing()
     {
         QFETCH(QString, fall);
         QFETCH(int, fehler);
+        QFETCH(QString, datei);
         TTestEnv env;
         Konfiguriere(env);
-        const QByteArray gross(300000, 'x');
-        Biete({{QStringLiteral("ok.txt"), "ok"}, {QStringLiteral("bad.txt"), gross}});
+        TTestPrompt prompt;
+        env.WriteFile(QStringLiteral("a.txt"), "alt");
+        const QByteArray a = "neu";
+        const QByteArray b(300000, 'x');
+        m_obServer.Clear();
+        m_obServer.Put(QStringLiteral("a.txt"), a);
+        if (fall != QStringLiteral("fehlt"))
+            m_obServer.Put(QStringLiteral("b.txt"), b);
+        QByteArray ini = Version(QStringLiteral("9.0.0.0"));
+        if (fall == QStringLiteral("alle")) {
+            ini += Datei(1, QStringLiteral("a.txt"), a, QStringLiteral("Path=../aussen\r\n")) +
+                   Datei(2, QStringLiteral("b.txt"), b, QStringLiteral("Path=/etc\r\n"));
+        } else if (fall != QStringLiteral("keine")) {
+            ini += Datei(1, QStringLiteral("a.txt"), a);
+            if (fall == QStringLiteral("pfad"))
+                ini += Datei(2, QStringLiteral("b.txt"), b, QStringLiteral("Path=../aussen\r\n"));
+            else if (fall == QStringLiteral("ohneSize"))
+                ini += "[File002]\r\nName=b.txt\r\nSHA256=" + TUpdateServer::Sha256(b).toLatin1() + "\r\n";
+            else
+                ini += Datei(2, QStringLiteral("b.txt"), b);
+        }
+        QVERIFY(m_obServer.PutDescription(ini));
         auto updater = Updater();
+        bool geschlossen = false;
+        updater->OnCloseProgram = [&geschlossen] { geschlossen = true; };
+        updater->CheckForUpdates();
+
+        if (fall == QStringLiteral("hash"))
+            m_obServer.Put(QStringLiteral("b.txt"), QByteArray(b).replace(1000, 1, "y"));
+        else if (fall == QStringLiteral("cut"))
+            m_obServer.Cut(QStringLiteral("b.txt"));
+        else if (fall == QStringLiteral("weg"))
+            m_obServer.Remove(QStringLiteral("b.txt"));
+        TDlgDownloadNewVersion dialog;
+        dialog.Anzeigen(updater.get());
+        Starte(dialog, geschlossen);
+        if (QTest::currentTestFailed())
+            return;
+        updater->WaitForDownload();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(dialog.m_LblMeldung->text(), TWebUpdater::FehlerText(fehler, datei));
+        QVERIFY(dialog.m_LblMeldung->text().contains(QStringLiteral("nichts installiert")));
+        QVERIFY(!geschlossen);
+        QCOMPARE(prompt.Texts(), QStringList());
+        QVERIFY(!QFileInfo::exists(updater->GetSkriptName()));
+        QVERIFY2(!QFileInfo::exists(updater->GetDownloadPfad()),
+                 qPrintable(Inhalt(updater->GetDownloadPfad()).join(QLatin1Char(' '))));
+        QVERIFY(!updater->Restart(false));
+        QVERIFY(!QFileInfo::exists(updater->GetSkriptName()));
+        QCOMPARE(Lies(env.FilePath(QStringLiteral("a.txt"))), QByteArray("alt"));
+        m_obServer.Modus();
+    }
+
+    // The signed description names each file's size: a server that
+    // announces or sends more is stopped at once, one that sends too slowly
+    // at the time limit; the partial file is removed and nothing installed.
+    void downloadIsBounded_data()
+    {
+        QTest::addColumn<QString>("modus");
+        QTest::addColumn<int>("fehler");
+        QTest::newRow("kündigt 10^12 Bytes an") << "huge" << int(TWebUpdater::kwuFehlerGroesse);
+        QTest::newRow("GET kündigt mehr an als HEAD") << "getbig" << int(TWebUpdater::kwuFehlerGroesse);
+        QTest::newRow("ohne Länge über Size hinaus") << "nolength" << int(TWebUpdater::kwuFehlerGroesse);
+        QTest::newRow("tröpfelt über das Zeitlimit") << "slow" << int(TWebUpdater::kwuFehlerAbgebrochen);
+    }
+    void downloadIsBounded()
+    {
+        QFETCH(QString, modus);
+        QFETCH(int, fehler);
+        TTestEnv env;
+        Konfiguriere(env);
+        // The endless answers send 'x': the first Size bytes match the digest.
+        const QByteArray inhalt(100000, 'x');
+        Biete({{QStringLiteral("ok.txt"), "ok"}, {QStringLiteral("gross.bin"), inhalt}});
+        auto updater = Updater();
+        if (modus == QStringLiteral("slow"))
+            updater->SetZeitLimit(1, 1 << 30);
         TProtokoll p;
         Verbinde(*updater, p);
         updater->CheckForUpdates();
+        QCOMPARE(p.iFound, 1);
         QCOMPARE(updater->GetFiles().size(), 2);
-        if (fall == QStringLiteral("hash"))
-            m_obServer.Put(QStringLiteral("bad.txt"), QByteArray(gross).replace(1000, 1, "y"));
-        else if (fall == QStringLiteral("cut"))
-            m_obServer.Cut(QStringLiteral("bad.txt"));
-        else
-            m_obServer.Remove(QStringLiteral("bad.txt"));
-        p.arFehler.clear();
-        p.arFehlerDatei.clear();
+        m_obServer.Modus(QStringLiteral("gross.bin"), modus);
         updater->DownloadStart();
-        QTRY_VERIFY_WITH_TIMEOUT(p.arFehler.contains(fehler), 20000);
-        QCOMPARE(p.arFehlerDatei.last(), QStringLiteral("bad.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(!p.arFehler.isEmpty(), 30000);
         updater->WaitForDownload();
         QCoreApplication::processEvents();
+        QCOMPARE(p.arFehler, QList<int>({fehler}));
+        QCOMPARE(p.arFehlerDatei, QStringList({QStringLiteral("gross.bin")}));
         QCOMPARE(p.iCompleted, 0);
-        QVERIFY(!QFileInfo::exists(updater->GetDownloadPfad() + QStringLiteral("bad.txt")));
+        QVERIFY(p.iProgress <= 2 + inhalt.size());
+        QVERIFY(!QFileInfo::exists(updater->GetDownloadPfad()));
         QVERIFY(!updater->Restart(false));
-        QVERIFY(!QFileInfo::exists(updater->GetSkriptName()));
-        QVERIFY(TWebUpdater::FehlerText(fehler, QStringLiteral("bad.txt"))
-                    .contains(QStringLiteral("nichts installiert")));
-        m_obServer.Cut(QString());
+        QVERIFY(TWebUpdater::FehlerText(fehler, QStringLiteral("gross.bin"))
+                    .contains(QStringLiteral("\"gross.bin\"")));
+        m_obServer.Modus();
+    }
+
+    // Links, whether left in the download folder or in the program folder,
+    // never lead a write outside the program folder. The download folder is
+    // made anew; a link on the way to an installed file refuses the update,
+    // in the program and again in the install script.
+    void linksLeadNowhereOutside_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("verweis"); // named in the refusal; "" installs, "-" the script refuses
+        QTest::newRow("Verweise in WebUpdateFiles") << "download-datei"
+                                                    << "";
+        QTest::newRow("WebUpdateFiles ist ein Verweis") << "download-ordner"
+                                                        << "";
+        QTest::newRow("Path-Ordner ist ein Verweis") << "path"
+                                                     << "plugins";
+        QTest::newRow("Ordner über dem Path-Ordner ist ein Verweis") << "path-tief"
+                                                                     << "plugins";
+        QTest::newRow("Ziel ist ein Verweis") << "ziel"
+                                              << "daten.txt";
+        QTest::newRow("Verweis erst nach dem Download") << "spaet"
+                                                        << "-";
+    }
+    void linksLeadNowhereOutside()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QString, verweis);
+        TTestEnv env;
+        Konfiguriere(env);
+        QTemporaryDir aussen;
+        const QString opfer = aussen.filePath(QStringLiteral("opfer.txt"));
+        {
+            QFile f(opfer);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("unberührt");
+        }
+        env.WriteFile(QStringLiteral("daten.txt"), "alt");
+        env.WriteFile(QStringLiteral("start.sh"), "#!/bin/sh\necho alt > gestartet.txt\n");
+        const QByteArray start = "#!/bin/sh\necho neu > gestartet.txt\n";
+        const QString pfad =
+            fall == QStringLiteral("path-tief") ? QStringLiteral("plugins/sub") : QStringLiteral("plugins");
+        m_obServer.Clear();
+        m_obServer.Put(QStringLiteral("daten.txt"), "neu");
+        m_obServer.Put(pfad + QStringLiteral("/p.txt"), "plugin");
+        m_obServer.Put(QStringLiteral("start.sh"), start);
+        QVERIFY(m_obServer.PutDescription(
+            Version(QStringLiteral("9.0.0.0")) + Datei(1, QStringLiteral("daten.txt"), "neu") +
+            Datei(2, QStringLiteral("p.txt"), "plugin", QStringLiteral("Path=%1\r\n").arg(pfad)) +
+            Datei(3, QStringLiteral("start.sh"), start, QStringLiteral("Start=1\r\n"))));
+
+        const QString download = env.FilePath(QStringLiteral("WebUpdateFiles"));
+        if (fall == QStringLiteral("download-datei")) {
+            QVERIFY(QDir().mkpath(download));
+            QVERIFY(QFile::link(opfer, download + QStringLiteral("/daten.txt")));
+            QVERIFY(QFile::link(aussen.path(), download + QStringLiteral("/plugins")));
+        } else if (fall.startsWith(QStringLiteral("path"))) {
+            QVERIFY(QFile::link(aussen.path(), env.FilePath(QStringLiteral("plugins"))));
+        } else if (fall == QStringLiteral("ziel")) {
+            QVERIFY(QFile::remove(env.FilePath(QStringLiteral("daten.txt"))));
+            QVERIFY(QFile::link(opfer, env.FilePath(QStringLiteral("daten.txt"))));
+        }
+
+        QProcess programm;
+        programm.start(QStringLiteral("cat"));
+        QVERIFY(programm.waitForStarted());
+        auto updater = Updater();
+        updater->SetWartenAufProzess(programm.processId());
+        TProtokoll p;
+        Verbinde(*updater, p);
+        updater->CheckForUpdates();
+        QCOMPARE(p.iFound, 1);
+        QCOMPARE(p.arFehler, QList<int>());
+        // Planted between the check and the download.
+        if (fall == QStringLiteral("download-ordner"))
+            QVERIFY(QFile::link(aussen.path(), download));
+        updater->DownloadStart();
+
+        if (verweis.isEmpty() || verweis == QStringLiteral("-")) {
+            QTRY_COMPARE_WITH_TIMEOUT(p.iCompleted, 1, 30000);
+            QCOMPARE(p.arFehler, QList<int>());
+            QVERIFY(updater->Restart(false));
+            if (fall == QStringLiteral("spaet"))
+                QVERIFY(QFile::link(aussen.path(), env.FilePath(QStringLiteral("plugins"))));
+            programm.closeWriteChannel();
+            QVERIFY(programm.waitForFinished());
+            // The script starts the start file last: the new one, or the
+            // old one when it refused to install.
+            QTRY_COMPARE_WITH_TIMEOUT(Lies(env.FilePath(QStringLiteral("gestartet.txt"))),
+                                      verweis.isEmpty() ? QByteArray("neu\n") : QByteArray("alt\n"), 30000);
+            if (verweis.isEmpty()) {
+                QCOMPARE(Lies(env.FilePath(QStringLiteral("daten.txt"))), QByteArray("neu"));
+                QCOMPARE(Lies(env.FilePath(QStringLiteral("plugins/p.txt"))), QByteArray("plugin"));
+                QVERIFY(!QFileInfo(env.FilePath(QStringLiteral("plugins"))).isSymLink());
+            } else {
+                QCOMPARE(Lies(env.FilePath(QStringLiteral("daten.txt"))), QByteArray("alt"));
+                QCOMPARE(Inhalt(env.Pfad()).filter(QStringLiteral(".neu")), QStringList());
+            }
+            QVERIFY(!QFileInfo::exists(download) && !QFileInfo(download).isSymLink());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!p.arFehler.isEmpty() || p.iCompleted > 0, 30000);
+            updater->WaitForDownload();
+            QCoreApplication::processEvents();
+            QCOMPARE(p.arFehler, QList<int>({TWebUpdater::kwuFehlerVerweis}));
+            QCOMPARE(p.arFehlerDatei, QStringList({verweis}));
+            QCOMPARE(p.iCompleted, 0);
+            QVERIFY(!updater->Restart(false));
+            QVERIFY(!QFileInfo::exists(updater->GetSkriptName()));
+            QVERIFY(!QFileInfo::exists(download));
+            QVERIFY(TWebUpdater::FehlerText(TWebUpdater::kwuFehlerVerweis, verweis)
+                        .contains(QStringLiteral("nichts installiert")));
+        }
+        QCOMPARE(Inhalt(aussen.path()), QStringList({QStringLiteral("opfer.txt")}));
+        QCOMPARE(Lies(opfer), QByteArray("unberührt"));
     }
 
     void goodUpdateIsInstalledAfterTheProgramEnded()

@@ -7,14 +7,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
-QString Relativ(const TWUFile& obDatei)
-{
-    return obDatei.Path.isEmpty() ? obDatei.name : obDatei.Path + QLatin1Char('/') + obDatei.name;
-}
-
 QString Sha256(const QString& sDatei)
 {
     QFile datei(sDatei);
@@ -29,6 +25,25 @@ QString Sha256(const QString& sDatei)
 void Log(const QString& sText)
 {
     TOwnLogger::GetLogger(QStringLiteral("WebUpdate")).Log(sText, TOwnLogLevel::error);
+}
+
+const QFile::Permissions g_eNurIch = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// Makes the folders of sRelativ below sBasis one by one; one that is there
+// already must be a real folder (made for an earlier file), never a link.
+bool MacheOrdner(const QString& sBasis, const QString& sRelativ)
+{
+    QString pfad = sBasis;
+    for (const QString& teil : sRelativ.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        pfad += teil;
+        if (TWebUpdater::IstVerweis(pfad))
+            return false;
+        const QFileInfo info(pfad);
+        if (!info.exists() ? !QDir().mkdir(pfad, g_eNurIch) : !info.isDir())
+            return false;
+        pfad += QLatin1Char('/');
+    }
+    return true;
 }
 } // namespace
 
@@ -54,42 +69,55 @@ void TDownloadThread::Fertig(bool fOk)
 
 void TDownloadThread::run()
 {
+    const bool ok = Lade();
+    // All or nothing: what was fetched of an incomplete release goes.
+    if (!ok && !TWebUpdater::EntferneOhneVerweise(m_obUpdater->m_sDownloadPfad))
+        Log(QStringLiteral("Download-Ordner kann nicht entfernt werden: ") + m_obUpdater->m_sDownloadPfad);
+    Fertig(ok);
+}
+
+bool TDownloadThread::Lade()
+{
     TWebUpdater* updater = m_obUpdater;
     const QList<TWUFile> dateien = updater->m_arFiles;
     const QString url = updater->m_sUpdateURL;
     const QString download = updater->m_sDownloadPfad;
     TKwHttpRequest http(&updater->m_fAbbrechen);
     auto adresse = [&url](const TWUFile& datei) {
-        return url + QString::fromLatin1(QUrl::toPercentEncoding(Relativ(datei), "/"));
+        return url + QString::fromLatin1(QUrl::toPercentEncoding(datei.Relativ(), "/"));
     };
 
-    // The total size, for the progress bar.
-    qint64 gesamt = 0;
-    for (const TWUFile& datei : dateien) {
-        long status = 0;
-        qint64 laenge = 0;
-        if (http.Head(adresse(datei), status, laenge) && status == 200 && laenge > 0)
-            gesamt += laenge;
-        else
-            Fehler(TWebUpdater::kwuFehlerDateiFehlt, datei.name);
+    // A download folder of its own, made anew and only for its owner: what
+    // lay there before, links too, is gone (a link itself, never what it
+    // points to), and no file is written through a link.
+    if (!TWebUpdater::EntferneOhneVerweise(download) || !QDir().mkdir(download, g_eNurIch) ||
+        TWebUpdater::IstVerweis(download)) {
+        Log(QStringLiteral("Download-Ordner kann nicht neu angelegt werden: ") + download);
+        Fehler(TWebUpdater::kwuFehlerOrdner, download);
+        return false;
     }
-    Melde([updater, gesamt] { updater->m_iAllFileSize = gesamt; });
 
     qint64 bisher = 0;
     for (int i = 0; i < dateien.size(); ++i) {
         if (updater->m_fAbbrechen)
-            return Fertig(false);
+            return false;
         const TWUFile& datei = dateien.at(i);
         const QString ordner = datei.Path.isEmpty() ? download : download + datei.Path + QLatin1Char('/');
-        if (!QDir().mkpath(ordner)) {
+        if (!MacheOrdner(download, datei.Path)) {
             Fehler(TWebUpdater::kwuFehlerDownload, ordner);
-            return Fertig(false);
+            return false;
         }
         long status = 0;
         qint64 laenge = 0;
         if (!http.Head(adresse(datei), status, laenge) || status != 200) {
             Fehler(TWebUpdater::kwuFehlerDownload, datei.name);
-            return Fertig(false);
+            return false;
+        }
+        if (laenge > datei.Size) {
+            Log(QStringLiteral("Update-Datei grösser angekündigt als beschrieben: ") + datei.name +
+                QStringLiteral(" (%1 statt %2 Bytes)").arg(laenge).arg(datei.Size));
+            Fehler(TWebUpdater::kwuFehlerGroesse, datei.name);
+            return false;
         }
         const QString name = datei.name;
         Melde([updater, i, name] {
@@ -99,35 +127,37 @@ void TDownloadThread::run()
 
         const QString ziel = ordner + datei.name;
         QFile file(ziel);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             Fehler(TWebUpdater::kwuFehlerDownload, ordner);
-            return Fertig(false);
+            return false;
         }
         qint64 gemeldet = -1;
-        const bool ok = http.Get(adresse(datei), file, [&](qint64 iBytes) {
-            // Every 64 kB is often enough for a progress bar.
-            if (gemeldet >= 0 && iBytes - gemeldet < 65536)
-                return;
-            gemeldet = iBytes;
-            const qint64 stand = bisher + iBytes;
-            Melde([updater, this, stand] {
-                if (updater->OnDownloadProgress)
-                    updater->OnDownloadProgress(this, stand);
-            });
-        });
+        const bool ok = http.Get(
+            adresse(datei), file,
+            [&](qint64 iBytes) {
+                // Every 64 kB is often enough for a progress bar.
+                if (gemeldet >= 0 && iBytes - gemeldet < 65536)
+                    return;
+                gemeldet = iBytes;
+                const qint64 stand = bisher + iBytes;
+                Melde([updater, this, stand] {
+                    if (updater->OnDownloadProgress)
+                        updater->OnDownloadProgress(this, stand);
+                });
+            },
+            datei.Size, updater->ZeitLimit(datei.Size));
         file.close();
         if (!ok) {
             Log(QStringLiteral("Update-Download abgebrochen: ") + datei.name + QStringLiteral(" (") +
                 http.Fehler() + QLatin1Char(')'));
-            QFile::remove(ziel);
-            Fehler(TWebUpdater::kwuFehlerAbgebrochen, datei.name);
-            return Fertig(false);
+            Fehler(http.ZuGross() ? TWebUpdater::kwuFehlerGroesse : TWebUpdater::kwuFehlerAbgebrochen,
+                   datei.name);
+            return false;
         }
-        if (Sha256(ziel) != datei.Sha256) {
+        if (file.size() != datei.Size || Sha256(ziel) != datei.Sha256) {
             Log(QStringLiteral("Update-Datei stimmt nicht mit der Beschreibung überein: ") + datei.name);
-            QFile::remove(ziel);
             Fehler(TWebUpdater::kwuFehlerPruefsumme, datei.name);
-            return Fertig(false);
+            return false;
         }
         bisher += file.size();
         Melde([updater, this, bisher] {
@@ -135,5 +165,5 @@ void TDownloadThread::run()
                 updater->OnDownloadProgress(this, bisher);
         });
     }
-    Fertig(true);
+    return true;
 }

@@ -7,40 +7,52 @@
 #include <curl/curl.h>
 
 namespace {
-struct TGetZiel
-{
-    QIODevice* obZiel;
-    const std::function<void(qint64)>* fnProgress;
-    qint64 iMaxBytes;
-    qint64 iBytes = 0;
-    bool fZuGross = false;
-};
-
-size_t Schreiben(char* pDaten, size_t iGroesse, size_t iAnzahl, void* pZiel)
-{
-    auto* ziel = static_cast<TGetZiel*>(pZiel);
-    const qint64 laenge = qint64(iGroesse * iAnzahl);
-    if (ziel->iMaxBytes > 0 && ziel->iBytes + laenge > ziel->iMaxBytes) {
-        ziel->fZuGross = true;
-        return 0;
-    }
-    if (ziel->obZiel->write(pDaten, laenge) != laenge)
-        return 0;
-    ziel->iBytes += laenge;
-    if (*ziel->fnProgress)
-        (*ziel->fnProgress)(ziel->iBytes);
-    return size_t(laenge);
-}
-
 size_t Verwerfen(char*, size_t iGroesse, size_t iAnzahl, void*)
 {
     return iGroesse * iAnzahl;
 }
+} // namespace
 
-int Fortschritt(void* pFlag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// What one request writes to and how far it may go.
+struct TKwHttpRequest::TAbruf
 {
-    const auto* flag = static_cast<const std::atomic<bool>*>(pFlag);
-    return flag && flag->load() ? 1 : 0;
+    const std::atomic<bool>* pfAbbrechen = nullptr;
+    QIODevice* obZiel = nullptr;
+    const std::function<void(qint64)>* fnProgress = nullptr;
+    qint64 iMaxBytes = -1;
+    qint64 iBytes = 0;
+    bool fZuGross = false;
+};
+
+namespace {
+using TAbruf = TKwHttpRequest::TAbruf;
+
+size_t Schreiben(char* pDaten, size_t iGroesse, size_t iAnzahl, void* pAbruf)
+{
+    auto* abruf = static_cast<TAbruf*>(pAbruf);
+    const qint64 laenge = qint64(iGroesse * iAnzahl);
+    // Whatever the server announced, no byte past the limit is kept.
+    if (abruf->iMaxBytes >= 0 && abruf->iBytes + laenge > abruf->iMaxBytes) {
+        abruf->fZuGross = true;
+        return 0;
+    }
+    if (abruf->obZiel->write(pDaten, laenge) != laenge)
+        return 0;
+    abruf->iBytes += laenge;
+    if (abruf->fnProgress && *abruf->fnProgress)
+        (*abruf->fnProgress)(abruf->iBytes);
+    return size_t(laenge);
+}
+
+int Fortschritt(void* pAbruf, curl_off_t iGesamt, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* abruf = static_cast<TAbruf*>(pAbruf);
+    // A length announced beyond the limit ends the request before the body.
+    if (abruf->obZiel && abruf->iMaxBytes >= 0 && qint64(iGesamt) > abruf->iMaxBytes) {
+        abruf->fZuGross = true;
+        return 1;
+    }
+    return abruf->pfAbbrechen && abruf->pfAbbrechen->load() ? 1 : 0;
 }
 } // namespace
 
@@ -57,9 +69,10 @@ TKwHttpRequest::~TKwHttpRequest()
         curl_easy_cleanup(m_obCurl);
 }
 
-bool TKwHttpRequest::Perform(const QString& sURL)
+bool TKwHttpRequest::Perform(const QString& sURL, TAbruf& obAbruf)
 {
     m_sFehler.clear();
+    m_fZuGross = false;
     if (!m_obCurl) {
         m_sFehler = QStringLiteral("libcurl nicht verfügbar");
         return false;
@@ -77,11 +90,13 @@ bool TKwHttpRequest::Perform(const QString& sURL)
     curl_easy_setopt(m_obCurl, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(m_obCurl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(m_obCurl, CURLOPT_XFERINFOFUNCTION, Fortschritt);
-    curl_easy_setopt(m_obCurl, CURLOPT_XFERINFODATA, m_pfAbbrechen);
+    curl_easy_setopt(m_obCurl, CURLOPT_XFERINFODATA, &obAbruf);
     m_szFehler[0] = '\0';
     const CURLcode rc = curl_easy_perform(m_obCurl);
+    m_fZuGross = obAbruf.fZuGross || rc == CURLE_FILESIZE_EXCEEDED;
     if (rc != CURLE_OK) {
-        m_sFehler = QString::fromUtf8(m_szFehler[0] ? m_szFehler : curl_easy_strerror(rc));
+        m_sFehler = m_fZuGross ? QStringLiteral("Antwort zu gross")
+                               : QString::fromUtf8(m_szFehler[0] ? m_szFehler : curl_easy_strerror(rc));
         return false;
     }
     return true;
@@ -96,7 +111,9 @@ bool TKwHttpRequest::Head(const QString& sURL, long& iStatus, qint64& iLaenge)
     curl_easy_reset(m_obCurl);
     curl_easy_setopt(m_obCurl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(m_obCurl, CURLOPT_WRITEFUNCTION, Verwerfen);
-    if (!Perform(sURL))
+    TAbruf abruf;
+    abruf.pfAbbrechen = m_pfAbbrechen;
+    if (!Perform(sURL, abruf))
         return false;
     curl_easy_getinfo(m_obCurl, CURLINFO_RESPONSE_CODE, &iStatus);
     curl_off_t laenge = -1;
@@ -106,21 +123,26 @@ bool TKwHttpRequest::Head(const QString& sURL, long& iStatus, qint64& iLaenge)
 }
 
 bool TKwHttpRequest::Get(const QString& sURL, QIODevice& obZiel,
-                         const std::function<void(qint64)>& fnProgress, qint64 iMaxBytes)
+                         const std::function<void(qint64)>& fnProgress, qint64 iMaxBytes, long iMaxSekunden)
 {
     if (!m_obCurl)
         return false;
-    TGetZiel ziel{&obZiel, &fnProgress, iMaxBytes};
+    TAbruf abruf;
+    abruf.pfAbbrechen = m_pfAbbrechen;
+    abruf.obZiel = &obZiel;
+    abruf.fnProgress = &fnProgress;
+    abruf.iMaxBytes = iMaxBytes;
     curl_easy_reset(m_obCurl);
     curl_easy_setopt(m_obCurl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(m_obCurl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(m_obCurl, CURLOPT_WRITEFUNCTION, Schreiben);
-    curl_easy_setopt(m_obCurl, CURLOPT_WRITEDATA, &ziel);
-    if (!Perform(sURL)) {
-        if (ziel.fZuGross)
-            m_sFehler = QStringLiteral("Antwort zu gross");
+    curl_easy_setopt(m_obCurl, CURLOPT_WRITEDATA, &abruf);
+    if (iMaxBytes > 0)
+        curl_easy_setopt(m_obCurl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(iMaxBytes));
+    if (iMaxSekunden > 0)
+        curl_easy_setopt(m_obCurl, CURLOPT_TIMEOUT, iMaxSekunden);
+    if (!Perform(sURL, abruf))
         return false;
-    }
     long status = 0;
     curl_easy_getinfo(m_obCurl, CURLINFO_RESPONSE_CODE, &status);
     if (status != 200) {

@@ -12,11 +12,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 void Log(const QString& sText, TOwnLogLevel eLevel = TOwnLogLevel::info)
@@ -186,6 +190,64 @@ bool TWebUpdater::SichererName(const QString& sName)
     return true;
 }
 
+void TWebUpdater::SetZeitLimit(int iGrundSekunden, qint64 iBytesProSekunde)
+{
+    m_iZeitGrund = qMax(1, iGrundSekunden);
+    m_iZeitRate = qMax<qint64>(1, iBytesProSekunde);
+}
+
+long TWebUpdater::ZeitLimit(qint64 iSize) const
+{
+    // At most a week, which any long fits.
+    return long(qMin<qint64>(m_iZeitGrund + iSize / m_iZeitRate, 7 * 24 * 3600));
+}
+
+bool TWebUpdater::IstVerweis(const QString& sPfad)
+{
+    QString pfad = sPfad;
+    // With a trailing separator the system would look through the link.
+    while (pfad.size() > 1 && pfad.endsWith(QLatin1Char('/')))
+        pfad.chop(1);
+    const QFileInfo info(pfad);
+    return info.isSymbolicLink() || info.isJunction();
+}
+
+bool TWebUpdater::EntferneOhneVerweise(const QString& sPfad)
+{
+    QString pfad = sPfad;
+    while (pfad.size() > 1 && pfad.endsWith(QLatin1Char('/')))
+        pfad.chop(1);
+    // remove_all removes a link itself and never descends through one.
+    const std::filesystem::path ziel(pfad.toStdU16String());
+    std::error_code fehler;
+    std::filesystem::remove_all(ziel, fehler);
+    return !fehler && !std::filesystem::exists(std::filesystem::symlink_status(ziel, fehler));
+}
+
+QString TWebUpdater::VerweisImZiel() const
+{
+    for (const TWUFile& datei : m_arFiles) {
+        QString weg;
+        for (const QString& teil : datei.Path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            weg = weg.isEmpty() ? teil : weg + QLatin1Char('/') + teil;
+            const QFileInfo ordner(m_sProgrammPfad + weg);
+            if (IstVerweis(ordner.filePath()) || (ordner.exists() && !ordner.isDir()))
+                return weg;
+        }
+        const QString relativ = datei.Relativ();
+        if (IstVerweis(m_sProgrammPfad + relativ) || QFileInfo(m_sProgrammPfad + relativ).isDir())
+            return relativ;
+    }
+    return {};
+}
+
+void TWebUpdater::EntferneDownload()
+{
+    if (!EntferneOhneVerweise(m_sDownloadPfad))
+        Log(QStringLiteral("Download-Ordner kann nicht entfernt werden: ") + m_sDownloadPfad,
+            TOwnLogLevel::error);
+}
+
 void TWebUpdater::Fehler(int iErrorNum, const QString& p)
 {
     if (OnError)
@@ -194,7 +256,9 @@ void TWebUpdater::Fehler(int iErrorNum, const QString& p)
 
 void TWebUpdater::EntferneLeerenDownloadOrdner()
 {
-    QDir().rmdir(m_sDownloadPfad);
+    // Never through a link: that would remove a folder outside.
+    if (!IstVerweis(m_sDownloadPfad))
+        QDir().rmdir(m_sDownloadPfad);
 }
 
 void TWebUpdater::Abbrechen()
@@ -240,7 +304,10 @@ void TWebUpdater::CheckForUpdates()
         Fehler(kwuFehlerIni, m_sIniName);
         return;
     }
-    if (!QDir().mkpath(m_sDownloadPfad)) {
+    // A link in place of the download folder is removed (the link, not what
+    // it points to): the folder is the program's own.
+    if ((IstVerweis(m_sDownloadPfad) && !EntferneOhneVerweise(m_sDownloadPfad)) ||
+        !QDir().mkpath(m_sDownloadPfad)) {
         Fehler(kwuFehlerOrdner, m_sDownloadPfad);
         return;
     }
@@ -259,6 +326,17 @@ void TWebUpdater::CheckForUpdates()
 
     m_arFiles.clear();
     m_sStartFile.clear();
+    m_iAbgelehntFehler = 0;
+    m_sAbgelehnt.clear();
+    // A file left out makes the release incomplete: the first one is what a
+    // download names when it refuses to start.
+    auto lehneAb = [this](int iErrorNum, const QString& sName) {
+        if (m_iAbgelehntFehler == 0) {
+            m_iAbgelehntFehler = iErrorNum;
+            m_sAbgelehnt = sName;
+        }
+        Fehler(iErrorNum, sName);
+    };
     TKwHttpRequest http(&m_fAbbrechen);
     for (int n = 1; !m_fAbbrechen; ++n) {
         const QString sektion = QStringLiteral("file%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -270,29 +348,29 @@ void TWebUpdater::CheckForUpdates()
         bool pfadOk = false;
         datei.Path = SicherePfad(werte.value(QStringLiteral("path")), pfadOk);
         datei.Sha256 = werte.value(QStringLiteral("sha256")).toLower();
-        if (!SichererName(datei.name) || !pfadOk || !IstSha256(datei.Sha256)) {
+        bool sizeOk = false;
+        datei.Size = werte.value(QStringLiteral("size")).toLongLong(&sizeOk);
+        if (!SichererName(datei.name) || !pfadOk || !IstSha256(datei.Sha256) || !sizeOk || datei.Size < 0) {
             // Only a plain name in a plain folder below the program folder,
-            // with the digest it must have, can be installed.
-            Log(QStringLiteral("Update-Datei abgelehnt (Name, Pfad oder SHA256 ungültig): ") + datei.name +
-                    QStringLiteral(" Pfad: ") + werte.value(QStringLiteral("path")),
+            // with the size and digest it must have, can be installed.
+            Log(QStringLiteral("Update-Datei abgelehnt (Name, Pfad, Size oder SHA256 ungültig): ") +
+                    datei.name + QStringLiteral(" Pfad: ") + werte.value(QStringLiteral("path")),
                 TOwnLogLevel::error);
-            Fehler(kwuFehlerDateiFehlt, datei.name);
+            lehneAb(kwuFehlerUngueltig, datei.name.isEmpty()
+                                            ? QStringLiteral("File%1").arg(n, 3, 10, QLatin1Char('0'))
+                                            : datei.name);
             continue;
         }
         long status = 0;
         qint64 laenge = 0;
-        if (http.Head(m_sUpdateURL + Encoded(datei.Path.isEmpty()
-                                                 ? datei.name
-                                                 : datei.Path + QLatin1Char('/') + datei.name),
-                      status, laenge) &&
-            status == 200) {
+        if (http.Head(m_sUpdateURL + Encoded(datei.Relativ()), status, laenge) && status == 200) {
             m_arFiles.append(datei);
             bool ok = false;
             if (m_sStartFile.isEmpty() && werte.value(QStringLiteral("start")).toInt(&ok) != 0 && ok)
-                m_sStartFile = datei.Path.isEmpty() ? datei.name : datei.Path + QLatin1Char('/') + datei.name;
+                m_sStartFile = datei.Relativ();
         } else {
             Log(QStringLiteral("Update-Datei fehlt auf dem Server: ") + datei.name, TOwnLogLevel::error);
-            Fehler(kwuFehlerDateiFehlt, datei.name);
+            lehneAb(kwuFehlerDateiFehlt, datei.name);
         }
     }
     if (m_fAbbrechen)
@@ -334,6 +412,21 @@ void TWebUpdater::DownloadStart()
     m_fDownloadKomplett = false;
     m_iDownloaded = 0;
     m_iAllFileSize = 0;
+    // A release is installed whole or not at all: when the check could not
+    // take one of its files, none of them is fetched.
+    if (m_iAbgelehntFehler != 0 || m_arFiles.isEmpty()) {
+        Log(QStringLiteral("Update nicht gestartet, die Version ist unvollständig: ") +
+                (m_iAbgelehntFehler != 0 ? m_sAbgelehnt : m_sIniName),
+            TOwnLogLevel::error);
+        EntferneDownload();
+        if (m_iAbgelehntFehler != 0)
+            Fehler(m_iAbgelehntFehler, m_sAbgelehnt);
+        else
+            Fehler(kwuFehlerLeer, m_sIniName);
+        return;
+    }
+    for (const TWUFile& datei : m_arFiles)
+        m_iAllFileSize += datei.Size;
     m_obDownloadThread = new TDownloadThread(this);
     m_obDownloadThread->start();
 }
@@ -352,12 +445,28 @@ void TWebUpdater::DownloadFertig(bool fOk)
     WaitForDownload();
     if (!fOk)
         return;
+    if (!PruefeZiele())
+        return;
     m_fDownloadKomplett = true;
     bool start = false;
     if (OnDownloadCompleted)
         OnDownloadCompleted(this, start);
     if (start)
         Restart(true);
+}
+
+bool TWebUpdater::PruefeZiele()
+{
+    const QString verweis = VerweisImZiel();
+    if (verweis.isEmpty())
+        return true;
+    Log(QStringLiteral(
+            "Update nicht installiert, im Programmordner ist ein Verweis oder etwas Unerwartetes: ") +
+            verweis,
+        TOwnLogLevel::error);
+    EntferneDownload();
+    Fehler(kwuFehlerVerweis, verweis);
+    return false;
 }
 
 QString TWebUpdater::SkriptText() const
@@ -374,27 +483,61 @@ QString TWebUpdater::SkriptText() const
         text += QStringLiteral("\"%1%2\"\r\n").arg(programm, QDir::toNativeSeparators(m_sStartFile));
     return text;
 #else
-    QString text = QStringLiteral("#!/bin/sh\n"
-                                  "# Installs the checked update once the program has ended.\n");
+    QString text =
+        QStringLiteral("#!/bin/sh\n"
+                       "# Installs the checked update once the program has ended. It writes only\n"
+                       "# into real folders below the program folder: when a folder on the way or\n"
+                       "# a file to replace is a link (or not what it must be), it installs\n"
+                       "# nothing and starts the old program again.\n");
     text += QStringLiteral("pid=%1\n").arg(m_iWartenAufProzess);
     text += QStringLiteral("while kill -0 \"$pid\" 2>/dev/null; do sleep 0.2; done\n");
+    text += QStringLiteral("prog=%1\ndl=%2\n")
+                .arg(ShellWort(m_sProgrammPfad.chopped(1)), ShellWort(m_sDownloadPfad.chopped(1)));
+    text += QStringLiteral(
+        "ordner() { [ ! -L \"$prog/$1\" ] && { [ -d \"$prog/$1\" ] || [ ! -e \"$prog/$1\" ]; }; }\n"
+        "ziel() { for z in \"$prog/$1\" \"$prog/$1.neu\"; do\n"
+        "  if [ -L \"$z\" ] || [ -d \"$z\" ]; then return 1; fi; done; }\n"
+        "mache() { [ -d \"$prog/$1\" ] || mkdir -- \"$prog/$1\"; }\n"
+        // Copy beside the old file and rename afterwards: a copy of the
+        // program that still runs elsewhere keeps its file, and nothing is
+        // half-written.
+        "kopiere() { cp --remove-destination -- \"$dl/$1\" \"$prog/$1.neu\" || return 1\n"
+        "  if [ -e \"$prog/$1\" ]; then chmod --reference=\"$prog/$1\" -- \"$prog/$1.neu\"; fi; }\n"
+        "ok=1\n");
+    QStringList ordner;
     for (const TWUFile& datei : m_arFiles) {
-        const QString relativ =
-            datei.Path.isEmpty() ? datei.name : datei.Path + QLatin1Char('/') + datei.name;
-        const QString ziel = m_sProgrammPfad + relativ;
-        if (!datei.Path.isEmpty())
-            text += QStringLiteral("mkdir -p %1 || exit 1\n").arg(ShellWort(m_sProgrammPfad + datei.Path));
-        // Copy beside the old file and rename: a copy of the program that
-        // still runs elsewhere keeps its file, and nothing is half-written.
-        const QString neu = ShellWort(ziel + QStringLiteral(".neu"));
-        text += QStringLiteral("cp -f %1 %2 || exit 1\n").arg(ShellWort(m_sDownloadPfad + relativ), neu);
-        text += QStringLiteral("if [ -e %1 ]; then chmod --reference=%1 %2; fi\n").arg(ShellWort(ziel), neu);
-        text += QStringLiteral("mv -f %1 %2 || exit 1\n").arg(neu, ShellWort(ziel));
+        QString weg;
+        for (const QString& teil : datei.Path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            weg = weg.isEmpty() ? teil : weg + QLatin1Char('/') + teil;
+            if (!ordner.contains(weg))
+                ordner.append(weg);
+        }
     }
-    text += QStringLiteral("rm -rf %1\n").arg(ShellWort(m_sDownloadPfad));
+    for (const QString& weg : ordner)
+        text += QStringLiteral("ordner %1 || ok=0\n").arg(ShellWort(weg));
+    for (const TWUFile& datei : m_arFiles)
+        text += QStringLiteral("ziel %1 || ok=0\n").arg(ShellWort(datei.Relativ()));
+    for (const QString& weg : ordner)
+        text += QStringLiteral("[ $ok = 1 ] && mache %1 && ordner %1 || ok=0\n").arg(ShellWort(weg));
+    for (const TWUFile& datei : m_arFiles)
+        text += QStringLiteral("[ $ok = 1 ] && kopiere %1 || ok=0\n").arg(ShellWort(datei.Relativ()));
+    text += QStringLiteral("if [ $ok = 1 ]; then\n");
+    for (const TWUFile& datei : m_arFiles) {
+        const QString ziel = ShellWort(m_sProgrammPfad + datei.Relativ());
+        const QString neu = ShellWort(m_sProgrammPfad + datei.Relativ() + QStringLiteral(".neu"));
+        text += QStringLiteral("  mv -fT -- %1 %2\n").arg(neu, ziel);
+    }
+    text += QStringLiteral("else\n");
+    for (const TWUFile& datei : m_arFiles)
+        text += QStringLiteral("  rm -f -- %1\n")
+                    .arg(ShellWort(m_sProgrammPfad + datei.Relativ() + QStringLiteral(".neu")));
+    text += QStringLiteral("fi\n");
+    text += QStringLiteral("rm -rf -- \"$dl\"\n");
     if (!m_sStartFile.isEmpty()) {
         const QString start = ShellWort(m_sProgrammPfad + m_sStartFile);
-        text += QStringLiteral("chmod u+x %1\ncd %2 && exec %1\n").arg(start, ShellWort(m_sProgrammPfad));
+        text += QStringLiteral("if [ -f %1 ] && [ ! -L %1 ]; then\n"
+                               "  chmod u+x -- %1\n  cd -- \"$prog\" && exec %1\nfi\n")
+                    .arg(start);
     }
     return text;
 #endif
@@ -404,6 +547,11 @@ bool TWebUpdater::Restart(bool fCloseProgram)
 {
     if (!m_fDownloadKomplett) {
         Fehler(kwuFehlerSkript, m_sSkriptName);
+        return false;
+    }
+    // The program folder may have changed since the download ended.
+    if (!PruefeZiele()) {
+        m_fDownloadKomplett = false;
         return false;
     }
     QSaveFile skript(m_sSkriptName);
@@ -457,7 +605,7 @@ QString TWebUpdater::FehlerText(int iErrorNum, const QString& p)
                               "Das Update wurde abgebrochen, es wurde nichts installiert.")
             .arg(p);
     case kwuFehlerAbgebrochen:
-        return QStringLiteral("Der Download der Datei \"%1\" wurde unterbrochen. "
+        return QStringLiteral("Der Download der Datei \"%1\" wurde unterbrochen oder dauerte zu lange. "
                               "Das Update wurde abgebrochen, es wurde nichts installiert. "
                               "Bitte versuchen Sie es später noch einmal.")
             .arg(p);
@@ -468,6 +616,26 @@ QString TWebUpdater::FehlerText(int iErrorNum, const QString& p)
     case kwuFehlerSkript:
         return QStringLiteral("Das Update-Skript \"%1\" kann nicht geschrieben oder gestartet werden. "
                               "Es wurde nichts installiert.")
+            .arg(p);
+    case kwuFehlerUngueltig:
+        return QStringLiteral("Die Datei \"%1\" ist in der Update-Beschreibung nicht zulässig angegeben "
+                              "(Name, Ordner, Grösse oder Prüfsumme). "
+                              "Das Update wurde abgebrochen, es wurde nichts installiert.")
+            .arg(p);
+    case kwuFehlerGroesse:
+        return QStringLiteral(
+                   "Die Datei \"%1\" ist grösser als in der signierten Update-Beschreibung angegeben. "
+                   "Der Download wurde gestoppt, das Update abgebrochen, es wurde nichts installiert.")
+            .arg(p);
+    case kwuFehlerVerweis:
+        return QStringLiteral(
+                   "Im Programmordner ist \"%1\" eine Verknüpfung (symbolischer Link) oder kein "
+                   "gewöhnlicher Ordner bzw. keine gewöhnliche Datei. Das Update schreibt nur in den "
+                   "Programmordner selbst; es wurde abgebrochen, es wurde nichts installiert.")
+            .arg(p);
+    case kwuFehlerLeer:
+        return QStringLiteral("Die Update-Beschreibung \"%1\" nennt keine Dateien. "
+                              "Das Update wurde abgebrochen, es wurde nichts installiert.")
             .arg(p);
     default:
         return QStringLiteral("Das Update ist fehlgeschlagen (Fehler %1).").arg(iErrorNum);

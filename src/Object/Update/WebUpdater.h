@@ -13,17 +13,22 @@ class TDownloadThread;
 struct TWUFile
 {
     QString name;
-    QString Path;   // a plain relative folder with "/" separators, or empty
-    QString Sha256; // lower-case hex digest the downloaded file must have
+    QString Path;    // a plain relative folder with "/" separators, or empty
+    QString Sha256;  // lower-case hex digest the downloaded file must have
+    qint64 Size = 0; // bytes the downloaded file has
+
+    // Where the file lies below the program or the download folder.
+    QString Relativ() const { return Path.isEmpty() ? name : Path + QLatin1Char('/') + name; }
 };
 
 // Keeps the program up to date from the maker's download folder: reads the
 // description file "UpdateInfo.ini" and its signature, compares the offered
 // version with the running one, downloads the listed files one after the
-// other into the download folder beside the program, checks each against the
-// SHA-256 the signed description names, and only when every file is there
-// and matches writes the install script that replaces the program after it
-// has ended.
+// other into a download folder beside the program that it makes anew, checks
+// each against the size and SHA-256 the signed description names, and only
+// when every file of the release is there and matches writes the install
+// script that replaces the program after it has ended. A release is
+// installed whole or not at all, and nothing is written through a link.
 //
 // CheckForUpdates runs on whatever thread calls it (the check thread) and
 // calls OnUpdateFound / OnNoUpdateFound / OnError there. The download runs on
@@ -37,12 +42,16 @@ public:
     enum
     {
         kwuFehlerIni = 1,         // the description file cannot be fetched or is not signed
-        kwuFehlerDateiFehlt = 2,  // a listed file is not on the server or not acceptable
+        kwuFehlerDateiFehlt = 2,  // a listed file is not on the server
         kwuFehlerOrdner = 3,      // the download folder cannot be created
         kwuFehlerDownload = 4,    // a file to download is missing or its folder cannot be made
         kwuFehlerAbgebrochen = 5, // a download broke off
         kwuFehlerPruefsumme = 6,  // a downloaded file does not match the description
         kwuFehlerSkript = 7,      // the install script cannot be written or started
+        kwuFehlerUngueltig = 8,   // the description names a file unsafely or without size or digest
+        kwuFehlerGroesse = 9,     // a file is announced or sent larger than the description says
+        kwuFehlerVerweis = 10,    // a folder or file on the way to an installed file is a link
+        kwuFehlerLeer = 11,       // the description names no file
     };
 
     explicit TWebUpdater(QObject* obOwner = nullptr);
@@ -95,6 +104,11 @@ public:
     void SetProgrammVersion(const QString& sVersion) { m_sProgrammVersion = sVersion; }
     // The process the install script waits for; the program's own by default.
     void SetWartenAufProzess(qint64 iPid) { m_iWartenAufProzess = iPid; }
+    // How long one file may take in all: iGrundSekunden plus one second per
+    // iBytesProSekunde of its size (by default five minutes plus 32 kB/s,
+    // besides the stop after a minute without data).
+    void SetZeitLimit(int iGrundSekunden, qint64 iBytesProSekunde);
+    long ZeitLimit(qint64 iSize) const;
 
     // The ten-digit comparison text of four version numbers.
     static QString VergleichsText(int iMajor, int iMinor, int iRelease, int iBuild);
@@ -104,10 +118,25 @@ public:
     static QString SicherePfad(const QString& sPath, bool& fOk);
     static bool SichererName(const QString& sName);
 
+    // Removes a file or folder tree; a link is removed itself, never what
+    // it points to.
+    static bool EntferneOhneVerweise(const QString& sPfad);
+    // Whether the entry itself is a link (a symbolic link or a junction).
+    static bool IstVerweis(const QString& sPfad);
+    // The first folder on the way to an installed file, or installed file,
+    // that is a link or not what it must be ("/" separators, relative to
+    // the program folder); empty when every file of the release would be
+    // written to a real place inside the program folder.
+    QString VerweisImZiel() const;
+
 private:
     friend class TDownloadThread;
     void Fehler(int iErrorNum, const QString& p);
     void EntferneLeerenDownloadOrdner();
+    void EntferneDownload();
+    // False (with OnError 10, the download removed) when VerweisImZiel
+    // finds something.
+    bool PruefeZiele();
     bool FetchDescription(QByteArray& arIni);
     void DownloadFertig(bool fOk);
     QString SkriptText() const;
@@ -126,6 +155,12 @@ private:
     QString m_sProgrammVersion;
     qint64 m_iWartenAufProzess = 0;
     qint64 m_iDownloaded = 0;
+    // The first file of the description that the check could not accept:
+    // the release is then not installed.
+    int m_iAbgelehntFehler = 0;
+    QString m_sAbgelehnt;
+    int m_iZeitGrund = 300;
+    qint64 m_iZeitRate = 32768;
     bool m_fDownloadKomplett = false;
     std::atomic<bool> m_fAbbrechen{false};
     TDownloadThread* m_obDownloadThread = nullptr;
