@@ -10,7 +10,7 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -385,7 +385,8 @@ private Q_SLOTS:
         dlg.InitDialog();
         dlg.ShowDialog();
         dlg.show();
-        QVERIFY(QFontInfo(dlg.m_MemInfo->font()).fixedPitch());
+        // the system's fixed-width font, whichever fonts the machine has
+        QCOMPARE(dlg.m_MemInfo->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
         QCOMPARE(dlg.BtnOk()->text(), QStringLiteral("Schliessen"));
 
         QGuiApplication::clipboard()->clear();
