@@ -13,11 +13,32 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <vector>
+
+namespace {
+// Copies the whole home, the attachment databases that its main database
+// refers to included: the program rightly never makes a referenced one anew.
+bool KopiereHeim(const QString& sVon, const QString& sNach)
+{
+    QDirIterator it(sVon, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        const QString relativ = QDir(sVon).relativeFilePath(datei);
+        if (relativ == QStringLiteral("complete"))
+            continue;
+        const QString ziel = QDir(sNach).filePath(relativ);
+        if (!QDir().mkpath(QFileInfo(ziel).absolutePath()) || !QFile::copy(datei, ziel))
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 TBenchHome::TBenchHome(int& argc, char** argv)
 {
@@ -41,10 +62,8 @@ TBenchHome::TBenchHome(int& argc, char** argv)
     m_dScale = scale;
     try {
         const QString home = EnsureHome(scale);
-        QDir().mkpath(ArbeitsPfad() + QStringLiteral("/Database"));
-        if (!QFile::copy(home + QStringLiteral("/Database/morvendo.abs"),
-                         ArbeitsPfad() + QStringLiteral("/Database/morvendo.abs"))) {
-            std::fprintf(stderr, "Die Datenbank kann nicht kopiert werden\n");
+        if (!KopiereHeim(home, ArbeitsPfad())) {
+            std::fprintf(stderr, "Das Testheim kann nicht kopiert werden\n");
             return;
         }
         m_fReady = true;

@@ -5,7 +5,7 @@
 //   bench_storage [--scale=F] [benchmark options]
 //
 // The generated home is cached in bench-data/ beside the program; every run
-// works on a fresh copy of its main database (BenchHome).
+// works on a fresh copy of it (BenchHome).
 
 #include "BenchHome.h"
 

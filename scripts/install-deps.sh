@@ -12,7 +12,7 @@ PACKAGES=(
   libgmime-3.0-dev libgsf-1-dev
   postgresql libpq-dev
   libbenchmark-dev clang libclang-rt-14-dev clang-format
-  python3-pyftpdlib python3-openssl poppler-utils
+  python3-pyftpdlib python3-openssl poppler-utils vsftpd
 )
 # SQLCipher 4 lives in bookworm-backports only.
 BACKPORT_PACKAGES=(libsqlcipher-dev sqlcipher)
@@ -27,7 +27,19 @@ done
 if dpkg-query -W -f='${Version}' libsqlcipher-dev 2>/dev/null | grep -q '^3\.'; then
   missing+=(libsqlcipher-dev sqlcipher)
 fi
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# ProFTPD (with mod_tls) and Pure-FTPd for the homepage export's tests. Each
+# of Debian's FTP servers conflicts with the others ("ftp-server"), so only
+# vsftpd is installed; these two are unpacked into a folder of their own that
+# nothing of the system uses, and only the libraries they need are installed.
+FTPD_PACKAGES=(proftpd-core proftpd-mod-crypto pure-ftpd)
+FTPD_DIR=/opt/morvendo-ftpd
+ftpd_missing() {
+  [ ! -x "$FTPD_DIR/usr/sbin/proftpd" ] || [ ! -f "$FTPD_DIR/usr/lib/proftpd/mod_tls.so" ] ||
+    [ ! -x "$FTPD_DIR/usr/sbin/pure-ftpd" ] || [ ! -x "$FTPD_DIR/usr/bin/pure-pw" ]
+}
+
+[ ${#missing[@]} -eq 0 ] && ! ftpd_missing && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Fehlende Pakete: ${missing[*]}" >&2
@@ -86,3 +98,22 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${PACKAGES[@]}"
 apt-get install -y -q --no-install-recommends -t "${codename}-backports" "${BACKPORT_PACKAGES[@]}"
+
+if ftpd_missing; then
+  tmp=$(mktemp -d)
+  (cd "$tmp" && apt-get download -q "${FTPD_PACKAGES[@]}")
+  libs=()
+  for deb in "$tmp"/*.deb; do
+    for dep in $(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//' | tr -d ' '); do
+      case "$dep" in lib*) libs+=("$dep") ;; esac
+    done
+  done
+  apt-get install -y -q --no-install-recommends "${libs[@]}"
+  rm -rf "$FTPD_DIR.neu"
+  mkdir -p "$FTPD_DIR.neu"
+  for deb in "$tmp"/*.deb; do
+    dpkg-deb -x "$deb" "$FTPD_DIR.neu"
+  done
+  rm -rf "$FTPD_DIR" "$tmp"
+  mv "$FTPD_DIR.neu" "$FTPD_DIR"
+fi

@@ -2,6 +2,7 @@
 
 #include "KwSystemInfo.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,11 +18,10 @@ TDlgSystemInfo::TDlgSystemInfo(QWidget* obParent) : TDlgBasis(obParent)
     m_MemInfo->setObjectName(QStringLiteral("m_MemInfo"));
     m_MemInfo->setReadOnly(true);
     m_MemInfo->setAccessibleName(QStringLiteral("Systeminformationen"));
-    // The report's columns line up only in a fixed-width font; where Courier
-    // New is not installed the style hint picks another fixed-width one.
-    QFont schrift(QStringLiteral("Courier New"));
-    schrift.setStyleHint(QFont::TypeWriter);
-    schrift.setFixedPitch(true);
+    // The report's columns line up only in a fixed-width font: the one the
+    // system names for that. A family asked for by name may resolve to a
+    // proportional font where a substitute of that name is installed.
+    const QFont schrift = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_MemInfo->setFont(schrift);
     m_MemInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_MemInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,6 +1,7 @@
 #include "KwKommandozeile.h"
 #include "KwStartup.h"
 #include "OwnApplication.h"
+#include "OwnDateiAnzeige.h"
 #include "OwnUserPromptWidget.h"
 
 #include <QApplication>
@@ -37,8 +38,12 @@ int main(int argc, char* argv[])
     // Every message of the program goes through this binding.
     TOwnUserPromptWidget prompt;
     TOwnUserPrompt::Set(&prompt);
+    // Reports and attachments are shown with the desktop's programs.
+    TOwnDateiAnzeige anzeige;
+    TOwnDateiAnzeige::Set(&anzeige);
     const int exitCode = TKwStartup::RunGuarded();
     TKwStartup::DestroySingletons();
+    TOwnDateiAnzeige::Set(nullptr);
     TOwnUserPrompt::Set(nullptr);
     return exitCode;
 }

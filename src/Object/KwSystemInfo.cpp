@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkInterface>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QSysInfo>
@@ -100,17 +101,45 @@ QStringList ZeilenOhneUmbruch(const QString& sText)
     return zeilen;
 }
 
+// Credentials inside a value, whatever its key is called: the password of an
+// address's "user:password@", and parameters whose name says they hold a
+// secret ("token=", "key=", "password=", "passwort=", "api_key=" …) in an
+// address's query or a connection text.
+QString MaskiereWert(const QString& sWert)
+{
+    // A password may hold "/", "?" or "@" as typed: up to the last "@";
+    // masking a little more than the password is the safe side.
+    static const QRegularExpression adresse(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://[^:/?#@\\s]*:)\\S+@"));
+    static const QRegularExpression parameter(
+        QStringLiteral("(?:^|[?&;,\\s])([A-Za-z_][A-Za-z0-9_.-]*)\\s*=\\s*('[^']*'|\"[^\"]*\"|[^&;,\\s#]*)"));
+    QString wert = sWert;
+    wert.replace(adresse,
+                 QStringLiteral("\\1") + TKwInstallation::Masked(QStringLiteral("x")) + QLatin1Char('@'));
+    QString result;
+    qsizetype bis = 0;
+    QRegularExpressionMatchIterator it = parameter.globalMatch(wert);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch treffer = it.next();
+        if (treffer.capturedLength(2) == 0 || !TKwSystemInfo::IstGeheimerSchluessel(treffer.captured(1)))
+            continue;
+        result +=
+            wert.mid(bis, treffer.capturedStart(2) - bis) + TKwInstallation::Masked(treffer.captured(2));
+        bis = treffer.capturedEnd(2);
+    }
+    return result + wert.mid(bis);
+}
+
 QString MaskiereZeile(const QString& sZeile)
 {
     const qsizetype gleich = sZeile.indexOf(QLatin1Char('='));
     if (gleich <= 0)
-        return sZeile;
+        return MaskiereWert(sZeile);
     QString key = sZeile.left(gleich).trimmed();
     // an old value left in a comment is a secret all the same
     while (key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('#')))
         key = key.mid(1).trimmed();
     if (!TKwSystemInfo::IstGeheimerSchluessel(key))
-        return sZeile;
+        return sZeile.left(gleich + 1) + MaskiereWert(sZeile.mid(gleich + 1));
     const QString wert = sZeile.mid(gleich + 1);
     qsizetype blanks = 0;
     while (blanks < wert.size() && wert.at(blanks).isSpace())

@@ -29,6 +29,12 @@ TOwnPromptResult TOwnUserPrompt::SafeAnswer(TOwnPromptButtons eButtons)
     return TOwnPromptResult::Ok;
 }
 
+QString TOwnUserPrompt::OfferSaveAs(const QString& sText, const QString&)
+{
+    Show(TOwnPromptKind::Information, sText, TOwnPromptButtons::Ok);
+    return QString();
+}
+
 TOwnUserPrompt& TOwnUserPrompt::Get()
 {
     TOwnUserPrompt* prompt = g_prompt.load();

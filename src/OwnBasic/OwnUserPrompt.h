@@ -33,6 +33,10 @@ class TOwnUserPrompt
 public:
     virtual ~TOwnUserPrompt() = default;
     virtual TOwnPromptResult Show(TOwnPromptKind eKind, const QString& sText, TOwnPromptButtons eButtons) = 0;
+    // Tells sText about a file and offers to keep a copy of it elsewhere
+    // ("Speichern unter…", sDateiName proposed): the place chosen, or empty.
+    // Here: only tells.
+    virtual QString OfferSaveAs(const QString& sText, const QString& sDateiName);
 
     // The binding in force; never null.
     static TOwnUserPrompt& Get();

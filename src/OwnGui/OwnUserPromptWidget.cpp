@@ -1,8 +1,11 @@
 #include "OwnUserPromptWidget.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace {
@@ -78,4 +81,33 @@ TOwnPromptResult TOwnUserPromptWidget::ShowHere(TOwnPromptKind eKind, const QStr
         return firstResult;
     // Closed without a button (the application quitting): the safe answer.
     return second ? secondResult : firstResult;
+}
+
+QString TOwnUserPromptWidget::OfferSaveAs(const QString& sText, const QString& sDateiName)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return OfferSaveAsHere(sText, sDateiName);
+    QString result;
+    QMetaObject::invokeMethod(
+        app, [&] { result = OfferSaveAsHere(sText, sDateiName); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+QString TOwnUserPromptWidget::OfferSaveAsHere(const QString& sText, const QString& sDateiName)
+{
+    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), sText,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* speichern = box.addButton(QStringLiteral("Speichern unter…"), QMessageBox::ActionRole);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    if (box.clickedButton() != speichern)
+        return QString();
+    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), QStringLiteral("Speichern unter"),
+        QDir(ordner.isEmpty() ? QDir::homePath() : ordner).filePath(sDateiName));
 }

@@ -11,7 +11,11 @@ class TOwnUserPromptWidget : public TOwnUserPrompt
 {
 public:
     TOwnPromptResult Show(TOwnPromptKind eKind, const QString& sText, TOwnPromptButtons eButtons) override;
+    // The message with "Speichern unter…" beside "OK"; that button asks for
+    // the place in the file dialog.
+    QString OfferSaveAs(const QString& sText, const QString& sDateiName) override;
 
 private:
+    static QString OfferSaveAsHere(const QString& sText, const QString& sDateiName);
     static TOwnPromptResult ShowHere(TOwnPromptKind eKind, const QString& sText, TOwnPromptButtons eButtons);
 };

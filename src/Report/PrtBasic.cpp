@@ -2,19 +2,27 @@
 
 #include "KwHelper.h"
 #include "OwnAppPaths.h"
+#include "OwnDateiAnzeige.h"
 #include "OwnException.h"
 #include "OwnLogger.h"
-#include "OwnUserPrompt.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QSaveFile>
-#include <QUrl>
 
 namespace {
+QString NichtAngezeigtText()
+{
+    return QStringLiteral("Es ist kein Programm zum Anzeigen von PDF-Dateien eingerichtet. Die Datei liegt "
+                          "hier:\n%1\n\nSie wird gelöscht, wenn das Programm endet. Mit \"Speichern unter…\" "
+                          "legen Sie eine Kopie an einem Ort Ihrer Wahl ab.");
+}
+
+// The desktop's viewer; whether it could show the file is known only later,
+// and the user is told then.
 bool DesktopOeffner(const QString& sDatei)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(sDatei));
+    TOwnDateiAnzeige::Anzeigen(sDatei, NichtAngezeigtText());
+    return true;
 }
 
 TPrtBasic::TPdfOeffner& Oeffner()
@@ -119,7 +127,5 @@ void TPrtBasic::ExportPdf(const QString& sTitel)
     TOwnLogger::GetLogger(QStringLiteral("TPrtBasic"))
         .Log(QStringLiteral("Bericht geschrieben, Seiten"), m_iSeiten, TOwnLogLevel::info);
     if (!Oeffner()(datei))
-        TOwnUserPrompt::Info(QStringLiteral("Es ist kein Programm zum Anzeigen von PDF-Dateien eingerichtet. "
-                                            "Die Datei liegt hier:\n%1")
-                                 .arg(QDir::toNativeSeparators(datei)));
+        TOwnDateiAnzeige::NichtAngezeigt(datei, NichtAngezeigtText());
 }

@@ -10,7 +10,7 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -279,6 +279,40 @@ private Q_SLOTS:
                  1);
     }
 
+    // Credentials inside a value are masked whatever the value's key is
+    // called; the rest of the value stays readable.
+    void credentialsInsideValuesMasked_data()
+    {
+        QTest::addColumn<QString>("zeile");
+        QTest::addColumn<QString>("bericht");
+        const QString m = QStringLiteral("********");
+        QTest::newRow("Adresse mit Passwort") << "UpdateURL=https://heim:S3cr/t!@update.example.invalid/x"
+                                              << "UpdateURL=https://heim:" + m + "@update.example.invalid/x";
+        QTest::newRow("@ im Passwort") << "Quelle=ftp://heim:a@b@ftp.example.invalid"
+                                       << "Quelle=ftp://heim:" + m + "@ftp.example.invalid";
+        QTest::newRow("token") << "HerstellerURL=https://example.invalid/dl?token=abc123&lang=de"
+                               << "HerstellerURL=https://example.invalid/dl?token=" + m + "&lang=de";
+        QTest::newRow("KEY und Passwort") << "Adresse=https://example.invalid/?KEY=k1;Passwort=p2"
+                                          << "Adresse=https://example.invalid/?KEY=" + m + ";Passwort=" + m;
+        QTest::newRow("api_key") << "Support=api_key=xyz"
+                                 << "Support=api_key=" + m;
+        QTest::newRow("Verbindungstext") << "Verbindung=host=db.example.invalid password='a b' user=heim"
+                                         << "Verbindung=host=db.example.invalid password=" + m + " user=heim";
+        QTest::newRow("in einem Kommentar") << "; alt: ftp://heim:alt99@ftp.example.invalid"
+                                            << "; alt: ftp://heim:" + m + "@ftp.example.invalid";
+        QTest::newRow("Port statt Passwort") << "URL=https://example.invalid:8443/pfad?a=1&leer="
+                                             << "URL=https://example.invalid:8443/pfad?a=1&leer=";
+        QTest::newRow("Adresse ohne Passwort") << "Mail=mailto:heim@example.invalid ftp://heim:@h"
+                                               << "Mail=mailto:heim@example.invalid ftp://heim:@h";
+    }
+    void credentialsInsideValuesMasked()
+    {
+        QFETCH(QString, zeile);
+        QFETCH(QString, bericht);
+        const TTestEnv env;
+        QCOMPARE(TKwSystemInfo::MaskiereGeheimnisse(zeile), bericht);
+    }
+
     // However an editor saved the file, no secret reaches the report.
     void secretsMaskedInEveryEncoding_data()
     {
@@ -385,7 +419,8 @@ private Q_SLOTS:
         dlg.InitDialog();
         dlg.ShowDialog();
         dlg.show();
-        QVERIFY(QFontInfo(dlg.m_MemInfo->font()).fixedPitch());
+        // the system's fixed-width font, whichever fonts the machine has
+        QCOMPARE(dlg.m_MemInfo->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
         QCOMPARE(dlg.BtnOk()->text(), QStringLiteral("Schliessen"));
 
         QGuiApplication::clipboard()->clear();

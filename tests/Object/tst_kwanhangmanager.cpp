@@ -1,6 +1,7 @@
 #include "KwAnhangManager.h"
 #include "KwBoAnhangMeta.h"
 #include "KwDataAccessor.h"
+#include "OwnDateiAnzeige.h"
 #include "TestEnv.h"
 #include "TestPrompt.h"
 
@@ -131,6 +132,35 @@ private Q_SLOTS:
         QCOMPARE(prompt.LastText(),
                  ZuGrossText(QStringLiteral("2’000’000"), QStringLiteral("4’294’967’297")));
         QCOMPARE(TKwAnhangManager::FormatFileSizeToString(size), QStringLiteral("4’294’967 KB"));
+    }
+
+    // An attachment that no program can show: the user is told where the
+    // file lies and may keep a copy, instead of nothing happening at all.
+    void oeffnenOhneProgramm()
+    {
+        TTestEnv env;
+        const QString path = MakeFile(env, QStringLiteral("Unterlagen/Scan.xyz"), 10);
+        const QString oeffner = env.FilePath(QStringLiteral("oeffner"));
+        env.WriteFile(QStringLiteral("oeffner"), "#!/bin/sh\nexit 3\n");
+        QVERIFY(QFile::setPermissions(oeffner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        TOwnDateiAnzeige anzeige(oeffner);
+        TOwnDateiAnzeige::Set(&anzeige);
+        TTestPrompt prompt;
+        prompt.sSpeichernUnter = env.FilePath(QStringLiteral("Kopie.xyz"));
+        TKwBoAnhangMeta meta;
+        TKwAnhangManager::GetInstance().CreateNewAnhangMeta(path, &meta, TKwBoAnhangMeta::kDokumentTypAnhang);
+
+        QCOMPARE(TKwAnhangManager::GetInstance().OpenAnhang(&meta), path);
+
+        QTRY_COMPARE_WITH_TIMEOUT(prompt.Shown().size(), 1, 30000);
+        TOwnDateiAnzeige::Set(nullptr);
+        QCOMPARE(
+            prompt.LastText(),
+            QStringLiteral("Es ist kein Programm zum Anzeigen dieser Datei eingerichtet. Die Datei liegt "
+                           "hier:\n%1\n\nMit \"Speichern unter…\" legen Sie eine Kopie an einem Ort Ihrer "
+                           "Wahl ab.")
+                .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(QFileInfo(env.FilePath(QStringLiteral("Kopie.xyz"))).size(), 10);
     }
 
     void createNewAnhangMeta()

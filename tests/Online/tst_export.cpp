@@ -9,10 +9,18 @@
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -48,55 +56,33 @@ struct TZertifikate
     }
 };
 
-// An FTP server on 127.0.0.1 with a folder of its own, holding
-// /httpdocs/mvdDaten/. Explicit FTPS only, unless made plain.
-class TFtpServer
+// The folder an FTP server serves, holding /httpdocs/mvdDaten/, and what
+// the tests look at in it. What is laid into it belongs to the account the
+// server writes with, as the server's own uploads would.
+class TServerOrdner
 {
 public:
-    struct TArt
-    {
-        bool fTls = true;
-        QString sPasswort = QStringLiteral("geheim");
-        QString sAbbruchBei; // closes the connection at the upload of this file
-    };
-
-    TFtpServer(const TZertifikate& obZert, const TArt& stArt)
+    TServerOrdner(const QString& sRoot, int iUid = -1, int iGid = -1)
+        : m_sRoot(sRoot), m_iUid(iUid), m_iGid(iGid)
     {
         QDir().mkpath(MvdDaten());
-        QStringList args = {QStringLiteral(MORVENDO_FTPSERVER),
-                            "--root",
-                            m_obRoot.path(),
-                            "--user",
-                            "morvendo",
-                            "--password",
-                            stArt.sPasswort};
-        if (stArt.fTls)
-            args << "--cert" << obZert.Cert() << "--key" << obZert.Key();
-        if (!stArt.sAbbruchBei.isEmpty())
-            args << "--drop" << stArt.sAbbruchBei;
-        m_obProzess.setStandardErrorFile(QProcess::nullDevice());
-        m_obProzess.start(QStringLiteral(MORVENDO_PYTHON3), args);
-        while (m_obProzess.waitForReadyRead(10000) && !m_obProzess.canReadLine()) {
-        }
-        m_iPort = m_obProzess.readLine().trimmed().toInt();
-    }
-    ~TFtpServer()
-    {
-        m_obProzess.kill();
-        m_obProzess.waitForFinished();
+        Besitzer(m_sRoot + QStringLiteral("/httpdocs"));
+        Besitzer(MvdDaten());
     }
 
-    bool Laeuft() const { return m_iPort > 0; }
-    QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(m_iPort); }
-    QString MvdDaten() const { return m_obRoot.filePath(QStringLiteral("httpdocs/mvdDaten")); }
+    QString Root() const { return m_sRoot; }
+    QString MvdDaten() const { return m_sRoot + QStringLiteral("/httpdocs/mvdDaten"); }
 
     void Lege(const QString& sOrdner, const QStringList& arDateien) const
     {
         QDir(MvdDaten()).mkpath(sOrdner);
+        Besitzer(MvdDaten() + '/' + sOrdner);
         for (const QString& name : arDateien) {
             QFile datei(MvdDaten() + '/' + sOrdner + '/' + name);
             QVERIFY(datei.open(QIODevice::WriteOnly));
             datei.write("voriger Export: " + name.toUtf8());
+            datei.close();
+            Besitzer(datei.fileName());
         }
     }
     // Every folder and file below mvdDaten, files with their content.
@@ -125,10 +111,356 @@ public:
     }
 
 private:
+    void Besitzer(const QString& sPfad) const
+    {
+#ifdef Q_OS_UNIX
+        if (m_iUid >= 0)
+            QVERIFY2(::chown(QFile::encodeName(sPfad).constData(), uid_t(m_iUid), gid_t(m_iGid)) == 0,
+                     qPrintable(sPfad));
+#else
+        Q_UNUSED(sPfad);
+#endif
+    }
+
+    QString m_sRoot;
+    int m_iUid;
+    int m_iGid;
+};
+
+// The Python server, for what a real server does not do on request: it
+// closes the connection when the client starts to store a given file.
+class TFtpServer
+{
+public:
+    struct TArt
+    {
+        QString sAbbruchBei;
+    };
+
+    TFtpServer(const TZertifikate& obZert, const TArt& stArt) : m_obOrdner(m_obRoot.path())
+    {
+        const QStringList args = {QStringLiteral(MORVENDO_FTPSERVER),
+                                  "--root",
+                                  m_obRoot.path(),
+                                  "--user",
+                                  "morvendo",
+                                  "--password",
+                                  "geheim",
+                                  "--cert",
+                                  obZert.Cert(),
+                                  "--key",
+                                  obZert.Key(),
+                                  "--drop",
+                                  stArt.sAbbruchBei};
+        m_obProzess.setStandardErrorFile(QProcess::nullDevice());
+        m_obProzess.start(QStringLiteral(MORVENDO_PYTHON3), args);
+        while (m_obProzess.waitForReadyRead(10000) && !m_obProzess.canReadLine()) {
+        }
+        m_iPort = m_obProzess.readLine().trimmed().toInt();
+    }
+    ~TFtpServer()
+    {
+        m_obProzess.kill();
+        m_obProzess.waitForFinished();
+    }
+
+    bool Laeuft() const { return m_iPort > 0; }
+    QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(m_iPort); }
+    const TServerOrdner& Ordner() const { return m_obOrdner; }
+
+private:
     QTemporaryDir m_obRoot;
+    TServerOrdner m_obOrdner;
     QProcess m_obProzess;
     int m_iPort = 0;
 };
+
+// The FTP servers hosts run, from the distribution, each started here on
+// 127.0.0.1 with a configuration of its own in a temporary folder: explicit
+// FTPS with exactly the given TLS version, or plain FTP. They keep their
+// defaults where it matters: vsftpd and ProFTPD refuse a data connection
+// whose TLS session does not resume the control connection's.
+enum class EFtpd
+{
+    Vsftpd,
+    ProFtpd,
+    PureFtpd
+};
+
+class TEchterServer
+{
+public:
+    struct TArt
+    {
+        EFtpd eServer = EFtpd::ProFtpd;
+        QString sTls = QStringLiteral("TLSv1.3"); // empty: plain FTP only
+        QString sPasswort = QStringLiteral("geheim");
+    };
+
+    static QString Name(EFtpd eServer)
+    {
+        switch (eServer) {
+        case EFtpd::Vsftpd:
+            return QStringLiteral("vsftpd");
+        case EFtpd::ProFtpd:
+            return QStringLiteral("proftpd");
+        case EFtpd::PureFtpd:
+            return QStringLiteral("pure-ftpd");
+        }
+        return QString();
+    }
+    // The server's program: the system's, or where scripts/install-deps.sh
+    // unpacks the servers that cannot be installed beside vsftpd.
+    static QString Programm(EFtpd eServer)
+    {
+        return QStandardPaths::findExecutable(
+            Name(eServer), {QStringLiteral("/usr/sbin"), QStringLiteral(MORVENDO_FTPD_DIR "/usr/sbin")});
+    }
+    // Why the server cannot run here, or empty.
+    static QString Fehlt(EFtpd eServer)
+    {
+        if (Programm(eServer).isEmpty())
+            return Name(eServer) + QStringLiteral(" fehlt (scripts/install-deps.sh installiert es)");
+#ifdef Q_OS_UNIX
+        // the servers change into the served folder as into the root
+        // (chroot) and serve it under another account
+        if (::geteuid() != 0)
+            return Name(eServer) + QStringLiteral(" braucht root, um den Ordner als Wurzel zu bedienen");
+        return QString();
+#else
+        return Name(eServer) + QStringLiteral(" läuft nur unter Linux");
+#endif
+    }
+
+    TEchterServer(const TZertifikate& obZert, const TArt& stArt) : m_stArt(stArt)
+    {
+        m_obDir.setAutoRemove(true);
+        QFile::setPermissions(m_obDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                  QFile::ExeOther);
+        m_sFehler = Starte(obZert);
+    }
+    ~TEchterServer()
+    {
+        m_obProzess.terminate();
+        if (!m_obProzess.waitForFinished(10000)) {
+            m_obProzess.kill();
+            m_obProzess.waitForFinished();
+        }
+    }
+
+    // Empty when the server answers, else what went wrong.
+    QString Fehler() const
+    {
+        return m_sFehler;
+    }
+    QString Host() const
+    {
+        return QStringLiteral("127.0.0.1:%1").arg(m_iPort);
+    }
+    // vsftpd serves a folder of its own to anonymous logins only.
+    QString User() const
+    {
+        return m_stArt.eServer == EFtpd::Vsftpd ? QStringLiteral("anonymous") : QStringLiteral("morvendo");
+    }
+    const TServerOrdner& Ordner() const
+    {
+        return *m_obOrdner;
+    }
+
+private:
+    QString Pfad(const QString& sName) const
+    {
+        return m_obDir.filePath(sName);
+    }
+
+    bool Schreibe(const QString& sName, const QByteArray& arText) const
+    {
+        QFile datei(Pfad(sName));
+        return datei.open(QIODevice::WriteOnly) && datei.write(arText) == arText.size() &&
+               datei.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    static QString Ausgabe(QProcess& obProzess)
+    {
+        return QString::fromLocal8Bit(obProzess.readAllStandardOutput() + obProzess.readAllStandardError());
+    }
+
+    QString Starte(const TZertifikate& obZert)
+    {
+        const QString programm = Programm(m_stArt.eServer);
+        if (programm.isEmpty())
+            return Fehlt(m_stArt.eServer);
+#ifdef Q_OS_UNIX
+        // the account the server writes with
+        const passwd* konto = ::getpwnam(m_stArt.eServer == EFtpd::Vsftpd ? "ftp" : "nobody");
+        if (!konto)
+            return QStringLiteral("Systembenutzer ftp/nobody fehlt");
+        const QString uid = QString::number(konto->pw_uid), gid = QString::number(konto->pw_gid);
+        const group* gruppeEintrag = ::getgrgid(konto->pw_gid);
+        const QByteArray gruppe = gruppeEintrag ? QByteArray(gruppeEintrag->gr_name) : QByteArray("nogroup");
+        QDir().mkpath(Pfad(QStringLiteral("root")));
+        m_obOrdner = std::make_unique<TServerOrdner>(Pfad(QStringLiteral("root")), int(konto->pw_uid),
+                                                     int(konto->pw_gid));
+#else
+        return Fehlt(m_stArt.eServer);
+#endif
+        // a free port: the server binds it a moment later
+        {
+            QTcpServer frei;
+            if (!frei.listen(QHostAddress::LocalHost))
+                return QStringLiteral("kein freier Port");
+            m_iPort = frei.serverPort();
+        }
+        const QString port = QString::number(m_iPort);
+        const bool tls = !m_stArt.sTls.isEmpty();
+
+        // exactly this TLS version, through OpenSSL's configuration
+        const QByteArray tlsVersion = m_stArt.sTls.toLatin1();
+        if (!Schreibe("openssl.cnf",
+                      "openssl_conf = morvendo_test\n[morvendo_test]\nssl_conf = morvendo_ssl\n"
+                      "[morvendo_ssl]\nsystem_default = morvendo_tls\n[morvendo_tls]\n"
+                      "MinProtocol = " +
+                          (tls ? tlsVersion : "TLSv1.2") +
+                          "\nMaxProtocol = " + (tls ? tlsVersion : "TLSv1.3") + "\n"))
+            return QStringLiteral("openssl.cnf nicht geschrieben");
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("OPENSSL_CONF"), Pfad(QStringLiteral("openssl.cnf")));
+
+        QStringList args;
+        switch (m_stArt.eServer) {
+        case EFtpd::Vsftpd: {
+            QDir().mkpath(Pfad(QStringLiteral("leer")));
+            QByteArray conf = "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nbackground=NO\n"
+                              "listen_port=" +
+                              port.toLatin1() +
+                              "\n"
+                              "anonymous_enable=YES\nlocal_enable=NO\nno_anon_password=YES\n"
+                              "ftp_username=ftp\nnopriv_user=nobody\n"
+                              "secure_chroot_dir=" +
+                              QFile::encodeName(Pfad(QStringLiteral("leer"))) +
+                              "\nanon_root=" + QFile::encodeName(m_obOrdner->Root()) +
+                              "\n"
+                              "write_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
+                              "anon_other_write_enable=YES\nanon_world_readable_only=NO\n";
+            if (tls)
+                // vsftpd's own cipher list (3DES) is refused by OpenSSL 3
+                conf += "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\n"
+                        "force_anon_data_ssl=YES\nssl_ciphers=HIGH\nrsa_cert_file=" +
+                        QFile::encodeName(obZert.Cert()) +
+                        "\nrsa_private_key_file=" + QFile::encodeName(obZert.Key()) + "\n";
+            if (!Schreibe("vsftpd.conf", conf))
+                return QStringLiteral("vsftpd.conf nicht geschrieben");
+            args = {Pfad(QStringLiteral("vsftpd.conf"))};
+            break;
+        }
+        case EFtpd::ProFtpd: {
+            const QString hash = Passwort();
+            if (hash.isEmpty())
+                return QStringLiteral("openssl passwd gescheitert");
+            if (!Schreibe("passwd", ("morvendo:" + hash + ':' + uid + ':' + gid + "::" + m_obOrdner->Root() +
+                                     ":/bin/false\n")
+                                        .toUtf8()) ||
+                !Schreibe("group", gruppe + ":x:" + gid.toLatin1() + ":\n"))
+                return QStringLiteral("Konten nicht geschrieben");
+            const QString module = QFileInfo(programm).absolutePath() + QStringLiteral("/../lib/proftpd");
+            QByteArray conf = "ServerType standalone\nDefaultServer on\nUseIPv6 off\nSocketBindTight on\n"
+                              "DefaultAddress 127.0.0.1\nPort " +
+                              port.toLatin1() + "\nUser nobody\nGroup " + gruppe + "\nPidFile " +
+                              QFile::encodeName(Pfad("proftpd.pid")) + "\nScoreboardFile " +
+                              QFile::encodeName(Pfad("proftpd.scoreboard")) + "\nSystemLog " +
+                              QFile::encodeName(Pfad("proftpd.log")) +
+                              "\nWtmpLog off\nUseReverseDNS off\nRequireValidShell off\n"
+                              "DelayTable none\n<IfModule mod_delay.c>\nDelayEngine off\n</IfModule>\n"
+                              "AuthPAM off\nAuthOrder mod_auth_file.c\nAuthUserFile " +
+                              QFile::encodeName(Pfad("passwd")) + "\nAuthGroupFile " +
+                              QFile::encodeName(Pfad("group")) + "\nDefaultRoot ~\nAllowOverwrite on\n";
+            if (tls)
+                conf += "ModulePath " + QFile::encodeName(module) +
+                        "\nLoadModule mod_tls.c\nTLSEngine on\nTLSRequired on\n"
+                        "TLSECCertificateFile " +
+                        QFile::encodeName(obZert.Cert()) + "\nTLSECCertificateKeyFile " +
+                        QFile::encodeName(obZert.Key()) + "\nTLSProtocol " + tlsVersion + "\nTLSLog " +
+                        QFile::encodeName(Pfad("tls.log")) + "\n";
+            if (!Schreibe("proftpd.conf", conf))
+                return QStringLiteral("proftpd.conf nicht geschrieben");
+            args = {"-n", "-c", Pfad(QStringLiteral("proftpd.conf"))};
+            break;
+        }
+        case EFtpd::PureFtpd: {
+            const QString hash = Passwort();
+            if (hash.isEmpty())
+                return QStringLiteral("openssl passwd gescheitert");
+            // a virtual account, confined to its folder ("/./")
+            if (!Schreibe("passwd", ("morvendo:" + hash + ':' + uid + ':' + gid + "::" + m_obOrdner->Root() +
+                                     "/./::::::::::::\n")
+                                        .toUtf8()))
+                return QStringLiteral("Konten nicht geschrieben");
+            QProcess purePw;
+            purePw.setProcessChannelMode(QProcess::MergedChannels);
+            purePw.start(QFileInfo(programm).absolutePath() + QStringLiteral("/../bin/pure-pw"),
+                         {"mkdb", Pfad("passwd.pdb"), "-f", Pfad("passwd")});
+            if (!purePw.waitForFinished(30000) || purePw.exitCode() != 0)
+                return QStringLiteral("pure-pw mkdb: ") + Ausgabe(purePw);
+            QFile zert(obZert.Cert()), schluessel(obZert.Key());
+            if (!zert.open(QIODevice::ReadOnly) || !schluessel.open(QIODevice::ReadOnly) ||
+                !Schreibe("pure-ftpd.pem", zert.readAll() + schluessel.readAll()))
+                return QStringLiteral("Zertifikat nicht geschrieben");
+            args = {"-S", "127.0.0.1," + port, "-l", "puredb:" + Pfad("passwd.pdb"),
+                    // no anonymous, everyone confined, no name look-ups,
+                    // the account's low user id accepted
+                    "-E", "-A", "-H", "-u", "1",
+                    // 3: TLS for the commands and the data, 0: none
+                    "-Y", tls ? "3" : "0", "-2", Pfad("pure-ftpd.pem")};
+            break;
+        }
+        }
+
+        m_obProzess.setProcessEnvironment(umgebung);
+        m_obProzess.setProcessChannelMode(QProcess::MergedChannels);
+        m_obProzess.start(programm, args);
+        if (!m_obProzess.waitForStarted(10000))
+            return programm + QStringLiteral(" startet nicht");
+        // ready once it takes connections
+        QDeadlineTimer frist(20000);
+        while (!frist.hasExpired()) {
+            if (m_obProzess.state() != QProcess::Running || m_obProzess.waitForFinished(0))
+                return programm + QStringLiteral(" beendet sich: ") + Ausgabe(m_obProzess);
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, quint16(m_iPort));
+            if (probe.waitForConnected(500))
+                return QString();
+            m_obProzess.waitForReadyRead(50);
+        }
+        return programm + QStringLiteral(" antwortet nicht: ") + Ausgabe(m_obProzess);
+    }
+
+    // The account's password as crypt(3) stores it.
+    QString Passwort() const
+    {
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"), {"passwd", "-6", m_stArt.sPasswort});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            return QString();
+        return QString::fromLatin1(openssl.readAllStandardOutput().trimmed());
+    }
+
+    TArt m_stArt;
+    QTemporaryDir m_obDir;
+    std::unique_ptr<TServerOrdner> m_obOrdner;
+    QProcess m_obProzess;
+    int m_iPort = 0;
+    QString m_sFehler;
+};
+
+// Starts a real server for the test, or skips the test when the server is
+// not there; a server that is there but does not start fails the test.
+#define ECHTER_SERVER(name, zert, ...)                                                                       \
+    const TEchterServer::TArt name##Art{__VA_ARGS__};                                                        \
+    if (const QString fehlt = TEchterServer::Fehlt(name##Art.eServer); !fehlt.isEmpty())                     \
+        QSKIP(qPrintable(fehlt));                                                                            \
+    TEchterServer name(zert, name##Art);                                                                     \
+    QVERIFY2(name.Fehler().isEmpty(), qPrintable(name.Fehler()))
 
 // The export settings of the tests' account; sZusatz holds "Key=Value"
 // lines that replace or add to them.
@@ -268,10 +600,10 @@ private Q_SLOTS:
         TTestHome home;
         TTestPrompt prompt;
         const THeim heim;
-        TFtpServer server(m_obZert, {});
-        QVERIFY(server.Laeuft());
-        server.Lege("heim1", kVorigerExport);
-        server.Lege("heim12", {"mvdErfasser.json"});
+        ECHTER_SERVER(server, m_obZert, EFtpd::ProFtpd);
+        const TServerOrdner& ordner = server.Ordner();
+        ordner.Lege("heim1", kVorigerExport);
+        ordner.Lege("heim12", {"mvdErfasser.json"});
         Konfiguriere(home, server.Host(), "CaDatei=" + m_obZert.Cert() + "\n");
         TOwnLogger::GetLogger(QString()).SetLevel(TOwnLogLevel::debug);
         const QByteArray datenbank = DateiHash(TKwHelper::GetDBFileName());
@@ -280,9 +612,9 @@ private Q_SLOTS:
 
         QCOMPARE(prompt.Texts(), QStringList{kErfolg});
         QVERIFY(!prompt.AskedFromWorker());
-        QCOMPARE(server.Namen(QString()), QStringList({"heim1", "heim12"}));
-        QCOMPARE(server.Namen("heim1"), kNeuerExport);
-        QCOMPARE(server.Datei("heim12/mvdErfasser.json"), QByteArray("voriger Export: mvdErfasser.json"));
+        QCOMPARE(ordner.Namen(QString()), QStringList({"heim1", "heim12"}));
+        QCOMPARE(ordner.Namen("heim1"), kNeuerExport);
+        QCOMPARE(ordner.Datei("heim12/mvdErfasser.json"), QByteArray("voriger Export: mvdErfasser.json"));
 
         const QByteArray a = QByteArray::number(heim.anna->GetID()),
                          c = QByteArray::number(heim.carla->GetID());
@@ -317,7 +649,7 @@ private Q_SLOTS:
             {"mvdKinder_2.json", "[" + lea + "," + tom + "]\r\n"},
         };
         for (auto it = erwartet.cbegin(); it != erwartet.cend(); ++it) {
-            const QByteArray inhalt = server.Datei("heim1/" + it.key());
+            const QByteArray inhalt = ordner.Datei("heim1/" + it.key());
             QCOMPARE(inhalt, it.value());
             QJsonParseError fehler;
             QJsonDocument::fromJson(QString::fromLatin1(inhalt).toUtf8(), &fehler);
@@ -331,6 +663,44 @@ private Q_SLOTS:
         QVERIFY(home.LogText().contains(QStringLiteral("Export abgeschlossen")));
         QVERIFY(!home.LogText().contains(QStringLiteral("geheim")));
         QVERIFY(!home.LogText().contains(QStringLiteral("unverschlüsselt")));
+    }
+
+    // The servers hosts run, with TLS 1.2 and with TLS 1.3. The export
+    // opens ten data connections (listings and uploads); vsftpd and ProFTPD
+    // accept each only when it resumes the control connection's session.
+    void echteServer_data()
+    {
+        QTest::addColumn<int>("server");
+        QTest::addColumn<QString>("tls");
+        for (const EFtpd server : {EFtpd::Vsftpd, EFtpd::ProFtpd, EFtpd::PureFtpd}) {
+            for (const char* tls : {"TLSv1.2", "TLSv1.3"})
+                QTest::addRow("%s %s", qPrintable(TEchterServer::Name(server)), tls)
+                    << int(server) << QString::fromLatin1(tls);
+        }
+    }
+    void echteServer()
+    {
+        QFETCH(int, server);
+        QFETCH(QString, tls);
+        TTestHome home;
+        TTestPrompt prompt;
+        const THeim heim;
+        ECHTER_SERVER(ftpd, m_obZert, EFtpd(server), tls);
+        ftpd.Ordner().Lege("heim1", kVorigerExport);
+        ftpd.Ordner().Lege("heim12", {"mvdErfasser.json"});
+        Konfiguriere(home, ftpd.Host(), "CaDatei=" + m_obZert.Cert() + "\nFtpUser=" + ftpd.User() + "\n");
+        TOwnLogger::GetLogger(QString()).SetLevel(TOwnLogLevel::info);
+
+        TKwExportKonfigToOnline::Execute();
+
+        QCOMPARE(prompt.Texts(), QStringList{kErfolg});
+        QCOMPARE(ftpd.Ordner().Namen(QString()), QStringList({"heim1", "heim12"}));
+        QCOMPARE(ftpd.Ordner().Namen("heim1"), kNeuerExport);
+        QCOMPARE(ftpd.Ordner().Datei("heim1/mvdBeziehungTyp.json").left(34),
+                 QByteArray("[{\"ID\":1,\"Value\":\"Klient\\/Klient\"}"));
+        // the log says how the transfer was encrypted
+        QVERIFY2(home.LogText().contains(QStringLiteral("Verschlüsselung: ") + tls),
+                 qPrintable(home.LogText()));
     }
 
     // Strings in the homepage's form; then the umlauts written out and
@@ -374,10 +744,9 @@ private Q_SLOTS:
         TTestHome home;
         TTestPrompt prompt;
         const THeim heim;
-        TFtpServer server(m_obZert, {});
-        QVERIFY(server.Laeuft());
+        ECHTER_SERVER(server, m_obZert, EFtpd::ProFtpd);
         for (const QString& ordner : vorher)
-            server.Lege(ordner, kVorigerExport);
+            server.Ordner().Lege(ordner, kVorigerExport);
         Konfiguriere(home, server.Host(), "CaDatei=" + m_obZert.Cert() + "\n");
 
         TKwExportKonfigToOnline::Execute();
@@ -386,10 +755,10 @@ private Q_SLOTS:
         QStringList nachher = {"heim1"};
         if (vorher.contains("heim12"))
             nachher.append("heim12");
-        QCOMPARE(server.Namen(QString()), nachher);
-        QCOMPARE(server.Namen("heim1"), kNeuerExport);
+        QCOMPARE(server.Ordner().Namen(QString()), nachher);
+        QCOMPARE(server.Ordner().Namen("heim1"), kNeuerExport);
         if (vorher.contains("heim12"))
-            QCOMPARE(server.Namen("heim12"), kVorigerExport);
+            QCOMPARE(server.Ordner().Namen("heim12"), kVorigerExport);
     }
 
     // A failure at any point leaves the homepage's export exactly as it was,
@@ -404,6 +773,7 @@ private Q_SLOTS:
         const QString ca = m_obZert.Cert();
         QTest::newRow("Anmeldung abgewiesen") << true << "anders"
                                               << "" << ca << "530";
+        // (a real server does not break off on request)
         QTest::newRow("Server bricht ab") << true << "geheim"
                                           << "mvdKinder_1.json" << ca << "mvdKinder_1.json";
         QTest::newRow("fremdes Zertifikat") << true << "geheim"
@@ -421,16 +791,33 @@ private Q_SLOTS:
         TTestHome home;
         TTestPrompt prompt;
         const THeim heim;
-        TFtpServer server(m_obZert, {tls, serverPasswort, abbruchBei});
-        QVERIFY(server.Laeuft());
-        server.Lege("heim1", kVorigerExport);
-        server.Lege("heim12", {"mvdErfasser.json"});
-        const QMap<QString, QByteArray> vorher = server.Stand();
-        Konfiguriere(home, server.Host(), "CaDatei=" + caDatei + "\n");
+        std::unique_ptr<TFtpServer> python;
+        std::unique_ptr<TEchterServer> echter;
+        const TServerOrdner* ordner = nullptr;
+        QString host;
+        if (!abbruchBei.isEmpty()) {
+            python = std::make_unique<TFtpServer>(m_obZert, TFtpServer::TArt{abbruchBei});
+            QVERIFY(python->Laeuft());
+            ordner = &python->Ordner();
+            host = python->Host();
+        } else {
+            const TEchterServer::TArt art{EFtpd::ProFtpd, tls ? QStringLiteral("TLSv1.3") : QString(),
+                                          serverPasswort};
+            if (const QString fehlt = TEchterServer::Fehlt(art.eServer); !fehlt.isEmpty())
+                QSKIP(qPrintable(fehlt));
+            echter = std::make_unique<TEchterServer>(m_obZert, art);
+            QVERIFY2(echter->Fehler().isEmpty(), qPrintable(echter->Fehler()));
+            ordner = &echter->Ordner();
+            host = echter->Host();
+        }
+        ordner->Lege("heim1", kVorigerExport);
+        ordner->Lege("heim12", {"mvdErfasser.json"});
+        const QMap<QString, QByteArray> vorher = ordner->Stand();
+        Konfiguriere(home, host, "CaDatei=" + caDatei + "\n");
 
         TKwExportKonfigToOnline::Execute();
 
-        QCOMPARE(server.Stand(), vorher);
+        QCOMPARE(ordner->Stand(), vorher);
         QCOMPARE(prompt.Shown().size(), 1);
         QCOMPARE(prompt.Shown().first().eKind, TOwnPromptKind::Error);
         const QString text = prompt.LastText();
@@ -445,17 +832,14 @@ private Q_SLOTS:
         TTestHome home;
         TTestPrompt prompt;
         const THeim heim;
-        TFtpServer::TArt ohneTls;
-        ohneTls.fTls = false;
-        TFtpServer server(m_obZert, ohneTls);
-        QVERIFY(server.Laeuft());
+        ECHTER_SERVER(server, m_obZert, EFtpd::ProFtpd, QString());
         Konfiguriere(home, server.Host(), "FtpTls=aus\n");
         TOwnLogger::GetLogger(QString()).SetLevel(TOwnLogLevel::error);
 
         TKwExportKonfigToOnline::Execute();
 
         QCOMPARE(prompt.Texts(), QStringList{kErfolg});
-        QCOMPARE(server.Namen("heim1"), kNeuerExport);
+        QCOMPARE(server.Ordner().Namen("heim1"), kNeuerExport);
         QVERIFY(home.LogText().contains(QStringLiteral("unverschlüsselt")));
     }
 

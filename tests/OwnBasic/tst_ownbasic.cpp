@@ -1,9 +1,13 @@
 #include "KwBoWohngruppe.h"
 #include "OwnClock.h"
 #include "OwnDateTime.h"
+#include "OwnDateiAnzeige.h"
 #include "OwnException.h"
 #include "OwnIntList.h"
 
+#include "TestPrompt.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <thread>
@@ -393,6 +397,91 @@ private Q_SLOTS:
         QCOMPARE(OwnDateTime::EncodeDateTime(1899, 12, 30, 18, 0, 0), 0.75);
         QCOMPARE(OwnDateTime::FormatDateTime(OwnDateTime::EncodeDateTime(2026, 3, 5, 7, 8, 9)),
                  QStringLiteral("05.03.2026 07:08:09"));
+    }
+
+    // --- showing files with the desktop's programs ---
+
+    // The opener answers only by its exit code, perhaps long after it was
+    // started (xdg-open: 3 when it finds no program for the kind). When
+    // nothing shows the file the user learns where it lies and may keep a
+    // copy; what the user chose to keep is the file's content.
+    void dateiAnzeige_data()
+    {
+        QTest::addColumn<QString>("skript"); // empty: no such program
+        QTest::addColumn<QString>("speichernUnter");
+        QTest::addColumn<bool>("gemeldet");
+        QTest::addColumn<bool>("kopiert");
+        QTest::newRow("angezeigt") << "exit 0"
+                                   << "kopie.pdf" << false << false;
+        QTest::newRow("kein Programm für die Art") << "exit 3"
+                                                   << "" << true << false;
+        QTest::newRow("kein Programm, Kopie gespeichert") << "exit 3"
+                                                          << "kopie.pdf" << true << true;
+        QTest::newRow("Programm stürzt ab") << "kill -9 $$"
+                                            << "" << true << false;
+        QTest::newRow("xdg-open fehlt") << ""
+                                        << "kopie.pdf" << true << true;
+    }
+    void dateiAnzeige()
+    {
+        QFETCH(QString, skript);
+        QFETCH(QString, speichernUnter);
+        QFETCH(bool, gemeldet);
+        QFETCH(bool, kopiert);
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(QStringLiteral("Bericht mit 100% Zeichen.pdf"));
+        QFile pdf(datei);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4 Inhalt");
+        pdf.close();
+        QString programm = ordner.filePath(QStringLiteral("fehlt"));
+        if (!skript.isEmpty()) {
+            programm = ordner.filePath(QStringLiteral("oeffner"));
+            QFile oeffner(programm);
+            QVERIFY(oeffner.open(QIODevice::WriteOnly));
+            oeffner.write(("#!/bin/sh\n" + skript + "\n").toUtf8());
+            oeffner.close();
+            QVERIFY(oeffner.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        TTestPrompt prompt;
+        if (!speichernUnter.isEmpty())
+            prompt.sSpeichernUnter = ordner.filePath(speichernUnter);
+        TOwnDateiAnzeige anzeige(programm);
+
+        anzeige.Zeige(datei, QStringLiteral("Nicht angezeigt, liegt hier: %1"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(anzeige.GetLaufend(), 0, 30000);
+        QCOMPARE(prompt.Texts(),
+                 gemeldet ? QStringList{"Nicht angezeigt, liegt hier: " + datei} : QStringList());
+        QFile kopie(ordner.filePath(QStringLiteral("kopie.pdf")));
+        QCOMPARE(kopie.exists(), kopiert);
+        if (kopiert) {
+            QVERIFY(kopie.open(QIODevice::ReadOnly));
+            QCOMPARE(kopie.readAll(), QByteArray("%PDF-1.4 Inhalt"));
+        }
+        QVERIFY(QFile::exists(datei));
+    }
+
+    // A copy that cannot be written is said so; nothing half-written stays.
+    void dateiAnzeigeKopieScheitert()
+    {
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(QStringLiteral("a.pdf"));
+        QFile pdf(datei);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF");
+        pdf.close();
+        TTestPrompt prompt;
+        prompt.sSpeichernUnter = ordner.filePath(QStringLiteral("fehlt/kopie.pdf"));
+
+        TOwnDateiAnzeige::NichtAngezeigt(datei, QStringLiteral("%1"));
+
+        QCOMPARE(prompt.Shown().size(), 2);
+        QCOMPARE(prompt.Shown().last().eKind, TOwnPromptKind::Error);
+        QVERIFY2(prompt.LastText().contains(QStringLiteral("fehlt/kopie.pdf")),
+                 qPrintable(prompt.LastText()));
+        QCOMPARE(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"a.pdf"});
     }
 };
 

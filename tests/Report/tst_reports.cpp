@@ -4,13 +4,17 @@
 #include "KwBoJournal.h"
 #include "KwBoPerson.h"
 #include "KwBoQuali.h"
+#include "OwnDateiAnzeige.h"
 #include "PdfAblage.h"
 #include "PdfLesen.h"
 #include "PrtAdressetiketten.h"
 #include "PrtNotiz.h"
 #include "TestHome.h"
+#include "TestPrompt.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TOwnIntList)
@@ -360,6 +364,45 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(m_obAblage->arGeoeffnet.first()).permissions() &
                      (QFile::ReadOther | QFile::ReadGroup),
                  QFileDevice::Permissions());
+    }
+
+    // Without a PDF viewer (the desktop's opener fails after it started)
+    // the user learns where the report lies and keeps a copy of it.
+    void ohneBetrachterBleibtDerBericht()
+    {
+        QTemporaryDir ordner;
+        const QString oeffner = ordner.filePath(QStringLiteral("xdg-open"));
+        QFile skript(oeffner);
+        QVERIFY(skript.open(QIODevice::WriteOnly));
+        skript.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+        skript.close();
+        QVERIFY(skript.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        TOwnDateiAnzeige anzeige(oeffner);
+        TOwnDateiAnzeige::Set(&anzeige);
+        // the desktop's viewer instead of the recorder, for this test only
+        TPrtBasic::SetPdfOeffner({});
+        const auto zurueck = qScopeGuard([this] {
+            TOwnDateiAnzeige::Set(nullptr);
+            TPrtBasic::SetPdfOeffner([this](const QString& sDatei) {
+                m_obAblage->arGeoeffnet.append(sDatei);
+                return true;
+            });
+        });
+        TTestPrompt prompt;
+        prompt.sSpeichernUnter = ordner.filePath(QStringLiteral("Bericht.pdf"));
+
+        const QString pdf = DruckeJournal([](TPrtJournal&) {}, QStringLiteral("ohne Betrachter"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(prompt.Shown().size(), 1, 30000);
+        QVERIFY2(
+            prompt.LastText().startsWith(QStringLiteral("Es ist kein Programm zum Anzeigen von PDF-Dateien "
+                                                        "eingerichtet. Die Datei liegt hier:\n") +
+                                         QDir::toNativeSeparators(pdf)),
+            qPrintable(prompt.LastText()));
+        QVERIFY(QFile::exists(pdf));
+        QFile original(pdf), kopie(ordner.filePath(QStringLiteral("Bericht.pdf")));
+        QVERIFY(original.open(QIODevice::ReadOnly) && kopie.open(QIODevice::ReadOnly));
+        QCOMPARE(kopie.readAll(), original.readAll());
     }
 };
 

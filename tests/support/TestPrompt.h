@@ -52,6 +52,16 @@ public:
         return eButtons == TOwnPromptButtons::OkCancel ? TOwnPromptResult::Cancel : TOwnPromptResult::Ok;
     }
 
+    // The offer to keep a copy of a file is recorded as an information;
+    // "Speichern unter…" chooses sSpeichernUnter when that is set.
+    QString OfferSaveAs(const QString& sText, const QString&) override
+    {
+        Show(TOwnPromptKind::Information, sText, TOwnPromptButtons::Ok);
+        QMutexLocker lock(&m_obMutex);
+        return sSpeichernUnter;
+    }
+    QString sSpeichernUnter;
+
     const QList<TEntry>& Shown() const { return m_arShown; }
     QString LastText() const { return m_arShown.isEmpty() ? QString() : m_arShown.last().sText; }
     QStringList Texts() const

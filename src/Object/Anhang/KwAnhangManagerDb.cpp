@@ -7,13 +7,12 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnAppPaths.h"
+#include "OwnDateiAnzeige.h"
 #include "OwnException.h"
 
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QUrl>
 
 bool TKwAnhangManager::SetConfigForAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbName)
 {
@@ -75,7 +74,14 @@ QString TKwAnhangManager::OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool f
                                     .arg(target, file.errorString()));
         TOwnAppPaths::MakePrivateFile(target);
     }
-    if (fMitSystemOeffnen)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+    if (fMitSystemOeffnen) {
+        QString text =
+            QStringLiteral("Es ist kein Programm zum Anzeigen dieser Datei eingerichtet. Die Datei "
+                           "liegt hier:\n%1\n\n");
+        if (target != obAnhangMeta->GetQuellPfad())
+            text += QStringLiteral("Sie wird gelöscht, wenn das Programm endet. ");
+        text += QStringLiteral("Mit \"Speichern unter…\" legen Sie eine Kopie an einem Ort Ihrer Wahl ab.");
+        TOwnDateiAnzeige::Anzeigen(target, text);
+    }
     return target;
 }

@@ -239,6 +239,8 @@ void TKwExportKonfigToOnline::Execute()
     try {
         TKwFtpClient ftp(settings);
         AufArbeiter([&] { Uebertragen(ftp, kundenKey, dateien, hinweise); });
+        if (!ftp.GetTlsVerbindung().isEmpty())
+            Log(QStringLiteral("Verschlüsselung: ") + ftp.GetTlsVerbindung(), TOwnLogLevel::info);
     } catch (...) {
         const QString details = EOwnException::MessageOf(std::current_exception());
         Log(QStringLiteral("Export fehlgeschlagen: ") + details, TOwnLogLevel::error);

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <cstring>
 
@@ -14,6 +15,10 @@ namespace {
 // Waiting longer than this for a server that does not answer helps nobody.
 constexpr long kVerbindenSekunden = 20;
 constexpr long kAntwortSekunden = 30;
+// The longest wait for news on the sockets. Against some servers libcurl 7.88
+// waits for no socket before it opens a data connection, and so slept its
+// full second each time; now it looks again after this.
+constexpr int kWarteMs = 20;
 
 // A server's text goes into a message box: one line, printable, not endless.
 QString Bereinigt(const QString& sText)
@@ -22,6 +27,15 @@ QString Bereinigt(const QString& sText)
     for (const QChar c : sText)
         result += c.isPrint() ? c : QChar(QLatin1Char(' '));
     return result.simplified().left(300);
+}
+
+// The TLS context callback hands over OpenSSL's context only when libcurl
+// was built on OpenSSL (elsewhere it is not called, or would get another
+// library's object).
+bool IstOpenSsl()
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info && info->ssl_version && std::strncmp(info->ssl_version, "OpenSSL/", 8) == 0;
 }
 
 struct TSlist
@@ -35,13 +49,19 @@ struct TSlist
 TKwFtpClient::TKwFtpClient(const TSettings& stSettings) : m_stSettings(stSettings)
 {
     TKwHelperInternet::GetInstance(); // initialises libcurl once
+    m_obMulti = curl_multi_init();
     m_obCurl = curl_easy_init();
-    if (!m_obCurl)
+    if (!m_obMulti || !m_obCurl) {
+        curl_easy_cleanup(m_obCurl);
+        curl_multi_cleanup(m_obMulti);
         throw EOwnException(QStringLiteral("Die Verbindung zum Server kann nicht vorbereitet werden."));
+    }
 }
 
 TKwFtpClient::~TKwFtpClient()
 {
+    // the open connection belongs to the multi handle
+    curl_multi_cleanup(m_obMulti);
     curl_easy_cleanup(m_obCurl);
 }
 
@@ -89,6 +109,10 @@ void TKwFtpClient::Prepare(const QString& sUrl)
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
         TKwHelperInternet::GetInstance().InitTls(curl);
+        if (IstOpenSsl()) {
+            curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &TKwFtpClient::OnSslCtx);
+            curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, this);
+        }
     }
     m_szFehler[0] = 0;
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_szFehler);
@@ -102,7 +126,7 @@ void TKwFtpClient::Prepare(const QString& sUrl)
 
 void TKwFtpClient::Perform(const QString& sWas)
 {
-    const CURLcode rc = curl_easy_perform(m_obCurl);
+    const CURLcode rc = CURLcode(Ausfuehren());
     if (rc == CURLE_OK)
         return;
     QString grund = QString::fromUtf8(m_szFehler).trimmed();
@@ -112,6 +136,28 @@ void TKwFtpClient::Perform(const QString& sWas)
     if (!m_sLetzteAntwort.isEmpty())
         text += QStringLiteral(" - Antwort des Servers: ") + m_sLetzteAntwort;
     throw EOwnException(text);
+}
+
+int TKwFtpClient::Ausfuehren()
+{
+    if (curl_multi_add_handle(m_obMulti, m_obCurl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    int laufend = 1;
+    CURLMcode mrc = CURLM_OK;
+    while (mrc == CURLM_OK) {
+        mrc = curl_multi_perform(m_obMulti, &laufend);
+        if (mrc != CURLM_OK || laufend == 0)
+            break;
+        mrc = curl_multi_poll(m_obMulti, nullptr, 0, kWarteMs, nullptr);
+    }
+    CURLcode rc = mrc == CURLM_OK ? CURLE_OK : CURLE_OUT_OF_MEMORY;
+    int rest = 0;
+    while (const CURLMsg* meldung = curl_multi_info_read(m_obMulti, &rest)) {
+        if (meldung->msg == CURLMSG_DONE)
+            rc = meldung->data.result;
+    }
+    curl_multi_remove_handle(m_obMulti, m_obCurl);
+    return rc;
 }
 
 QStringList TKwFtpClient::ListNames(const QString& sOrdner)
@@ -202,10 +248,48 @@ size_t TKwFtpClient::OnRead(char* pData, size_t iSize, size_t iCount, void* pCli
 
 int TKwFtpClient::OnDebug(CURL*, int iTyp, char* pData, size_t iSize, void* pClient)
 {
-    if (iTyp != CURLINFO_HEADER_IN)
-        return 0;
-    const QString antwort = Bereinigt(QString::fromUtf8(pData, qsizetype(iSize)));
-    if (!antwort.isEmpty())
-        static_cast<TKwFtpClient*>(pClient)->m_sLetzteAntwort = antwort;
+    auto* client = static_cast<TKwFtpClient*>(pClient);
+    const QByteArray text = QByteArray::fromRawData(pData, qsizetype(iSize));
+    switch (iTyp) {
+    case CURLINFO_HEADER_IN: {
+        const QString antwort = Bereinigt(QString::fromUtf8(text));
+        if (!antwort.isEmpty())
+            client->m_sLetzteAntwort = antwort;
+        break;
+    }
+    case CURLINFO_HEADER_OUT:
+        // Only the command's name is looked at: "PASS" goes out here too.
+        if (text.startsWith("AUTH "))
+            client->m_fSteuerHandshake = true;
+        break;
+    case CURLINFO_TEXT:
+        if (text.startsWith("SSL connection using "))
+            client->m_sTlsVerbindung = Bereinigt(QString::fromUtf8(text.mid(21)));
+        break;
+    default:
+        break;
+    }
     return 0;
+}
+
+int TKwFtpClient::OnSslCtx(CURL*, void* pSslCtx, void* pClient)
+{
+    auto* client = static_cast<TKwFtpClient*>(pClient);
+    if (client->m_fSteuerHandshake) {
+        // The control connection: libcurl keeps the session tickets it
+        // receives and offers the newest on every data connection.
+        client->m_fSteuerHandshake = false;
+        return CURLE_OK;
+    }
+    // A data connection must leave that session alone. With OpenSSL's
+    // client cache mode on (libcurl's setting), a TLS 1.3 session is marked
+    // spent as soon as a connection that resumed it receives a new ticket,
+    // and libcurl keeps that connection's ticket instead, unless an upload
+    // closed the connection before the ticket was read. A data connection
+    // that cannot resume makes a full handshake, which the server refuses
+    // ("522 SSL connection failed: session reuse required"). Without the
+    // cache, every data connection resumes the control connection's session
+    // and leaves it as it was.
+    SSL_CTX_set_session_cache_mode(static_cast<SSL_CTX*>(pSslCtx), SSL_SESS_CACHE_OFF);
+    return CURLE_OK;
 }
