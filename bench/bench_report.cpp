@@ -78,14 +78,14 @@ void BM_JournalBericht(benchmark::State& state)
     int seiten = 0;
     int zeilen = 0;
     for (auto _ : state) {
-        TPrtJournal report;
+        TPrtJournal report(TKwDataAccessor::GetInstance());
         report.SetFilterPersonID(kind);
         report.SetShowErfasser(true);
         report.CollectData();
         report.GeneratePdf(QStringLiteral("bench"));
         seiten = report.GetSeiten();
     }
-    TPrtJournal zaehler;
+    TPrtJournal zaehler(TKwDataAccessor::GetInstance());
     zaehler.SetFilterPersonID(kind);
     TKwBoJournalListe liste;
     const TKwPrtSql sql = zaehler.BuildSql(kind);
@@ -103,7 +103,7 @@ void BM_Boden(benchmark::State& state)
 {
     g_obHome->Open();
     const qint32 kind = KindMitEintraegen();
-    TPrtJournal report;
+    TPrtJournal report(TKwDataAccessor::GetInstance());
     const TKwPrtSql sql = report.BuildSql(kind);
     TKwBoJournalListe liste;
     TKwDataAccessor::GetInstance().LoadJournalListeWithSQL(liste, sql.sSql, sql.arParameter, true, false);

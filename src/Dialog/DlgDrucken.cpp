@@ -43,6 +43,12 @@ TOwnListBox* Liste(QWidget* obParent, const QString& sName, bool fMehrfach)
     return list;
 }
 
+// The logged-in user, named on every print.
+QString Drucker()
+{
+    return TKwUserManager::GetInstance().GetCurrentUser()->GetFullName();
+}
+
 TOwnIntList Gewaehlt(const TOwnListBox* obListe)
 {
     TOwnIntList ids;
@@ -277,7 +283,8 @@ void TDlgDrucken::DruckeAdressliste()
         return;
     }
     const TOwnWaitCursor warten;
-    TPrtAdressetiketten report;
+    TPrtAdressetiketten report(TKwDataAccessor::GetInstance());
+    report.SetGedrucktVon(Drucker());
     report.SetZuDruckendeFunktionen(&funktionen);
     report.CollectData();
     report.GeneratePdf(TKwHelper::GetApplName() + QStringLiteral("_Adressliste"));
@@ -286,6 +293,7 @@ void TDlgDrucken::DruckeAdressliste()
 namespace {
 void Filter(TPrtNotiz& obReport, const TDlgDrucken::TNotizSeite& obSeite, TDateTime dtVon, TDateTime dtBis)
 {
+    obReport.SetGedrucktVon(Drucker());
     obReport.SetFilterNotizTyp(Gewaehlt(obSeite.obLbxTyp));
     obReport.SetFilterVorlage(Gewaehlt(obSeite.obLbxVorlage));
     obReport.SetFilterEinstufung(Gewaehlt(obSeite.obLbxEinstufung));
@@ -312,7 +320,7 @@ void TDlgDrucken::DruckeJournal()
     // the same file name: the second one gets a number.
     QSet<QString> namen;
     for (qint32 kind : kinder) {
-        TPrtJournal report;
+        TPrtJournal report(TKwDataAccessor::GetInstance());
         report.SetFilterPersonID(kind);
         Filter(report, m_obJournal, von, bis);
         report.CollectData();
@@ -336,7 +344,7 @@ void TDlgDrucken::DruckeQuali()
     if (!LeseDatum(m_obQuali, von, bis))
         return;
     const TOwnWaitCursor warten;
-    TPrtQuali report;
+    TPrtQuali report(TKwDataAccessor::GetInstance());
     report.SetFilterPersonID(mitarbeiter);
     Filter(report, m_obQuali, von, bis);
     report.CollectData();

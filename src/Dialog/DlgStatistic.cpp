@@ -14,8 +14,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QLineSeries>
@@ -44,6 +46,10 @@ const QString kTitelEinstufung = QStringLiteral("Anzahl Journals, bei welchen ei
 const QString kSqlJournalProKind = QStringLiteral("SELECT FK_KindID, Count(FK_KindID) As Anzahl FROM "
                                                   "JournalKind WHERE (ModifyDatum "
                                                   "BETWEEN ?1 and ?2) AND (DbStatus=2) GROUP BY FK_KindID");
+// Every entry the author recorded in the period counts, deleted ones too.
+const QString kSqlJournalProErfasser = QStringLiteral("SELECT ErfasserID, Count(ErfasserID) As Anzahl FROM "
+                                                      "Journal WHERE (ErfassungDatum BETWEEN ?1 and ?2) "
+                                                      "GROUP BY ErfasserID");
 const QString kSqlJournalEinstufung =
     QStringLiteral("SELECT FK_EinstufungID, Count(FK_EinstufungID) As Anzahl "
                    "FROM Journal WHERE "
@@ -116,6 +122,36 @@ QChart* NeuesDiagramm(const QColor& hintergrund)
     return chart;
 }
 
+// Relative luminance and contrast ratio as the web's accessibility
+// guidelines define them.
+double Luminanz(const QColor& farbe)
+{
+    auto kanal = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = farbe.toRgb();
+    return 0.2126 * kanal(rgb.redF()) + 0.7152 * kanal(rgb.greenF()) + 0.0722 * kanal(rgb.blueF());
+}
+
+// From 1 (the same) to 21 (black on white).
+double Kontrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminanz(a);
+    const double lb = Luminanz(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Black or white, whichever stands out better from the colour beneath it
+// that it stands out worst from.
+QColor SchriftFarbe(const QList<QColor>& arUnter)
+{
+    double schwarz = 21;
+    double weiss = 21;
+    for (const QColor& unter : arUnter) {
+        schwarz = std::min(schwarz, Kontrast(Qt::black, unter));
+        weiss = std::min(weiss, Kontrast(Qt::white, unter));
+    }
+    return schwarz >= weiss ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 QChartView* NeueAnsicht(QChart* obChart, QWidget* obParent, const QString& sName)
 {
     auto* view = new QChartView(obChart, obParent);
@@ -142,6 +178,27 @@ QWidget* NeueSeite(QTabWidget* obTabs, QChartView*& obView, QChart* obChart, con
 }
 
 } // namespace
+
+TDlgStatistic::TAchse TDlgStatistic::AchseFuer(qint32 iHoechster)
+{
+    // Room above the highest bar for its value, then the smallest step of
+    // 1, 2 or 5 times a power of ten that needs no more than eight.
+    const qint64 oben = std::max<qint64>(1, static_cast<qint64>(std::ceil(std::max(0, iHoechster) * 1.15)));
+    constexpr qint64 kHoechstensSchritte = 8;
+    qint64 schritt = 1;
+    for (qint64 zehner = 1;; zehner *= 10) {
+        const qint64 stufen[] = {zehner, 2 * zehner, 5 * zehner};
+        const qint64* passend = std::find_if(std::begin(stufen), std::end(stufen), [&](qint64 stufe) {
+            return (oben + stufe - 1) / stufe <= kHoechstensSchritte;
+        });
+        if (passend != std::end(stufen)) {
+            schritt = *passend;
+            break;
+        }
+    }
+    const qint64 schritte = (oben + schritt - 1) / schritt;
+    return {schritte * schritt, schritt};
+}
 
 TDlgStatistic::TDlgStatistic(QWidget* obParent) : TDlgBasis(obParent)
 {
@@ -226,16 +283,20 @@ QChart* TDlgStatistic::NeuesBalkenDiagramm(const QColor& hintergrund, QStackedBa
     // and draw nothing.
     QChart* chart = NeuesDiagramm(hintergrund);
     obSerie = new QStackedBarSeries(chart);
-    obSerie->setLabelsVisible(true);
-    obSerie->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    // The values are written by the dialog (PlaceWerte): one label per bar
+    // instead of one per set and bar, in a colour of its own choice.
+    obSerie->setLabelsVisible(false);
     chart->addSeries(obSerie);
     auto* achseX = new QBarCategoryAxis(chart);
     chart->addAxis(achseX, Qt::AlignBottom);
     obSerie->attachAxis(achseX);
     auto* achseY = new QValueAxis(chart);
     achseY->setLabelFormat(QStringLiteral("%i"));
+    achseY->setTickType(QValueAxis::TicksFixed);
+    achseY->setMinorTickCount(0);
     chart->addAxis(achseY, Qt::AlignLeft);
     obSerie->attachAxis(achseY);
+    connect(chart, &QChart::plotAreaChanged, this, [this, obSerie] { PlaceWerte(obSerie); });
     return chart;
 }
 
@@ -341,15 +402,64 @@ QColor TDlgStatistic::Farbe(int iIndex) const
     return farben.at(iIndex % farben.size());
 }
 
+void TDlgStatistic::SetAchse(QValueAxis* obAchse, qint32 iHoechster)
+{
+    const TAchse achse = AchseFuer(iHoechster);
+    obAchse->setRange(0, static_cast<qreal>(achse.iBis));
+    obAchse->setTickCount(static_cast<int>(achse.iBis / achse.iSchritt) + 1);
+}
+
+QList<QGraphicsSimpleTextItem*> TDlgStatistic::Werte(const QStackedBarSeries* obSerie) const
+{
+    return m_arWerte.value(obSerie);
+}
+
+void TDlgStatistic::FaerbeWerte(const QStackedBarSeries* obSerie)
+{
+    const QColor hintergrund = obSerie->chart()->backgroundBrush().color();
+    const QList<QBarSet*> sets = obSerie->barSets();
+    const QList<QGraphicsSimpleTextItem*> werte = m_arWerte.value(obSerie);
+    for (qsizetype i = 0; i < werte.size() && !sets.isEmpty(); ++i) {
+        // The value stands above its bar, on the chart's background, and
+        // touches the bar's lighter top.
+        const QColor balken = Farbe(static_cast<int>(i % sets.size()));
+        werte[i]->setBrush(SchriftFarbe({hintergrund, balken, balken.lighter(160)}));
+    }
+}
+
+void TDlgStatistic::PlaceWerte(QStackedBarSeries* obSerie)
+{
+    QChart* chart = obSerie->chart();
+    const QList<QGraphicsSimpleTextItem*> werte = m_arWerte.value(obSerie);
+    if (werte.isEmpty())
+        return;
+    const double platz = chart->plotArea().width() / static_cast<double>(werte.size());
+    for (qsizetype i = 0; i < werte.size(); ++i) {
+        QGraphicsSimpleTextItem* wert = werte[i];
+        const QPointF oben =
+            chart->mapToPosition(QPointF(static_cast<qreal>(i), wert->data(0).toReal()), obSerie);
+        const QRectF rahmen = wert->boundingRect();
+        // Where the bars are narrower than a value, the values stand upright.
+        if (rahmen.width() + 2 > platz) {
+            wert->setRotation(-90);
+            wert->setPos(oben.x() - rahmen.height() / 2, oben.y() - 3);
+        } else {
+            wert->setRotation(0);
+            wert->setPos(oben.x() - rahmen.width() / 2, oben.y() - rahmen.height() - 1);
+        }
+    }
+}
+
 void TDlgStatistic::FillBalken(QStackedBarSeries* obSerie, const QList<TBalken>& arBalken)
 {
     QChart* chart = obSerie->chart();
     auto* achseX = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
     auto* achseY = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    qDeleteAll(m_arWerte.take(obSerie));
     obSerie->clear();
     achseX->clear();
     if (arBalken.isEmpty()) {
-        achseY->setRange(0, 1);
+        SetAchse(achseY, 0);
         return;
     }
 
@@ -383,8 +493,17 @@ void TDlgStatistic::FillBalken(QStackedBarSeries* obSerie, const QList<TBalken>&
     }
     achseX->append(kategorien);
     obSerie->append(balken);
-    // room above the highest bar for its value
-    achseY->setRange(0, std::max<qreal>(1, std::ceil(hoechster * 1.15)));
+    SetAchse(achseY, hoechster);
+    QList<QGraphicsSimpleTextItem*> beschriftungen;
+    for (const TBalken& b : arBalken) {
+        auto* wert = new QGraphicsSimpleTextItem(QString::number(b.iWert), chart);
+        wert->setData(0, b.iWert);
+        wert->setZValue(100);
+        beschriftungen.append(wert);
+    }
+    m_arWerte.insert(obSerie, beschriftungen);
+    FaerbeWerte(obSerie);
+    PlaceWerte(obSerie);
 }
 
 void TDlgStatistic::FillJournalProKind()
@@ -407,13 +526,17 @@ void TDlgStatistic::FillJournalProErfasser()
 {
     FillBalken(m_SerJournalProErfasser, {});
     TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
-    const TKwBoJournalListe& journale = accessor.GetJournalListe();
+    // Counted in the database: the loaded list holds only the last twelve
+    // months. The recording date has no time of day, so today is the end.
+    QHash<qint32, qint32> anzahl;
+    for (const auto& [erfasserId, n] :
+         accessor.LoadAnzahlProIdWithSQL(kSqlJournalProErfasser, {m_dtFilterDatum, TOwnClock::TodayDt()}))
+        anzahl.insert(erfasserId, n);
     QList<TBalken> balken;
     for (const TKwBoPerson* person : accessor.GetPersonListe()) {
         if (!person->IsFunktionSet(kErfasserFunktionen) || !IsPersonSichtbar(*person))
             continue;
-        balken.append(
-            {PersonLabel(*person), journale.GetAnzahlJournalFromErfasser(person->GetID(), m_dtFilterDatum)});
+        balken.append({PersonLabel(*person), anzahl.value(person->GetID())});
     }
     FillBalken(m_SerJournalProErfasser, balken);
 }
@@ -463,12 +586,21 @@ QChartView* TDlgStatistic::ActiveChartView() const
     }
 }
 
+void TDlgStatistic::SetHintergrund(QChart* obChart, const QColor& farbe)
+{
+    obChart->setBackgroundBrush(farbe);
+    for (QStackedBarSeries* serie : {m_SerJournalProKind, m_SerJournalProErfasser})
+        if (serie->chart() == obChart)
+            FaerbeWerte(serie);
+}
+
 void TDlgStatistic::CopyToClipboard()
 {
     QChartView* view = ActiveChartView();
     QChart* chart = view->chart();
-    chart->setBackgroundBrush(QBrush(Qt::white));
+    // The values change their colour with the background.
+    SetHintergrund(chart, Qt::white);
     const QImage bild = view->grab().toImage();
-    chart->setBackgroundBrush(palette().color(QPalette::Window));
+    SetHintergrund(chart, palette().color(QPalette::Window));
     QGuiApplication::clipboard()->setImage(bild);
 }

@@ -4,6 +4,7 @@
 #include "OwnDateTime.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -12,11 +13,13 @@
 class QChart;
 class QChartView;
 class QCheckBox;
+class QGraphicsSimpleTextItem;
 class QLabel;
 class QPieSeries;
 class QSlider;
 class QStackedBarSeries;
 class QTabWidget;
+class QValueAxis;
 class QToolButton;
 class TKwBoPerson;
 
@@ -51,6 +54,18 @@ public:
 
     // The chart of the active tab.
     QChartView* ActiveChartView() const;
+
+    // The value written above each bar of a bar chart, left to right.
+    QList<QGraphicsSimpleTextItem*> Werte(const QStackedBarSeries* obSerie) const;
+
+    // The value axis of a bar chart for the highest bar: from 0 to iBis in
+    // steps of iSchritt, a whole number of 1, 2 or 5 times a power of ten.
+    struct TAchse
+    {
+        qint64 iBis;
+        qint64 iSchritt;
+    };
+    static TAchse AchseFuer(qint32 iHoechster);
 
     enum TSeite : int
     {
@@ -96,9 +111,15 @@ private:
     static QString PersonLabel(const TKwBoPerson& obPerson);
     QChart* NeuesBalkenDiagramm(const QColor& hintergrund, QStackedBarSeries*& obSerie);
     void FillBalken(QStackedBarSeries* obSerie, const QList<TBalken>& arBalken);
+    static void SetAchse(QValueAxis* obAchse, qint32 iHoechster);
+    void FaerbeWerte(const QStackedBarSeries* obSerie);
+    void PlaceWerte(QStackedBarSeries* obSerie);
+    void SetHintergrund(QChart* obChart, const QColor& farbe);
     QColor Farbe(int iIndex) const;
 
     TDateTime m_dtFilterDatum = 0;
     // The colours of the chart theme's series, one full round.
     QList<QColor> m_arFarben;
+    // The values above the bars, per bar chart; owned by the chart.
+    QHash<const QStackedBarSeries*, QList<QGraphicsSimpleTextItem*>> m_arWerte;
 };

@@ -131,6 +131,29 @@ void TOwnDBTableBasic::AddColumnsStep(const QList<TOwnDbColumnDef>& arColumns, c
     }
 }
 
+void TOwnDBTableBasic::IndexStep()
+{
+    QList<TOwnDbIndexDef> fehlend;
+    for (const TOwnDbIndexDef& idx : Indexes())
+        if (!m_obConnection.IndexExists(m_sTableName + QLatin1Char('_') + idx.sName, m_sSchema))
+            fehlend.append(idx);
+    if (fehlend.isEmpty())
+        return;
+    try {
+        TOwnDbTransaction tx(m_obConnection, TOwnDbWriteKind::Edit);
+        for (const TOwnDbIndexDef& idx : fehlend)
+            m_obConnection.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\".\"%2_%3\" ON \"%2\" (%4);")
+                                    .arg(m_sSchema, m_sTableName, idx.sName, idx.sColumns));
+        tx.Commit();
+        // An index changes no row: nothing to compact.
+    } catch (const EOwnDbError& e) {
+        ReportRestructureFailure(e.Message());
+    } catch (const EOwnAbort&) {
+        // The user gave up waiting for a lock: a failed step like any other.
+        ReportRestructureFailure(LockedLog());
+    }
+}
+
 void TOwnDBTableBasic::DropColumnStep(const QString& sColumn)
 {
     if (!HasColumn(sColumn))

@@ -92,6 +92,8 @@ protected:
     void AddColumnsStep(const QList<TOwnDbColumnDef>& arColumns, const QString& sSetClause);
     void DropColumnStep(const QString& sColumn);
     void WidenStep(const QString& sColumn, int iWidth);
+    // Creates the declared indexes an older table lacks.
+    void IndexStep();
 
 private:
     void ReportRestructureFailure(const QString& sLog) const;

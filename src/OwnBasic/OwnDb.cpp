@@ -149,6 +149,11 @@ bool TOwnDbConnection::TableExists(const QString& sTable, const QString& sSchema
     return OpenEngine().TableExists(sTable, sSchema);
 }
 
+bool TOwnDbConnection::IndexExists(const QString& sIndex, const QString& sSchema)
+{
+    return OpenEngine().IndexExists(sIndex, sSchema);
+}
+
 QList<TOwnDbColumnInfo> TOwnDbConnection::GetColumns(const QString& sTable, const QString& sSchema)
 {
     return OpenEngine().GetColumns(sTable, sSchema);

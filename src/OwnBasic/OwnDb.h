@@ -93,6 +93,7 @@ public:
     int Changes() const;
 
     bool TableExists(const QString& sTable, const QString& sSchema = QStringLiteral("main"));
+    bool IndexExists(const QString& sIndex, const QString& sSchema = QStringLiteral("main"));
     QList<TOwnDbColumnInfo> GetColumns(const QString& sTable,
                                        const QString& sSchema = QStringLiteral("main"));
     bool IsSchemaAttached(const QString& sSchema);

@@ -86,6 +86,7 @@ public:
     virtual int Changes() const = 0;
 
     virtual bool TableExists(const QString& sTable, const QString& sSchema) = 0;
+    virtual bool IndexExists(const QString& sIndex, const QString& sSchema) = 0;
     virtual QList<TOwnDbColumnInfo> GetColumns(const QString& sTable, const QString& sSchema) = 0;
 
     // An attachment database: a file of its own (sPath) on the files, a

@@ -256,6 +256,15 @@ bool TOwnDbFileEngine::TableExists(const QString& sTable, const QString& sSchema
     return stmt.Step();
 }
 
+bool TOwnDbFileEngine::IndexExists(const QString& sIndex, const QString& sSchema)
+{
+    TOwnDbStatement stmt(Owner(), QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master WHERE type='index' AND "
+                                                 "lower(name)=lower(?1);")
+                                      .arg(sSchema));
+    stmt.Bind(1, sIndex);
+    return stmt.Step();
+}
+
 QList<TOwnDbColumnInfo> TOwnDbFileEngine::GetColumns(const QString& sTable, const QString& sSchema)
 {
     QList<TOwnDbColumnInfo> columns;

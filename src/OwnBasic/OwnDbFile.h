@@ -26,6 +26,7 @@ public:
     qint64 LastInsertId() override;
     int Changes() const override;
     bool TableExists(const QString& sTable, const QString& sSchema) override;
+    bool IndexExists(const QString& sIndex, const QString& sSchema) override;
     QList<TOwnDbColumnInfo> GetColumns(const QString& sTable, const QString& sSchema) override;
     TOwnDbAttachState AttachState(const QString& sPath, const QString& sSchema) override;
     void DiscardEmpty(const QString& sPath, const QString& sSchema) override;

@@ -218,6 +218,13 @@ bool TOwnDbServerConnection::TableExists(const QString& sTable, const QString& s
                        {sSchema, sTable});
 }
 
+bool TOwnDbServerConnection::IndexExists(const QString& sIndex, const QString& sSchema)
+{
+    return QueryExists(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname=lower(?1::text) AND "
+                                      "indexname=lower(?2::text)"),
+                       {sSchema, sIndex});
+}
+
 QList<TOwnDbColumnInfo> TOwnDbServerConnection::GetColumns(const QString& sTable, const QString& sSchema)
 {
     TOwnDbServerStatement stmt(

@@ -71,6 +71,7 @@ public:
     qint64 LastInsertId() override;
     int Changes() const override { return m_iChanges; }
     bool TableExists(const QString& sTable, const QString& sSchema) override;
+    bool IndexExists(const QString& sIndex, const QString& sSchema) override;
     // The declared types in the files' words, so width checks read alike.
     QList<TOwnDbColumnInfo> GetColumns(const QString& sTable, const QString& sSchema) override;
     // Missing: no such schema; empty: a schema without tables.

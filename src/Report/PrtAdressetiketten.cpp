@@ -2,8 +2,9 @@
 
 #include "KwBoPerson.h"
 #include "KwDataAccessor.h"
+#include "OwnResource.h"
 
-TPrtAdressetiketten::TPrtAdressetiketten() = default;
+TPrtAdressetiketten::TPrtAdressetiketten(TKwDataAccessor& obAccessor) : TPrtBasic(obAccessor) {}
 TPrtAdressetiketten::~TPrtAdressetiketten() = default;
 
 void TPrtAdressetiketten::CollectData()
@@ -20,7 +21,7 @@ void TPrtAdressetiketten::CollectData()
     const QString sql =
         QStringLiteral("Select * FROM Person p WHERE (%1) AND (p.DbStatus <> 3)ORDER BY p.Name ASC")
             .arg(bedingungen.join(QStringLiteral(" OR ")));
-    TKwDataAccessor::GetInstance().LoadPersonListeWithSQL(*m_obSqlResultList, sql, muster);
+    m_obAccessor.LoadPersonListeWithSQL(*m_obSqlResultList, sql, muster);
     // The function text is a row of two-digit codes: "1011" holds 10 and 11
     // but matches "%01%" across their boundary. Only a code at its own
     // position counts.
@@ -41,6 +42,16 @@ void TPrtAdressetiketten::CreateHeader()
     b.AddText(QRectF(200, 20, 170, 20), QStringLiteral("Strasse"), true);
     b.AddText(QRectF(370, 20, 170, 20), QStringLiteral("PLZ / Ort"), true);
     b.AddText(QRectF(540, 20, 300, 20), QStringLiteral("Funktion(en)"), true);
+    AddDruckangaben(200);
+}
+
+QStringList TPrtAdressetiketten::GetDruckFilter() const
+{
+    QStringList funktionen;
+    if (m_obFunkList)
+        for (qint32 funktion : *m_obFunkList)
+            funktionen.append(LoadResourceText(100 + funktion));
+    return {QStringLiteral("Funktionen: ") + funktionen.join(QStringLiteral(", "))};
 }
 
 void TPrtAdressetiketten::CreateMasterData()
@@ -61,6 +72,8 @@ void TPrtAdressetiketten::CreateMasterData()
 
 std::optional<QString> TPrtAdressetiketten::GetValue(const QString& sName)
 {
+    if (std::optional<QString> wert = TPrtBasic::GetValue(sName))
+        return wert;
     const int rec = RecNo();
     if (rec < 0 || rec >= GetRecordCount())
         return std::nullopt;

@@ -10,7 +10,7 @@ class TKwBoPersonListe;
 class TPrtAdressetiketten : public TPrtBasic
 {
 public:
-    TPrtAdressetiketten();
+    explicit TPrtAdressetiketten(TKwDataAccessor& obAccessor);
     ~TPrtAdressetiketten() override;
 
     // The list is the caller's and must outlive CollectData.
@@ -22,6 +22,7 @@ protected:
     void CreateMasterData() override;
     std::optional<QString> GetValue(const QString& sName) override;
     int GetRecordCount() const override;
+    QStringList GetDruckFilter() const override;
 
 private:
     const TOwnIntList* m_obFunkList = nullptr;

@@ -2,6 +2,7 @@
 
 #include "KwHelper.h"
 #include "OwnAppPaths.h"
+#include "OwnClock.h"
 #include "OwnDateiAnzeige.h"
 #include "OwnException.h"
 #include "OwnLogger.h"
@@ -32,7 +33,7 @@ TPrtBasic::TPdfOeffner& Oeffner()
 }
 } // namespace
 
-TPrtBasic::TPrtBasic() = default;
+TPrtBasic::TPrtBasic(TKwDataAccessor& obAccessor) : m_obAccessor(obAccessor) {}
 TPrtBasic::~TPrtBasic() = default;
 
 void TPrtBasic::SetPdfOeffner(TPdfOeffner fnOeffner)
@@ -43,6 +44,7 @@ void TPrtBasic::SetPdfOeffner(TPdfOeffner fnOeffner)
 
 void TPrtBasic::GeneratePdf(const QString& sFileName)
 {
+    m_dtGedruckt = TOwnClock::Now();
     CreateDataSet();
     CreateReport();
     CreatePage();
@@ -100,8 +102,32 @@ void TPrtBasic::CreateFooter()
     m_frxFooterBand->fnVorDruck = [this](TRptBand& band) { BeforePrint(band); };
 }
 
-std::optional<QString> TPrtBasic::GetValue(const QString&)
+void TPrtBasic::AddDruckangaben(double dLinks)
 {
+    TRptText& angaben = m_frxHeaderBand->AddText(QRectF(dLinks, 0, TRptReport::SeitenBreite() - dLinks, 20),
+                                                 QStringLiteral("[Druckangaben]"));
+    angaben.fUmbruch = true;
+    angaben.fWachsen = true;
+    // Everything else of the band below the first line makes room for it.
+    for (TRptText& text : m_frxHeaderBand->Texte())
+        if (text.rcRahmen.top() >= 20)
+            text.fVerschieben = true;
+}
+
+QString TPrtBasic::GetDruckangaben() const
+{
+    QString gedruckt =
+        QStringLiteral("Gedruckt am ") + m_dtGedruckt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    if (!m_sGedrucktVon.isEmpty())
+        gedruckt += QStringLiteral(" von ") + m_sGedrucktVon;
+    // One line where it fits: the title band keeps its height.
+    return (GetDruckFilter() << gedruckt).join(QStringLiteral("; "));
+}
+
+std::optional<QString> TPrtBasic::GetValue(const QString& sName)
+{
+    if (sName.compare(QLatin1String("Druckangaben"), Qt::CaseInsensitive) == 0)
+        return GetDruckangaben();
     return std::nullopt;
 }
 

@@ -2,12 +2,16 @@
 
 #include "RptEngine.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+class TKwDataAccessor;
 
 // The common frame of every report: one landscape page, a title band, a data
 // band printed once per loaded record, a page footer "Seite N". Subclasses
@@ -16,13 +20,18 @@
 class TPrtBasic
 {
 public:
-    TPrtBasic();
+    // The reports read their records and the names they print through the
+    // program's data accessor.
+    explicit TPrtBasic(TKwDataAccessor& obAccessor);
     virtual ~TPrtBasic();
     TPrtBasic(const TPrtBasic&) = delete;
     TPrtBasic& operator=(const TPrtBasic&) = delete;
 
     // Loads the records to print.
     virtual void CollectData() = 0;
+    // Who prints: the first page names him or her with the time of the
+    // print.
+    void SetGedrucktVon(const QString& sName) { m_sGedrucktVon = sName; }
     // Builds the report, writes "<temporary folder><sFileName>.pdf" (an
     // existing file of that name is replaced) and opens it in the viewer.
     void GeneratePdf(const QString& sFileName);
@@ -53,6 +62,18 @@ protected:
     virtual int GetRecordCount() const = 0;
     virtual void ExportPdf(const QString& sTitel);
 
+    // What the records were chosen by, one "what: which" each (period,
+    // filters); the first page shows them, so that a reader can tell what
+    // the paper leaves out.
+    virtual QStringList GetDruckFilter() const { return {}; }
+    // The print details on the first page: the filters, then when and by
+    // whom it was printed; from dLinks to the page's right edge beside the
+    // title. The column headings below move down as far as they wrap.
+    void AddDruckangaben(double dLinks);
+    QString GetDruckangaben() const;
+
+    TKwDataAccessor& m_obAccessor;
+
     // The record being printed (0-based).
     int RecNo() const { return m_frxUserDataSet ? m_frxUserDataSet->RecNo() : 0; }
 
@@ -64,6 +85,8 @@ protected:
     TRptBand* m_frxFooterBand = nullptr;
 
 private:
+    QString m_sGedrucktVon;
+    QDateTime m_dtGedruckt;
     QString m_sPdfDatei;
     int m_iSeiten = 0;
 };

@@ -1,6 +1,8 @@
 #include "PrtNotiz.h"
 
+#include "KwBoEinstufung.h"
 #include "KwBoJournal.h"
+#include "KwBoNotizVorlage.h"
 #include "KwBoPerson.h"
 #include "KwBoQuali.h"
 #include "KwDataAccessor.h"
@@ -35,12 +37,12 @@ QColor HelleZeile()
 
 } // namespace
 
-TPrtNotiz::TPrtNotiz() = default;
+TPrtNotiz::TPrtNotiz(TKwDataAccessor& obAccessor) : TPrtBasic(obAccessor) {}
 TPrtNotiz::~TPrtNotiz() = default;
 
 void TPrtNotiz::SetFilterPersonID(qint32 iID)
 {
-    m_obPerson = TKwDataAccessor::GetInstance().GetPersonListe().GetPersonWithNr(iID);
+    m_obPerson = m_obAccessor.GetPersonListe().GetPersonWithNr(iID);
 }
 
 void TPrtNotiz::SetFilterDatum(TDateTime dtVon, TDateTime dtBis)
@@ -108,6 +110,44 @@ void TPrtNotiz::CreateHeader()
         b.AddText(QRectF(220, 20, 120, 20), QStringLiteral("Erfasser"), true);
     b.AddText(QRectF(titelLinks, 20, 180, 20), QStringLiteral("Titel"), true);
     b.AddText(QRectF(notizLinks, 20, notizBreite, 20), QStringLiteral("Notiz"), true);
+    AddDruckangaben(200);
+}
+
+QStringList TPrtNotiz::GetDruckFilter() const
+{
+    QString zeitraum;
+    const bool ab = m_dtDatumVon > 0;
+    const bool bis = m_dtDatumBis < OwnDateTime::kOpenEnd;
+    if (ab && bis)
+        zeitraum = OwnDateTime::FormatDate(m_dtDatumVon) + QStringLiteral(" – ") +
+                   OwnDateTime::FormatDate(m_dtDatumBis);
+    else if (ab)
+        zeitraum = QStringLiteral("ab ") + OwnDateTime::FormatDate(m_dtDatumVon);
+    else if (bis)
+        zeitraum = QStringLiteral("bis ") + OwnDateTime::FormatDate(m_dtDatumBis);
+    else
+        zeitraum = QStringLiteral("unbegrenzt");
+    // An empty choice sets no condition; an id whose name is gone is
+    // printed as its number rather than left out.
+    auto namen = [](const TOwnIntList& obIDs, const std::function<QString(qint32)>& fnName) {
+        if (obIDs.IsEmpty())
+            return QStringLiteral("alle");
+        QStringList liste;
+        for (qint32 id : obIDs) {
+            const QString name = fnName(id);
+            liste.append(name.isEmpty() ? QStringLiteral("Nr. %1").arg(id) : name);
+        }
+        return liste.join(QStringLiteral(", "));
+    };
+    const TKwBoEinstufungListe& einstufungen = m_obAccessor.GetEinstufungListe();
+    return {QStringLiteral("Zeitraum: ") + zeitraum,
+            GetNotizArt() + QStringLiteral("typen: ") + namen(m_obNotizTypList, TKwHelper::GetNotizTypTitel),
+            QStringLiteral("Vorlagen: ") +
+                namen(m_obVorlageList, [this](qint32 id) { return GetVorlageName(id); }),
+            QStringLiteral("Einstufungen: ") + namen(m_obEinstufungList, [&einstufungen](qint32 id) {
+                const TKwBoEinstufung* einstufung = einstufungen.GetObjectWithNr(id);
+                return einstufung ? einstufung->GetName() : QString();
+            })};
 }
 
 void TPrtNotiz::CreateMasterData()
@@ -115,16 +155,19 @@ void TPrtNotiz::CreateMasterData()
     TPrtBasic::CreateMasterData();
     TRptBand& b = *m_frxMasterDatenBand;
     const bool kinder = HatKinderSpalte();
-    auto feld = [&b](double links, double breite, const QString& sVariable) {
+    auto feld = [&b](double links, double breite, const QString& sVariable) -> TRptText& {
         TRptText& t = b.AddText(QRectF(links, 0, breite, 20), sVariable);
         // Every column wraps and grows: a report is never cut.
         t.fUmbruch = true;
         t.fWachsen = true;
+        return t;
     };
     feld(0, 80, QStringLiteral("[JournalDatum]"));
     if (kinder)
         feld(80, 90, QStringLiteral("[Kinder]"));
-    feld(kinder ? 170 : 100, 50, QStringLiteral("[Notiztyp]"));
+    // A type's title is read as words: one is never broken, a long one
+    // may reach into the free room beside the column.
+    feld(kinder ? 170 : 100, 50, QStringLiteral("[Notiztyp]")).fWortGanz = true;
     if (m_fShowErfasser)
         feld(220, 120, QStringLiteral("[Erfasser]"));
     feld(m_fShowErfasser ? 340 : 220, 180, QStringLiteral("[Titel]"));
@@ -136,6 +179,8 @@ std::optional<QString> TPrtNotiz::GetValue(const QString& sName)
     auto ist = [&sName](const char* szName) {
         return sName.compare(QLatin1String(szName), Qt::CaseInsensitive) == 0;
     };
+    if (std::optional<QString> wert = TPrtBasic::GetValue(sName))
+        return wert;
     if (ist("VornameName"))
         return m_obPerson ? m_obPerson->GetFullName() : QString();
     const int rec = RecNo();
@@ -149,8 +194,7 @@ std::optional<QString> TPrtNotiz::GetValue(const QString& sName)
     if (ist("Notiztyp"))
         return GetNotizTypText(notiz->GetTyp());
     if (ist("Erfasser")) {
-        const TKwBoPerson* erfasser =
-            TKwDataAccessor::GetInstance().GetPersonListe().GetPersonWithNr(notiz->GetErfasserID());
+        const TKwBoPerson* erfasser = m_obAccessor.GetPersonListe().GetPersonWithNr(notiz->GetErfasserID());
         return erfasser ? erfasser->GetFullName() : QString();
     }
     if (ist("Titel"))
@@ -169,7 +213,7 @@ void TPrtNotiz::BeforePrint(TRptBand& obBand)
 
 // ---------------------------------------------------------------- journal
 
-TPrtJournal::TPrtJournal() = default;
+TPrtJournal::TPrtJournal(TKwDataAccessor& obAccessor) : TPrtNotiz(obAccessor) {}
 TPrtJournal::~TPrtJournal() = default;
 
 QString TPrtJournal::GetDatumFilter() const
@@ -194,28 +238,28 @@ QString TPrtJournal::GetTypFilter() const
 
 QString TPrtJournal::GetGrundSql() const
 {
-    // The child's link comes along under the …_1 names, so the "Kinder"
-    // column names the journal's children as they are linked to this child.
+    // The entries linked to the child are chosen by the subquery; the join
+    // brings every child of those entries under the …_1 names, so that the
+    // "Kinder" column names all of them, not only the child printed for.
     return QStringLiteral(
         "SELECT j.*, jk.ID AS ID_1, jk.DbStatus AS DbStatus_1, jk.CreateDatum AS CreateDatum_1, "
         "jk.ModifyDatum AS ModifyDatum_1, jk.ModifyUser AS ModifyUser_1, jk.FK_JournalID, "
         "jk.FK_KindID, jk.FK_WohngruppeID FROM Journal j LEFT JOIN JournalKind jk ON "
-        "(j.ID = jk.FK_JournalID) WHERE (jk.FK_KindID = ?) AND (j.DbStatus <> 3) AND "
-        "(jk.DbStatus <> 3)");
+        "(j.ID = jk.FK_JournalID) AND (jk.DbStatus <> 3) WHERE (j.ID IN (SELECT k.FK_JournalID FROM "
+        "JournalKind k WHERE (k.FK_KindID = ?) AND (k.DbStatus <> 3))) AND (j.DbStatus <> 3)");
 }
 
 QString TPrtJournal::GetSortierung() const
 {
     return m_tSortierTyp == kwPrtNotizSortierTypDatumTyp
-               ? QStringLiteral("ORDER BY j.JournalTyp ASC, j.JournalDatum ASC, j.ID ASC")
-               : QStringLiteral("ORDER BY j.JournalDatum ASC, j.ID ASC");
+               ? QStringLiteral("ORDER BY j.JournalTyp ASC, j.JournalDatum ASC, j.ID ASC, jk.ID ASC")
+               : QStringLiteral("ORDER BY j.JournalDatum ASC, j.ID ASC, jk.ID ASC");
 }
 
 void TPrtJournal::LoadReportData(const TKwPrtSql& obSql)
 {
     m_obSqlResultList = std::make_unique<TKwBoJournalListe>();
-    TKwDataAccessor::GetInstance().LoadJournalListeWithSQL(*m_obSqlResultList, obSql.sSql, obSql.arParameter,
-                                                           true, false);
+    m_obAccessor.LoadJournalListeWithSQL(*m_obSqlResultList, obSql.sSql, obSql.arParameter, true, false);
 }
 
 const TKwBoNotiz* TPrtJournal::GetNotiz(int iIndex) const
@@ -234,6 +278,12 @@ QString TPrtJournal::GetKinder(int iIndex) const
     return journal->GetJournalKindListe().GetAllKinderFullName(journal->GetAlleKinder());
 }
 
+QString TPrtJournal::GetVorlageName(qint32 iID) const
+{
+    const TKwBoJournalVorlage* vorlage = m_obAccessor.GetJournalVorlageListe().GetObjectWithNr(iID);
+    return vorlage ? vorlage->GetTitel() : QString();
+}
+
 int TPrtJournal::GetRecordCount() const
 {
     return m_obSqlResultList ? m_obSqlResultList->Count() : 0;
@@ -241,7 +291,7 @@ int TPrtJournal::GetRecordCount() const
 
 // ---------------------------------------------------------------- quali
 
-TPrtQuali::TPrtQuali() = default;
+TPrtQuali::TPrtQuali(TKwDataAccessor& obAccessor) : TPrtNotiz(obAccessor) {}
 TPrtQuali::~TPrtQuali() = default;
 
 QString TPrtQuali::GetDatumFilter() const
@@ -279,7 +329,7 @@ QString TPrtQuali::GetSortierung() const
 void TPrtQuali::LoadReportData(const TKwPrtSql& obSql)
 {
     m_obSqlResultList = std::make_unique<TKwBoQualiListe>();
-    TKwDataAccessor::GetInstance().LoadQualiListeWithSQL(*m_obSqlResultList, obSql.sSql, obSql.arParameter);
+    m_obAccessor.LoadQualiListeWithSQL(*m_obSqlResultList, obSql.sSql, obSql.arParameter);
 }
 
 const TKwBoNotiz* TPrtQuali::GetNotiz(int iIndex) const
@@ -290,6 +340,12 @@ const TKwBoNotiz* TPrtQuali::GetNotiz(int iIndex) const
 QString TPrtQuali::GetNotizTypText(qint32 iTyp) const
 {
     return TKwHelper::GetNotizTypTitel(iTyp);
+}
+
+QString TPrtQuali::GetVorlageName(qint32 iID) const
+{
+    const TKwBoQualiVorlage* vorlage = m_obAccessor.GetQualiVorlageListe().GetObjectWithNr(iID);
+    return vorlage ? vorlage->GetTitel() : QString();
 }
 
 int TPrtQuali::GetRecordCount() const

@@ -29,7 +29,7 @@ struct TKwPrtSql
 class TPrtNotiz : public TPrtBasic
 {
 public:
-    TPrtNotiz();
+    explicit TPrtNotiz(TKwDataAccessor& obAccessor);
     ~TPrtNotiz() override;
 
     // The person from the program's person list; an unknown id prints for
@@ -64,6 +64,10 @@ protected:
     virtual const TKwBoNotiz* GetNotiz(int iIndex) const = 0;
     virtual QString GetNotizTypText(qint32 iTyp) const = 0;
     virtual QString GetKinder(int) const { return QString(); }
+    // "Journal" or "Quali", for the names of the filters.
+    virtual QString GetNotizArt() const = 0;
+    virtual QString GetVorlageName(qint32 iID) const = 0;
+    QStringList GetDruckFilter() const override;
 
     void CreateHeader() override;
     void CreateMasterData() override;
@@ -83,7 +87,7 @@ protected:
 class TPrtJournal : public TPrtNotiz
 {
 public:
-    TPrtJournal();
+    explicit TPrtJournal(TKwDataAccessor& obAccessor);
     ~TPrtJournal() override;
 
 protected:
@@ -94,6 +98,8 @@ protected:
     QString GetGrundSql() const override;
     QString GetSortierung() const override;
     bool HatKinderSpalte() const override { return true; }
+    QString GetNotizArt() const override { return QStringLiteral("Journal"); }
+    QString GetVorlageName(qint32 iID) const override;
     void LoadReportData(const TKwPrtSql& obSql) override;
     const TKwBoNotiz* GetNotiz(int iIndex) const override;
     QString GetNotizTypText(qint32 iTyp) const override;
@@ -107,7 +113,7 @@ private:
 class TPrtQuali : public TPrtNotiz
 {
 public:
-    TPrtQuali();
+    explicit TPrtQuali(TKwDataAccessor& obAccessor);
     ~TPrtQuali() override;
 
 protected:
@@ -118,6 +124,8 @@ protected:
     QString GetGrundSql() const override;
     QString GetSortierung() const override;
     bool HatKinderSpalte() const override { return false; }
+    QString GetNotizArt() const override { return QStringLiteral("Quali"); }
+    QString GetVorlageName(qint32 iID) const override;
     void LoadReportData(const TKwPrtSql& obSql) override;
     const TKwBoNotiz* GetNotiz(int iIndex) const override;
     QString GetNotizTypText(qint32 iTyp) const override;

@@ -3,6 +3,7 @@
 #include "OwnException.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -39,6 +40,7 @@ struct TGesetzt
     const TRptText* obDef = nullptr;
     std::unique_ptr<QTextLayout> obLayout;
     // Device units.
+    double dOben = 0;
     double dTextHoehe = 0;
     double dHoehe = 0;
     int iNaechsteZeile = 0;
@@ -97,27 +99,77 @@ struct TRptReport::TLauf
         return out;
     }
 
+    // The room from the object's left edge to the next object beside it in
+    // the band, or to the page's edge; report units.
+    double FreieBreite(const TRptBand& band, const TRptText& def) const
+    {
+        const QRectF& rc = def.rcRahmen;
+        double rechts = dBreite / kFaktor;
+        for (const TRptText& andere : band.Texte()) {
+            const QRectF& ra = andere.rcRahmen;
+            if (&andere != &def && ra.left() >= rc.right() - 0.01 && ra.top() < rc.bottom() &&
+                ra.bottom() > rc.top())
+                rechts = std::min(rechts, ra.left());
+        }
+        return std::max(rc.width(), rechts - rc.left());
+    }
+
+    // Each word of the text that is wider than dBreite (device units)
+    // shortened with "…" to fit it.
+    QString WoerterKuerzen(const QString& sText, const QFont& font, double dBreite) const
+    {
+        const QFontMetricsF fm(font, &obPdf);
+        // Layout and metrics may round a little differently.
+        const double grenze = dBreite - kFaktor / 2;
+        QString out;
+        out.reserve(sText.size());
+        qsizetype anfang = 0;
+        auto wort = [&](qsizetype bis) {
+            const QString w = sText.mid(anfang, bis - anfang);
+            out += fm.horizontalAdvance(w) > grenze ? fm.elidedText(w, Qt::ElideRight, grenze) : w;
+        };
+        for (qsizetype i = 0; i < sText.size(); ++i) {
+            if (sText.at(i).isSpace()) {
+                wort(i);
+                out += sText.at(i);
+                anfang = i + 1;
+            }
+        }
+        wort(sText.size());
+        return out;
+    }
+
     std::vector<TGesetzt> Setzen(const TRptBand& band)
     {
         std::vector<TGesetzt> arGesetzt;
         for (const TRptText& def : band.Texte()) {
             TGesetzt g;
             g.obDef = &def;
+            const QFont font = Schrift(def.fFett);
+            const double breite = (def.rcRahmen.width() - 2 * kAbstandX) * kFaktor;
+            const bool wortGanz = def.fUmbruch && def.fWortGanz;
+            const double breiteFrei = wortGanz ? (FreieBreite(band, def) - 2 * kAbstandX) * kFaktor : breite;
             QString text = Aufloesen(def.sText);
             text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
             text.replace(QLatin1Char('\r'), QChar::LineSeparator);
-            g.obLayout = std::make_unique<QTextLayout>(text, Schrift(def.fFett), &obPdf);
+            if (wortGanz)
+                text = WoerterKuerzen(text, font, breiteFrei);
+            g.obLayout = std::make_unique<QTextLayout>(text, font, &obPdf);
             QTextOption option;
-            option.setWrapMode(def.fUmbruch ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                            : QTextOption::NoWrap);
+            option.setWrapMode(!def.fUmbruch ? QTextOption::NoWrap
+                               : wortGanz    ? QTextOption::WordWrap
+                                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
             option.setAlignment(def.fRechtsbuendig ? Qt::AlignRight : Qt::AlignLeft);
             g.obLayout->setTextOption(option);
-            const double breite = (def.rcRahmen.width() - 2 * kAbstandX) * kFaktor;
             double y = 0;
             g.obLayout->beginLayout();
             for (QTextLine line = g.obLayout->createLine(); line.isValid(); line = g.obLayout->createLine()) {
                 line.setLineWidth(breite);
+                // A word that does not fit stands alone on its line: it may
+                // use the free room beside the object.
+                if (wortGanz && line.naturalTextWidth() > breite)
+                    line.setLineWidth(breiteFrei);
                 line.setPosition(QPointF(0, y));
                 y += line.height();
             }
@@ -125,7 +177,17 @@ struct TRptReport::TLauf
             g.dTextHoehe = y;
             const double rahmen = def.rcRahmen.height() * kFaktor;
             g.dHoehe = def.fWachsen ? std::max(rahmen, y + 2 * kAbstandY * kFaktor) : rahmen;
+            g.dOben = def.rcRahmen.top() * kFaktor;
             arGesetzt.push_back(std::move(g));
+        }
+        for (TGesetzt& g : arGesetzt) {
+            if (!g.obDef->fVerschieben)
+                continue;
+            double zuwachs = 0;
+            for (const TGesetzt& oben : arGesetzt)
+                if (oben.obDef->fWachsen && oben.obDef->rcRahmen.bottom() <= g.obDef->rcRahmen.top() + 0.01)
+                    zuwachs = std::max(zuwachs, oben.dHoehe - oben.obDef->rcRahmen.height() * kFaktor);
+            g.dOben += zuwachs;
         }
         return arGesetzt;
     }
@@ -134,7 +196,7 @@ struct TRptReport::TLauf
     {
         double h = band.GetHoehe() * kFaktor;
         for (const TGesetzt& g : arGesetzt)
-            h = std::max(h, g.obDef->rcRahmen.top() * kFaktor + g.dHoehe);
+            h = std::max(h, g.dOben + g.dHoehe);
         return h;
     }
 
@@ -160,7 +222,7 @@ struct TRptReport::TLauf
             if (g.fFertig)
                 continue;
             TPlan& p = plan[i];
-            p.dOben = fErstes ? g.obDef->rcRahmen.top() * kFaktor : 0.0;
+            p.dOben = fErstes ? g.dOben : 0.0;
             const double textOben = p.dOben + kAbstandY * kFaktor;
             if (!g.obDef->fWachsen) {
                 // A fixed object goes whole onto the first fragment with room.

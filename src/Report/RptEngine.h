@@ -28,10 +28,18 @@ struct TRptText
     // [Page#] is the page number.
     QString sText;
     bool fFett = false;
-    // Wraps at word boundaries within the width.
+    // Wraps at word boundaries within the width; a word wider than the
+    // object is broken where it reaches the edge.
     bool fUmbruch = false;
+    // With fUmbruch: a word is never broken. One wider than the object
+    // takes the free room to its right in the band (up to the next object
+    // beside it, or the page's edge) and is shortened with "…" where even
+    // that is too narrow.
+    bool fWortGanz = false;
     // Grows to the height of its text (and the band with it).
     bool fWachsen = false;
+    // Moves down by as much as the growing objects above it have grown.
+    bool fVerschieben = false;
     bool fRechtsbuendig = false;
 };
 

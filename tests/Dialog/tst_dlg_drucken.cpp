@@ -1,5 +1,6 @@
 // The print dialog: what each page offers, what it refuses, and one PDF per
 // chosen child.
+#include "../Report/PdfLesen.h"
 #include "DlgDrucken.h"
 #include "KwBoGruppe.h"
 #include "KwBoGruppePerson.h"
@@ -142,8 +143,14 @@ private Q_SLOTS:
         // In list order: Anna first, then Cleo.
         QVERIFY(QFileInfo(m_obAblage->arGeoeffnet[0]).fileName().contains(QLatin1String("_Kind_Anna_")));
         QVERIFY(QFileInfo(m_obAblage->arGeoeffnet[1]).fileName().contains(QLatin1String("_Kind_Cleo_")));
-        for (const QString& datei : m_obAblage->arGeoeffnet)
+        for (const QString& datei : m_obAblage->arGeoeffnet) {
             QVERIFY(QFileInfo::exists(datei));
+            // The paper names the period it was printed for and who printed it.
+            const QString text = PdfLesen::Text(datei).simplified();
+            QVERIFY2(text.contains(QStringLiteral("Zeitraum: 01.03.2026 – 31.03.2026;")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Gedruckt am 15.03.2026 10:30:00 von Team Mia")),
+                     qPrintable(text));
+        }
         // The dialog stays open for the next print.
         QVERIFY(dlg.isVisible());
     }

@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPieSeries>
@@ -20,6 +21,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QValueAxis>
+
+#include <cmath>
 
 namespace {
 
@@ -50,6 +54,28 @@ QStringList Stuecke(const QPieSeries* obSerie)
     for (const QPieSlice* slice : obSerie->slices())
         stuecke.append(QStringLiteral("%1=%2").arg(slice->label()).arg(slice->value()));
     return stuecke;
+}
+
+// Contrast ratio of two colours after the web's accessibility guidelines:
+// 4.5 is what they ask of normal text, 3 of large text and graphics.
+double Kontrast(const QColor& a, const QColor& b)
+{
+    auto luminanz = [](const QColor& farbe) {
+        auto kanal = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * kanal(farbe.redF()) + 0.7152 * kanal(farbe.greenF()) + 0.0722 * kanal(farbe.blueF());
+    };
+    const double la = luminanz(a.toRgb());
+    const double lb = luminanz(b.toRgb());
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour of the bar that holds bar i's value (the bottom of its fill).
+QColor BalkenFarbe(const QStackedBarSeries* obSerie, int i)
+{
+    for (const QBarSet* set : obSerie->barSets())
+        if (set->at(i) != 0)
+            return set->brush().gradient()->stops().last().second;
+    return QColor();
 }
 
 QString EinstufungName(int iIndex)
@@ -282,6 +308,111 @@ private Q_SLOTS:
         QCOMPARE(d.dlg.m_TrackBarAnzeige->value(), position);
         QCOMPARE(Balken(d.dlg.m_SerJournalProKind),
                  QStringList{QStringLiteral("Kind Lea=%1").arg(anzahl + 1)});
+    }
+
+    // Counted in the database, not in the loaded list, which after a start
+    // holds only the last twelve months: an entry three years old counts for
+    // its author under "alles" and not under "letzte 12 Monate".
+    void authorCountCoversEveryYear()
+    {
+        TTestHome home;
+        TKwBoPerson* anna =
+            TTestHome::AddPerson(QStringLiteral("Anna"), QStringLiteral("Meier"), {kwfMitarbeiter});
+        TKwBoPerson* lea = TTestHome::AddPerson(QStringLiteral("Lea"), QStringLiteral("Kind"), {kwfKlient});
+        Journal(anna, {lea}, EinstufungId(0), EncodeDateTime(2023, 3, 10, 9, 0, 0));
+        Journal(anna, {lea}, EinstufungId(0));
+        // as the next start loads the home
+        TTestHome::Accessor().LoadAll();
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 1);
+
+        TDialog d;
+        QVERIFY(Balken(d.dlg.m_SerJournalProErfasser).contains(QStringLiteral("Meier Anna=2")));
+        d.dlg.m_TrackBarAnzeige->setValue(1);
+        QVERIFY(Balken(d.dlg.m_SerJournalProErfasser).contains(QStringLiteral("Meier Anna=1")));
+    }
+
+    // The value axis counts in whole numbers at round steps (1, 2 or 5
+    // times a power of ten, at most eight of them), from 0 to above the
+    // highest bar, whatever that is.
+    void valueAxisHasRoundIntegerTicks()
+    {
+        for (qint32 hoechster : {0,  1,   2,   3,   4,   5,    7,    9,     10,    13,        39,
+                                 99, 100, 137, 158, 999, 1234, 5136, 20000, 99999, 1000000000}) {
+            const TDlgStatistic::TAchse achse = TDlgStatistic::AchseFuer(hoechster);
+            const QByteArray fall = QByteArray::number(hoechster);
+            QVERIFY2(achse.iBis > hoechster, fall);
+            QVERIFY2(achse.iBis % achse.iSchritt == 0, fall);
+            const qint64 schritte = achse.iBis / achse.iSchritt;
+            QVERIFY2(schritte >= 1 && schritte <= 8, fall);
+            qint64 zehner = 1;
+            while (achse.iSchritt % (zehner * 10) == 0)
+                zehner *= 10;
+            QVERIFY2(QList<qint64>({1, 2, 5}).contains(achse.iSchritt / zehner), fall);
+        }
+        // and the charts use it: every tick of the per-child chart is a
+        // whole number
+        THeim heim;
+        TDialog d;
+        auto* achse = qobject_cast<QValueAxis*>(d.dlg.m_ChartJournalProKind->axes(Qt::Vertical).value(0));
+        QCOMPARE(achse->min(), 0.0);
+        QCOMPARE(achse->max(), double(TDlgStatistic::AchseFuer(4).iBis));
+        const double schritt = (achse->max() - achse->min()) / (achse->tickCount() - 1);
+        QCOMPARE(schritt, double(TDlgStatistic::AchseFuer(4).iSchritt));
+    }
+
+    // The value above each bar stands out from the chart's background and
+    // from its bar, on screen and on the white copy.
+    void valuesContrastWithBarAndBackground()
+    {
+        THeim heim;
+        TDialog d;
+        d.dlg.m_CbxShowAllePersonen->setChecked(true);
+        d.dlg.resize(1000, 700);
+        d.dlg.show();
+        QCoreApplication::processEvents();
+        // after a change of the period too
+        d.dlg.m_TrackBarAnzeige->setValue(4);
+        d.dlg.m_TrackBarAnzeige->setValue(0);
+        for (QStackedBarSeries* serie : {d.dlg.m_SerJournalProKind, d.dlg.m_SerJournalProErfasser}) {
+            const QList<QGraphicsSimpleTextItem*> werte = d.dlg.Werte(serie);
+            QStringList texte;
+            for (const QString& balken : Balken(serie))
+                texte.append(balken.section(QLatin1Char('='), -1));
+            QCOMPARE(werte.size(), texte.size());
+            const QColor hintergrund = serie->chart()->backgroundBrush().color();
+            for (int i = 0; i < werte.size(); ++i) {
+                QCOMPARE(werte[i]->text(), texte[i]);
+                QVERIFY(werte[i]->isVisible());
+                // centred above its bar
+                const QPointF oben = serie->chart()->mapToScene(
+                    serie->chart()->mapToPosition(QPointF(i, texte[i].toDouble()), serie));
+                const QRectF rahmen = werte[i]->sceneBoundingRect();
+                QVERIFY2(qAbs(rahmen.center().x() - oben.x()) < 1.5 && rahmen.bottom() <= oben.y() + 0.5,
+                         qPrintable(texte[i]));
+                const QColor farbe = werte[i]->brush().color();
+                QVERIFY2(Kontrast(farbe, hintergrund) >= 4.5, qPrintable(farbe.name()));
+                // (a bar of 0 draws nothing)
+                const QColor balken = BalkenFarbe(serie, i);
+                QVERIFY2(!balken.isValid() || Kontrast(farbe, balken) >= 3, qPrintable(farbe.name()));
+            }
+        }
+
+        // On the copy the values are there, readable on white.
+        d.dlg.m_PageControl->setCurrentIndex(TDlgStatistic::kSeiteJournalProKind);
+        QCoreApplication::processEvents();
+        d.dlg.m_BtnCopyToClipboard->click();
+        const QImage bild = QGuiApplication::clipboard()->image();
+        QChartView* view = d.dlg.m_ChartViewJournalProKind;
+        for (const QGraphicsSimpleTextItem* wert : d.dlg.Werte(d.dlg.m_SerJournalProKind)) {
+            const QRect rahmen = view->mapFromScene(wert->sceneBoundingRect()).boundingRect() & bild.rect();
+            QVERIFY(!rahmen.isEmpty());
+            int lesbar = 0;
+            for (int y = rahmen.top(); y <= rahmen.bottom(); ++y)
+                for (int x = rahmen.left(); x <= rahmen.right(); ++x)
+                    lesbar += Kontrast(bild.pixelColor(x, y), Qt::white) >= 4.5 ? 1 : 0;
+            QVERIFY2(lesbar > 0, qPrintable(wert->text()));
+        }
+        d.dlg.hide();
     }
 
     // The axis takes each category once; two children of one name must

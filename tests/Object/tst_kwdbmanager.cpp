@@ -59,6 +59,9 @@ private Q_SLOTS:
 
         // A second start creates nothing.
         f.Restart();
+        // the indexes the reports and the statistics count from
+        for (const char* index : {"Journal_idxEinstufung", "Journal_idxErfasser", "JournalKind_idxKind"})
+            QVERIFY2(TKwDBManager::GetInstance().GetConnection().IndexExists(QLatin1String(index)), index);
         QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Person")), 1);
         QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM NotizTitel")), 58);
         QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Einstufung")), 4);
@@ -165,6 +168,9 @@ private Q_SLOTS:
                  0);
         QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Journal WHERE Titel='Alt' AND Notiz='Text'")), 1);
         QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Quali WHERE Titel='Q' AND MitarbeiterID=1")), 1);
+        // An old journal table gets the indexes the statistics count from.
+        for (const char* index : {"Journal_idxEinstufung", "Journal_idxErfasser"})
+            QVERIFY2(db.IndexExists(QLatin1String(index)), index);
         // Upgraded this start, so the obsolete table waits for the next one.
         QVERIFY(db.TableExists(QStringLiteral("JournalAnhang")));
         f.Restart();

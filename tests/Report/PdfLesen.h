@@ -17,6 +17,7 @@ struct Wort
     QString sText;
     double dX = 0;
     double dY = 0;
+    double dXEnde = 0;
     int iSeite = 0;
 };
 
@@ -43,6 +44,7 @@ inline QList<Wort> Woerter(const QString& sPdf)
             Wort w;
             w.dX = xml.attributes().value(QLatin1String("xMin")).toDouble();
             w.dY = xml.attributes().value(QLatin1String("yMin")).toDouble();
+            w.dXEnde = xml.attributes().value(QLatin1String("xMax")).toDouble();
             w.iSeite = seite;
             w.sText = xml.readElementText();
             woerter.append(w);

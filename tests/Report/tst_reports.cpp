@@ -1,7 +1,9 @@
 // The reports as a reader of the PDF sees them: columns where the layout
 // puts them, every page numbered, nothing cut, the right rows in the right
 // order.
+#include "KwBoEinstufung.h"
 #include "KwBoJournal.h"
+#include "KwBoNotizTitel.h"
 #include "KwBoPerson.h"
 #include "KwBoQuali.h"
 #include "OwnDateiAnzeige.h"
@@ -60,6 +62,8 @@ class TstReports : public QObject
     TKwBoPerson* m_obKind = nullptr;
     TKwBoPerson* m_obAnderesKind = nullptr;
     TKwBoPerson* m_obErfasser = nullptr;
+    TKwBoPerson* m_obDrittesKind = nullptr;
+    static constexpr qint32 kTypGeschwister = 4;
 
     TKwBoJournal* Journal(const QString& sTitel, TDateTime dtDatum, qint32 iTyp, qint32 iVorlage,
                           qint32 iEinstufung, const QString& sNotiz = QString())
@@ -82,7 +86,7 @@ class TstReports : public QObject
 
     QString DruckeJournal(const std::function<void(TPrtJournal&)>& fnFilter, const QString& sDatei)
     {
-        TPrtJournal report;
+        TPrtJournal report(TTestHome::Accessor());
         report.SetFilterPersonID(m_obKind->GetID());
         fnFilter(report);
         report.CollectData();
@@ -115,6 +119,14 @@ private Q_SLOTS:
         Journal(QStringLiteral("T-Delta"), Am(1, 3, 12), 1, 8, 5);
         // About another child only: never in Lena's report.
         TTestHome::AddJournal({m_obAnderesKind}, Am(2, 2), QStringLiteral("T-Fremd"));
+        // About Lena and Tim, and first also about Mia, whose link was
+        // removed again.
+        m_obDrittesKind = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Dritte"), {kwfKlient});
+        TKwBoJournal* geschwister = TTestHome::AddJournal({m_obKind, m_obAnderesKind, m_obDrittesKind},
+                                                          Am(4, 3), QStringLiteral("Geschwister"));
+        geschwister->SetTyp(kTypGeschwister);
+        geschwister->GetJournalKindListe().GetJournalKind(2)->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
+        TTestHome::Accessor().SaveJournal(geschwister);
     }
 
     void cleanupTestCase()
@@ -178,7 +190,7 @@ private Q_SLOTS:
 
     void statementBindsItsValues()
     {
-        TPrtJournal report;
+        TPrtJournal report(TTestHome::Accessor());
         report.SetFilterNotizTyp({1, 2});
         report.SetFilterDatum(Am(1, 1), Am(31, 1));
         const TKwPrtSql sql = report.BuildSql(42);
@@ -229,6 +241,69 @@ private Q_SLOTS:
         Bild(pdf, erfasser ? QStringLiteral("journal-mit-erfasser") : QStringLiteral("journal"));
     }
 
+    // An entry about two children names both in the report of either of
+    // them; a child whose link was removed is neither named nor printed for.
+    void childrenColumnNamesEveryChild_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("kinder");
+        QTest::newRow("für Lena") << 0 << QStringLiteral("Muster Lena, Andere Tim");
+        QTest::newRow("für Tim") << 1 << QStringLiteral("Muster Lena, Andere Tim");
+        QTest::newRow("für Mia, entfernt") << 2 << QString();
+    }
+
+    void childrenColumnNamesEveryChild()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, kinder);
+        const TKwBoPerson* person = QList<TKwBoPerson*>{m_obKind, m_obAnderesKind, m_obDrittesKind}[kind];
+        TPrtJournal report(TTestHome::Accessor());
+        report.SetFilterPersonID(person->GetID());
+        report.SetFilterNotizTyp({kTypGeschwister});
+        report.CollectData();
+        report.GeneratePdf(QStringLiteral("geschwister"));
+        const QList<Wort> woerter = Woerter(report.GetPdfDatei());
+        // The words of the children column below its heading, in reading order.
+        const double kopf = Finde(woerter, QStringLiteral("Kinder"))->dY;
+        QStringList spalte;
+        for (const Wort& w : woerter)
+            if (w.dY > kopf + 1 && w.dX > SpalteX(80) - 1 && w.dX < SpalteX(170) - 1)
+                spalte.append(w.sText);
+        QCOMPARE(spalte.join(QLatin1Char(' ')), kinder);
+        QCOMPARE(Finde(woerter, QStringLiteral("Geschwister")) != nullptr, !kinder.isEmpty());
+    }
+
+    // The first page says what the paper holds: the period and the filters
+    // it was printed with, when and by whom. The column headings stay
+    // where they were, below it.
+    void firstPageNamesFiltersAndPrinter()
+    {
+        const TKwBoEinstufung* einstufung = TTestHome::Accessor().GetEinstufungListe().GetEinstufung(0);
+        TPrtJournal report(TTestHome::Accessor());
+        report.SetFilterPersonID(m_obKind->GetID());
+        report.SetFilterDatum(Am(1, 1), Am(31, 3));
+        report.SetFilterNotizTyp({1, 2});
+        report.SetFilterEinstufung({einstufung->GetID()});
+        report.SetGedrucktVon(QStringLiteral("Betreuerin Eva"));
+        report.CollectData();
+        report.GeneratePdf(QStringLiteral("angaben"));
+        const QString text = Text(report.GetPdfDatei()).simplified();
+        const QString erwartet =
+            QStringLiteral("Zeitraum: 01.01.2026 – 31.03.2026; Journaltypen: %1, %2; "
+                           "Vorlagen: alle; Einstufungen: %3; Gedruckt am 15.03.2026 "
+                           "10:30:00 von Betreuerin Eva")
+                .arg(TKwHelper::GetNotizTypTitel(1), TKwHelper::GetNotizTypTitel(2), einstufung->GetName());
+        QVERIFY2(text.contains(erwartet), qPrintable(text));
+        const QList<Wort> woerter = Woerter(report.GetPdfDatei());
+        // beside the name, above the headings, which keep their columns
+        QVERIFY(Finde(woerter, QStringLiteral("Zeitraum:"))->dX > SpalteX(200) - 1);
+        QVERIFY(Finde(woerter, QStringLiteral("Gedruckt"))->dY < Finde(woerter, QStringLiteral("Datum"))->dY);
+        QVERIFY(qAbs(Finde(woerter, QStringLiteral("Titel"))->dX - SpalteX(220)) < 1.0);
+        // only on the first page
+        QCOMPARE(Text(report.GetPdfDatei()).count(QStringLiteral("Gedruckt am")), 1);
+        Bild(report.GetPdfDatei(), QStringLiteral("journal-angaben"));
+    }
+
     void emptyReportHasHeaderAndFooterOnly()
     {
         const QString pdf =
@@ -249,7 +324,7 @@ private Q_SLOTS:
         while (notiz.size() < 100000)
             notiz += QStringLiteral("w%1 ").arg(++n, 6, 10, QLatin1Char('0'));
         Journal(QStringLiteral("T-Lang"), Am(5, 3), 3, 0, 0, notiz);
-        TPrtJournal report;
+        TPrtJournal report(TTestHome::Accessor());
         report.SetFilterPersonID(m_obKind->GetID());
         report.SetFilterNotizTyp({3});
         report.CollectData();
@@ -294,7 +369,7 @@ private Q_SLOTS:
 
     void fileNameNamesTheChildAndTheTime()
     {
-        TPrtJournal report;
+        TPrtJournal report(TTestHome::Accessor());
         report.SetFilterPersonID(m_obKind->GetID());
         QCOMPARE(report.GetDateiName(),
                  QStringLiteral("%1_Muster_Lena_15.03.2026_10.30.00").arg(TKwHelper::GetApplName()));
@@ -309,7 +384,7 @@ private Q_SLOTS:
         quali->SetMitarbeiterID(m_obErfasser->GetID());
         quali->SetErfasserID(m_obErfasser->GetID());
         TTestHome::Accessor().SaveQuali(quali);
-        TPrtQuali report;
+        TPrtQuali report(TTestHome::Accessor());
         report.SetFilterPersonID(m_obErfasser->GetID());
         report.CollectData();
         report.GeneratePdf(QStringLiteral("quali"));
@@ -319,6 +394,64 @@ private Q_SLOTS:
         QVERIFY(Finde(woerter, QStringLiteral("T-Kurs")));
         QVERIFY(Finde(woerter, QStringLiteral("03.03.2026")));
         Bild(report.GetPdfDatei(), QStringLiteral("quali"));
+    }
+
+    // The type column breaks a title only between its words: a word wider
+    // than the column reaches into the free room beside it, up to the next
+    // column, and one wider still is shortened with "…".
+    void qualiTypeBreaksOnlyBetweenWords_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QStringList>("woerter");
+        QTest::newRow("mit Schrägstrich")
+            << QStringLiteral("Krankheit / Unfall") << QStringList{"Krankheit", "/", "Unfall"};
+        QTest::newRow("ein breites Wort")
+            << QStringLiteral("Vereinbarungen") << QStringList{"Vereinbarungen"};
+        QTest::newRow("zwei breite Wörter")
+            << QStringLiteral("Ausbildung Praxisausbildung") << QStringList{"Ausbildung", "Praxisausbildung"};
+        QTest::newRow("zu breit") << QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmütze")
+                                  << QStringList{};
+    }
+
+    void qualiTypeBreaksOnlyBetweenWords()
+    {
+        QFETCH(QString, typ);
+        QFETCH(QStringList, woerter);
+        auto* titel = new TKwBoNotizTitel;
+        titel->SetTitel(typ);
+        titel->SetTyp(kwnaQuali);
+        TTestHome::Accessor().SaveNotizTitel(titel);
+        auto* quali = new TKwBoQuali;
+        quali->SetTitel(QStringLiteral("Gespräch"));
+        quali->SetNotiz(QStringLiteral("Notiz"));
+        quali->SetNotizDatum(Am(2, 3));
+        quali->SetTyp(titel->GetID());
+        quali->SetMitarbeiterID(m_obErfasser->GetID());
+        quali->SetErfasserID(m_obErfasser->GetID());
+        TTestHome::Accessor().SaveQuali(quali);
+        TPrtQuali report(TTestHome::Accessor());
+        report.SetFilterPersonID(m_obErfasser->GetID());
+        report.SetFilterNotizTyp({titel->GetID()});
+        report.CollectData();
+        report.GeneratePdf(QStringLiteral("qualityp"));
+        const QList<Wort> alle = Woerter(report.GetPdfDatei());
+        const double kopf = Finde(alle, QStringLiteral("Typ"))->dY;
+        QStringList spalte;
+        for (const Wort& w : alle) {
+            if (w.dY > kopf + 1 && w.dX > SpalteX(100) - 1 && w.dX < SpalteX(220) - 1) {
+                spalte.append(w.sText);
+                // never into the title column
+                QVERIFY2(w.dXEnde < SpalteX(220) - 1, qPrintable(w.sText));
+            }
+        }
+        if (woerter.isEmpty()) {
+            QCOMPARE(spalte.size(), 1);
+            QVERIFY2(spalte[0].endsWith(QChar(0x2026)) && typ.startsWith(spalte[0].chopped(1)),
+                     qPrintable(spalte[0]));
+        } else {
+            QCOMPARE(spalte, woerter);
+        }
+        QVERIFY(Finde(alle, QStringLiteral("Gespräch")));
     }
 
     void addressListMatchesWholeCodes()
@@ -341,7 +474,7 @@ private Q_SLOTS:
             {{kwfLehrkraft}, {"Nachbar"}, {"Mitarbeit"}},
         };
         for (const auto& fall : faelle) {
-            TPrtAdressetiketten report;
+            TPrtAdressetiketten report(TTestHome::Accessor());
             report.SetZuDruckendeFunktionen(&fall.arFunktionen);
             report.CollectData();
             report.GeneratePdf(QStringLiteral("adressen"));

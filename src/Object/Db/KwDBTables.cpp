@@ -113,7 +113,11 @@ TKwDBTableJournal::TKwDBTableJournal(TOwnDbConnection& c)
            KW_COL_INT(TKwBoJournal, "FK_EinstufungID", Integer, GetEinstufungID, SetEinstufungID),
            KW_COL_INT(TKwBoJournal, "Einstufungswert", SmallInt, GetEinstufungsWert, SetEinstufungsWert),
            KW_COL_INT(TKwBoJournal, "BeziehungTyp", SmallInt, GetBeziehungTyp, SetBeziehungTyp),
-           KW_COL_INT(TKwBoJournal, "FK_JournalVorlageID", Integer, GetVorlageID, SetVorlageID)})
+           KW_COL_INT(TKwBoJournal, "FK_JournalVorlageID", Integer, GetVorlageID, SetVorlageID)},
+          // The statistics count per rating and per author from these
+          // alone, without reading the entries' texts.
+          {{QStringLiteral("idxEinstufung"), QStringLiteral("FK_EinstufungID, DbStatus, JournalDatum")},
+           {QStringLiteral("idxErfasser"), QStringLiteral("ErfasserID, ErfassungDatum")}})
 {
 }
 
@@ -126,6 +130,7 @@ void TKwDBTableJournal::ExecuteUpdate()
     AddColumnsStep({{QStringLiteral("FK_JournalVorlageID"), TOwnDbType::Integer}},
                    QStringLiteral(" set FK_JournalVorlageID=0"));
     DropColumnStep(QStringLiteral("KampagneNr"));
+    IndexStep();
 }
 
 namespace {
@@ -157,7 +162,10 @@ TKwDBTableJournalKind::TKwDBTableJournalKind(TOwnDbConnection& c)
           {KW_COL_INT(TKwBoJournalKind, "FK_JournalID", Integer, GetJournalID, SetJournalID),
            KW_COL_INT(TKwBoJournalKind, "FK_KindID", Integer, GetKindID, SetKindID),
            KW_COL_INT(TKwBoJournalKind, "FK_WohngruppeID", Integer, GetWohngruppeID, SetWohngruppeID)},
-          {{QStringLiteral("idxFremdKey"), QStringLiteral("FK_JournalID, FK_KindID")}})
+          {{QStringLiteral("idxFremdKey"), QStringLiteral("FK_JournalID, FK_KindID")},
+           // The entries of one child (report) and the count per child
+           // (statistics).
+           {QStringLiteral("idxKind"), QStringLiteral("FK_KindID, DbStatus, ModifyDatum")}})
 {
     // Written only together with its owner, whose row carries the check.
     SetKonfliktPruefen(false);
@@ -167,6 +175,7 @@ void TKwDBTableJournalKind::ExecuteUpdate()
 {
     AddColumnsStep({{QStringLiteral("FK_WohngruppeID"), TOwnDbType::Integer}},
                    QStringLiteral(" set FK_WohngruppeID=1"));
+    IndexStep();
 }
 
 void TKwDBTableJournalKind::Save(TKwBoJournalKind* obJournalKind)
