@@ -42,6 +42,12 @@ int OpenKeyed(sqlite3*& db, const QString& sPath, const QString& sKey, int iFlag
     return rc;
 }
 
+// A commit in rollback mode is the deletion of the journal. Only a synced
+// folder keeps that deletion through a power cut; without it the journal
+// can come back and the next start rolls the acknowledged commit back. The
+// setting holds per schema: every attached file needs it too.
+constexpr const char* kDurableCommit = "PRAGMA synchronous=EXTRA;";
+
 QString CannotOpen(const QString& sPath, const QString& sMessage)
 {
     return QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(sPath, sMessage);
@@ -204,6 +210,8 @@ TOwnDbFileEngine::TOwnDbFileEngine(TOwnDbConnection& obOwner, const QString& sPa
         }
     }
     rc = sqlite3_exec(db, "PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, kDurableCommit, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
     m_obDb = db;
@@ -312,11 +320,13 @@ void TOwnDbFileEngine::Attach(const QString& sPath, const QString& sSchema, cons
             stmt.Bind(2, sKeyText);
             stmt.Execute();
         }
-        // An attached file must prove its key before anything is written.
+        // An attached file must prove its key before anything is written,
+        // and commits to it must survive a power cut as the main file's do.
         try {
             TOwnDbStatement probe(owner,
                                   QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master;").arg(sSchema));
             probe.Step();
+            TOwnDbStatement(owner, QStringLiteral("PRAGMA \"%1\".synchronous=EXTRA;").arg(sSchema)).Execute();
         } catch (...) {
             sqlite3_exec(m_obDb, QStringLiteral("DETACH DATABASE \"%1\";").arg(sSchema).toUtf8().constData(),
                          nullptr, nullptr, nullptr);

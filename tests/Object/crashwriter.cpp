@@ -3,12 +3,17 @@
 // Before a save that will start a new attachment database it prints
 // "ROLL <i>", so that the killing side can aim at that moment.
 //   morvendo-crashwriter <program folder> <first entry index>
+//                        [--power-cut=<operation>,<seed>[,<after acks>]
+//                        [--journal-delete-without-folder-sync]]
+// With --power-cut its files go through a disk that loses its power at that
+// operation (PowerCutVfs.h): the writer then ends with PowerCutVfs::kExitCode.
 #include "CrashHome.h"
 #include "KwAnhangManager.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnAppPaths.h"
+#include "PowerCutVfs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +30,23 @@ int main(int argc, char* argv[])
     TOwnAppPaths::SetApplPfad(QString::fromLocal8Bit(argv[1]));
     TOwnAppPaths::SetApplName(QStringLiteral("morvendo"));
     int i = QByteArray(argv[2]).toInt();
+    PowerCutVfs::TOptions cut;
+    for (int a = 3; a < argc; ++a) {
+        const QByteArray arg(argv[a]);
+        if (arg.startsWith("--power-cut=")) {
+            const QList<QByteArray> teile = arg.mid(12).split(',');
+            cut.iCutAt = teile.value(0).toULongLong();
+            cut.iSeed = teile.value(1).toUInt();
+            cut.iAfterAck = teile.value(2).toUInt();
+        } else if (arg == "--journal-delete-without-folder-sync") {
+            cut.fJournalDeleteWithoutFolderSync = true;
+        } else {
+            return 2;
+        }
+    }
+    // Before the first connection: every file of the home goes through it.
+    if (cut.iCutAt > 0)
+        PowerCutVfs::Install(cut);
     TKwDBManager::GetInstance().Initialize();
     TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
     accessor.LoadAll();
@@ -62,5 +84,7 @@ int main(int argc, char* argv[])
         accessor.SaveJournal(journal);
         std::printf("ACK %d\n", i);
         std::fflush(stdout);
+        if (cut.iCutAt > 0)
+            PowerCutVfs::Acknowledged();
     }
 }
