@@ -2,13 +2,18 @@
 // After each save it prints "ACK <i>", flushed: what it printed was stored.
 // Before a save that will start a new attachment database it prints
 // "ROLL <i>", so that the killing side can aim at that moment.
-//   morvendo-crashwriter <program folder> <first entry index>
+//   morvendo-crashwriter <program folder> <first entry index> [<saves>]
+// With a number of saves it stops after them (exit code 0), as a
+// workstation beside others: it waits for every lock as a user answering
+// "Ja" would, and any failed save ends it with "FEHLER <text>" (exit code 1).
 #include "CrashHome.h"
 #include "KwAnhangManager.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnAppPaths.h"
+#include "OwnException.h"
+#include "OwnUserPrompt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +22,27 @@
 
 #include <cstdio>
 
+namespace {
+// A user who answers every "locked, try again?" with "Ja".
+class TWartet : public TOwnUserPrompt
+{
+public:
+    TOwnPromptResult Show(TOwnPromptKind, const QString&, TOwnPromptButtons eButtons) override
+    {
+        return eButtons == TOwnPromptButtons::YesNo ? TOwnPromptResult::Yes : SafeAnswer(eButtons);
+    }
+};
+
+int Fehler(const QString& sText)
+{
+    std::printf("FEHLER %s\n", qPrintable(sText));
+    std::fflush(stdout);
+    return 1;
+}
+} // namespace
+
+int Schreiben(int i, int iBis);
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -24,7 +50,28 @@ int main(int argc, char* argv[])
         return 2;
     TOwnAppPaths::SetApplPfad(QString::fromLocal8Bit(argv[1]));
     TOwnAppPaths::SetApplName(QStringLiteral("morvendo"));
-    int i = QByteArray(argv[2]).toInt();
+    const int i = QByteArray(argv[2]).toInt();
+    if (argc < 4)
+        return Schreiben(i, -1);
+    TWartet wartet;
+    TOwnUserPrompt::Set(&wartet);
+    int ergebnis = 0;
+    try {
+        ergebnis = Schreiben(i, i + QByteArray(argv[3]).toInt());
+    } catch (const std::exception& e) {
+        ergebnis = Fehler(QString::fromUtf8(e.what()));
+    } catch (const EOwnAbort&) {
+        ergebnis = Fehler(QStringLiteral("abgebrochen"));
+    }
+    TKwDataAccessor::DestroyInstance();
+    TKwDBManager::DestroyInstance();
+    TOwnUserPrompt::Set(nullptr);
+    return ergebnis;
+}
+
+// Saves entries from i on, until iBis (never, when below 0).
+int Schreiben(int i, int iBis)
+{
     TKwDBManager::GetInstance().Initialize();
     TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
     accessor.LoadAll();
@@ -33,7 +80,7 @@ int main(int argc, char* argv[])
     QDir().mkpath(quelle);
     std::printf("READY\n");
     std::fflush(stdout);
-    for (;; ++i) {
+    for (; iBis < 0 || i < iBis; ++i) {
         auto* journal = new TKwBoJournal();
         journal->SetTitel(CrashHome::Titel(i));
         journal->SetNotiz(CrashHome::Notiz(i));
@@ -63,4 +110,5 @@ int main(int argc, char* argv[])
         std::printf("ACK %d\n", i);
         std::fflush(stdout);
     }
+    return 0;
 }
