@@ -250,7 +250,14 @@ void TOwnDBTableBasic::CheckValues(const QVariantList& arValues) const
     for (int i = 0; i < columns.size() && i < arValues.size(); ++i) {
         const TOwnDbColumnDef& col = columns[i];
         if (col.eType == TOwnDbType::String) {
-            const qsizetype length = arValues[i].toString().size();
+            // Characters as both engines count them: code points, so a
+            // character outside the basic plane (an emoji) counts once.
+            const QString text = arValues[i].toString();
+            qsizetype length = text.size();
+            for (qsizetype k = 1; k < text.size(); ++k) {
+                if (text[k].isLowSurrogate() && text[k - 1].isHighSurrogate())
+                    --length;
+            }
             if (length > col.iWidth)
                 throw EOwnException(QStringLiteral("Der Wert für das Feld \"%1\" ist zu lang: %2 Zeichen, "
                                                    "erlaubt sind höchstens %3.")
@@ -321,8 +328,10 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
         sets.append(QStringLiteral("DbStatus=?%1").arg(i++));
         sets.append(QStringLiteral("ModifyDatum=?%1").arg(i++));
         sets.append(QStringLiteral("ModifyUser=?%1").arg(i++));
+        // A row without the stamp (NULL where an older version wrote none)
+        // was loaded as 0 and is compared so, on both engines.
         const QString pruefung =
-            m_fKonfliktPruefen ? QStringLiteral(" AND ModifyDatum IS ?%1").arg(i + 1) : QString();
+            m_fKonfliktPruefen ? QStringLiteral(" AND coalesce(ModifyDatum, 0) = ?%1").arg(i + 1) : QString();
         TOwnDbStatement stmt(m_obConnection, QStringLiteral("UPDATE %1 SET %2 WHERE ID=?%3%4;")
                                                  .arg(QualifiedName(), sets.join(QStringLiteral(", ")))
                                                  .arg(i)

@@ -190,9 +190,16 @@ TOwnDbAttachState TOwnDbConnection::AttachState(const QString& sPath, const QStr
     return OpenEngine().AttachState(sPath, sSchema);
 }
 
-void TOwnDbConnection::DiscardEmpty(const QString& sPath, const QString& sSchema)
+void TOwnDbConnection::CreateAttachment(
+    const QString& sPath, const QString& sSchema, const QString& sKey,
+    const std::function<void(TOwnDbConnection&, const QString&)>& fnAnlegen,
+    const std::function<bool()>& fnFrei)
 {
-    OpenEngine().DiscardEmpty(sPath, sSchema);
+    if (m_iDepth > 0)
+        throw EOwnDbError(
+            QStringLiteral("Die Datei \"%1\" kann nicht während einer Änderung angelegt werden.").arg(sPath),
+            SQLITE_MISUSE);
+    OpenEngine().CreateAttachment(sPath, sSchema, sKey, fnAnlegen, fnFrei);
 }
 
 QString TOwnDbConnection::AttachmentName(const QString& sPath, const QString& sSchema) const
@@ -347,6 +354,9 @@ void TOwnDbConnection::RaiseError(int iCode, const QString& sContext, const QStr
     }
     if (primary == SQLITE_NOTADB)
         throw EOwnDbError(NotADatabaseText(GetFileContext()), iCode);
+    // The engine named the file that was deleted or replaced under it.
+    if (iCode == SQLITE_READONLY_DBMOVED)
+        throw EOwnDbError(sEngineMessage, iCode);
     QString text = QStringLiteral("Datenbankfehler in \"%1\": %2").arg(GetFileContext(), sEngineMessage);
     if (!sContext.isEmpty())
         text += QStringLiteral(" (%1)").arg(sContext);

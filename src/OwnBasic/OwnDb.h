@@ -98,17 +98,20 @@ public:
                                        const QString& sSchema = QStringLiteral("main"));
     bool IsSchemaAttached(const QString& sSchema);
     // An attachment database is a file of its own (sPath) on the files and a
-    // schema (sSchema) of the same database on the server. Attach makes it
-    // when it is missing; callers that must not make one ask AttachState
-    // first. Attaching and detaching are refused inside a transaction; both
-    // raise on any failure. A file that exists is attached with its derived
-    // key from the key cache, so only its first attachment pays for the
-    // derivation.
+    // schema (sSchema) of the same database on the server. Attach never
+    // makes one, even when it vanished just before: a missing one raises
+    // EOwnDbError (SQLITE_CANTOPEN) naming it. CreateAttachment makes a new
+    // one complete with what fnAnlegen creates in it before any other
+    // workstation can see it (see TOwnDbEngine). Attaching, detaching and
+    // creating are refused inside a transaction; all raise on any failure.
+    // A file that exists is attached with its derived key from the key
+    // cache, so only its first attachment pays for the derivation.
     void Attach(const QString& sPath, const QString& sSchema, const QString& sKey);
     void Detach(const QString& sSchema);
     TOwnDbAttachState AttachState(const QString& sPath, const QString& sSchema);
-    // Removes an empty attachment database, so that Attach starts it anew.
-    void DiscardEmpty(const QString& sPath, const QString& sSchema);
+    void CreateAttachment(const QString& sPath, const QString& sSchema, const QString& sKey,
+                          const std::function<void(TOwnDbConnection&, const QString&)>& fnAnlegen,
+                          const std::function<bool()>& fnFrei);
     // How messages name an attachment database: the file, or the schema on the server.
     QString AttachmentName(const QString& sPath, const QString& sSchema) const;
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class TOwnDbConnection;
@@ -25,9 +26,9 @@ struct TOwnDbEngineStatus
     QString sMessage;
 };
 
-// What an attachment database is before Attach: not there (Attach would
-// make it), there but holding nothing (what an interrupted first write
-// leaves), or a database.
+// What an attachment database is before Attach: not there, there but
+// holding nothing (what an interrupted first write of an older version
+// left), or a database.
 enum class TOwnDbAttachState
 {
     Missing,
@@ -90,13 +91,20 @@ public:
     virtual QList<TOwnDbColumnInfo> GetColumns(const QString& sTable, const QString& sSchema) = 0;
 
     // An attachment database: a file of its own (sPath) on the files, a
-    // schema (sSchema) of the same database on the server. Attach makes it
-    // when it is missing; whether that is wanted is the caller's to decide
-    // from AttachState. Attach and Detach raise on failure; the connection
-    // has refused them inside a transaction before.
+    // schema (sSchema) of the same database on the server. Attach never
+    // makes one: a missing one raises EOwnDbError (SQLITE_CANTOPEN) naming
+    // it. Attach and Detach raise on failure; the connection has refused
+    // them inside a transaction before.
     virtual TOwnDbAttachState AttachState(const QString& sPath, const QString& sSchema) = 0;
-    // Removes an empty attachment database, so that Attach starts it anew.
-    virtual void DiscardEmpty(const QString& sPath, const QString& sSchema) = 0;
+    // Makes a new attachment database with what fnAnlegen creates in it
+    // (given a connection and the schema to create in), so that no other
+    // workstation ever sees it half-made. One that another workstation made
+    // meanwhile is kept as it is. An empty one is replaced only while the
+    // main database's write lock is held and fnFrei says nothing refers to
+    // it. Afterwards the database is there, not attached.
+    virtual void CreateAttachment(const QString& sPath, const QString& sSchema, const QString& sKey,
+                                  const std::function<void(TOwnDbConnection&, const QString&)>& fnAnlegen,
+                                  const std::function<bool()>& fnFrei) = 0;
     // How messages name the attachment database.
     virtual QString AttachmentName(const QString& sPath, const QString& sSchema) const = 0;
     virtual bool IsSchemaAttached(const QString& sSchema) = 0;

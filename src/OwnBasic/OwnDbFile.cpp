@@ -2,10 +2,12 @@
 
 #include "OwnDb.h"
 #include "OwnDbKeyCache.h"
+#include "OwnNeueDatei.h"
 #include "OwnUserPrompt.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -51,6 +53,40 @@ constexpr const char* kDurableCommit = "PRAGMA synchronous=EXTRA;";
 QString CannotOpen(const QString& sPath, const QString& sMessage)
 {
     return QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(sPath, sMessage);
+}
+
+// The engine refuses to write a file whose name no longer leads to the file
+// it opened, and calls it read-only. Which file that is and what became of
+// its name is what the user needs to hear.
+void ExplainMoved(sqlite3* db, TOwnDbEngineStatus& obStatus)
+{
+    if ((obStatus.iCode & 0xFF) != SQLITE_READONLY || !db)
+        return;
+    QStringList schemas;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA database_list;", -1, &list, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(list) == SQLITE_ROW)
+            schemas.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 1))));
+    }
+    sqlite3_finalize(list);
+    for (const QString& schema : std::as_const(schemas)) {
+        const QByteArray name = schema.toUtf8();
+        int moved = 0;
+        if (sqlite3_file_control(db, name.constData(), SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
+            continue;
+        const QString path = QString::fromUtf8(sqlite3_db_filename(db, name.constData()));
+        obStatus.iCode = SQLITE_READONLY_DBMOVED;
+        obStatus.sMessage =
+            QFileInfo::exists(path)
+                ? QStringLiteral("Die Datenbank \"%1\" wurde durch eine fremde Datei ersetzt, während sie in "
+                                 "Gebrauch war. Die Änderung wurde nicht gespeichert.")
+                      .arg(path)
+                : QStringLiteral("Die Datenbank \"%1\" wurde nicht gefunden: sie wurde gelöscht oder "
+                                 "verschoben, während sie in Gebrauch war. Die Änderung wurde nicht "
+                                 "gespeichert.")
+                      .arg(path);
+        return;
+    }
 }
 
 class TOwnDbFileStatement : public TOwnDbEngineStatement
@@ -100,6 +136,7 @@ public:
         obStatus.iCode = rc;
         obStatus.sMessage = EngineMessage(m_obDb, rc);
         sqlite3_reset(m_obStmt);
+        ExplainMoved(m_obDb, obStatus);
         return false;
     }
 
@@ -156,10 +193,9 @@ TOwnDbFileEngine::TOwnDbFileEngine(TOwnDbConnection& obOwner, const QString& sPa
     if (!existed && !fCreate)
         throw EOwnDbError(QStringLiteral("Die Datenbank \"%1\" wurde nicht gefunden.").arg(sPath),
                           SQLITE_CANTOPEN);
-    // The engine creates attached files with the main file's flags, so the
-    // connection may always create; whether the main file may be created
-    // was decided above.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // Whether the main file may be created was decided above. Attached
+    // files are named by URI, so that they are never created by attaching.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI;
     // A file opened before in this run takes its derived key; a file made
     // with other key settings falls back to the passphrase.
     const QString raw = existed ? TOwnDbKeyCache::RawKeyForFile(sPath, sKey) : QString();
@@ -227,7 +263,9 @@ TOwnDbEngineStatus TOwnDbFileEngine::Run(const char* sSql)
     const int rc = sqlite3_exec(m_obDb, sSql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         return {};
-    return {rc, EngineMessage(m_obDb, rc)};
+    TOwnDbEngineStatus status{rc, EngineMessage(m_obDb, rc)};
+    ExplainMoved(m_obDb, status);
+    return status;
 }
 
 std::unique_ptr<TOwnDbEngineStatement> TOwnDbFileEngine::Prepare(const QString& sSql,
@@ -292,9 +330,32 @@ TOwnDbAttachState TOwnDbFileEngine::AttachState(const QString& sPath, const QStr
     return info.size() == 0 ? TOwnDbAttachState::Empty : TOwnDbAttachState::Present;
 }
 
-void TOwnDbFileEngine::DiscardEmpty(const QString& sPath, const QString&)
+void TOwnDbFileEngine::CreateAttachment(
+    const QString& sPath, const QString&, const QString& sKey,
+    const std::function<void(TOwnDbConnection&, const QString&)>& fnAnlegen,
+    const std::function<bool()>& fnFrei)
 {
-    QFile::remove(sPath);
+    // What a maker killed meanwhile left beside it is of no use to anyone.
+    TOwnNeueDatei::RaeumeAuf(sPath);
+    TOwnNeueDatei neu(sPath);
+    {
+        // A connection of its own on the file being made; its key comes
+        // with a salt of its own, so attaching the file costs no derivation.
+        TOwnDbConnection db;
+        db.Open(neu.Pfad(), TOwnDbKeyCache::RawKeyForNewFile(sKey), true);
+        fnAnlegen(db, QStringLiteral("main"));
+    }
+    if (neu.Einsetzen())
+        return;
+    // The name is taken: another workstation made it first, or it is an
+    // empty file an older version left. Only an empty one that nothing
+    // refers to is replaced, and only under the main database's write lock:
+    // no workstation writes into an attachment database without it.
+    TOwnDbTransaction tx(Owner(), TOwnDbWriteKind::Post);
+    const QFileInfo info(sPath);
+    if (info.exists() && info.size() == 0 && fnFrei())
+        neu.Ersetzen();
+    tx.Commit();
 }
 
 QString TOwnDbFileEngine::AttachmentName(const QString& sPath, const QString&) const
@@ -312,11 +373,17 @@ bool TOwnDbFileEngine::IsSchemaAttached(const QString& sSchema)
 void TOwnDbFileEngine::Attach(const QString& sPath, const QString& sSchema, const QString& sKey)
 {
     TOwnDbConnection& owner = Owner();
+    // Read and write, never create: a file that vanished after it was looked
+    // for is reported, not made anew (empty, its row ids starting again).
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(sPath, "/"));
+    const QString uri =
+        (sPath.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") : QStringLiteral("file:")) + encoded +
+        QStringLiteral("?mode=rw");
     const QString before = owner.SetFileContext(sPath);
     auto attachWith = [&](const QString& sKeyText) {
         {
             TOwnDbStatement stmt(owner, QStringLiteral("ATTACH DATABASE ?1 AS \"%1\" KEY ?2;").arg(sSchema));
-            stmt.Bind(1, sPath);
+            stmt.Bind(1, uri);
             stmt.Bind(2, sKeyText);
             stmt.Execute();
         }
@@ -352,6 +419,9 @@ void TOwnDbFileEngine::Attach(const QString& sPath, const QString& sSchema, cons
         owner.SetFileContext(before);
         if ((e.GetCode() & 0xFF) == SQLITE_NOTADB)
             throw EOwnDbError(TOwnDbConnection::NotADatabaseText(sPath), e.GetCode());
+        if ((e.GetCode() & 0xFF) == SQLITE_CANTOPEN && !QFileInfo::exists(sPath))
+            throw EOwnDbError(QStringLiteral("Die Datenbank \"%1\" wurde nicht gefunden.").arg(sPath),
+                              SQLITE_CANTOPEN);
         throw;
     } catch (...) {
         owner.SetFileContext(before);

@@ -29,12 +29,16 @@ public:
     bool IndexExists(const QString& sIndex, const QString& sSchema) override;
     QList<TOwnDbColumnInfo> GetColumns(const QString& sTable, const QString& sSchema) override;
     TOwnDbAttachState AttachState(const QString& sPath, const QString& sSchema) override;
-    void DiscardEmpty(const QString& sPath, const QString& sSchema) override;
+    // Made under a temporary name with its table and renamed into place.
+    void CreateAttachment(const QString& sPath, const QString& sSchema, const QString& sKey,
+                          const std::function<void(TOwnDbConnection&, const QString&)>& fnAnlegen,
+                          const std::function<bool()>& fnFrei) override;
     QString AttachmentName(const QString& sPath, const QString& sSchema) const override;
     bool IsSchemaAttached(const QString& sSchema) override;
     // A file that exists is attached with its derived key from the key
     // cache, so only its first attachment pays for the derivation. The
-    // attached file proves its key before anything is written.
+    // attached file proves its key before anything is written. A missing
+    // file is never created.
     void Attach(const QString& sPath, const QString& sSchema, const QString& sKey) override;
     TOwnDbEngineStatus Detach(const QString& sSchema) override;
     // BEGIN IMMEDIATE: the write lock is taken at once, so a locked file is

@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 namespace {
 constexpr int kSaltSize = 16;
@@ -16,17 +17,9 @@ constexpr int kRounds = 256000;
 
 QMutex g_mutex;
 QHash<QByteArray, QString> g_arKeys; // salt + digest of the passphrase -> raw key text
-} // namespace
 
-QString TOwnDbKeyCache::RawKeyForFile(const QString& sPath, const QString& sPassphrase)
+QString RawKeyForSalt(const QByteArray& salt, const QString& sPassphrase)
 {
-    QFile file(sPath);
-    // Smaller than one page: no database the engine wrote.
-    if (file.size() < 512 || !file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray salt = file.read(kSaltSize);
-    if (salt.size() != kSaltSize)
-        return QString();
     const QByteArray passphrase = sPassphrase.toUtf8();
     const QByteArray id = salt + QCryptographicHash::hash(passphrase, QCryptographicHash::Sha256);
     {
@@ -45,6 +38,28 @@ QString TOwnDbKeyCache::RawKeyForFile(const QString& sPath, const QString& sPass
     QMutexLocker lock(&g_mutex);
     g_arKeys.insert(id, raw);
     return raw;
+}
+} // namespace
+
+QString TOwnDbKeyCache::RawKeyForFile(const QString& sPath, const QString& sPassphrase)
+{
+    QFile file(sPath);
+    // Smaller than one page: no database the engine wrote.
+    if (file.size() < 512 || !file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray salt = file.read(kSaltSize);
+    if (salt.size() != kSaltSize)
+        return QString();
+    return RawKeyForSalt(salt, sPassphrase);
+}
+
+QString TOwnDbKeyCache::RawKeyForNewFile(const QString& sPassphrase)
+{
+    QByteArray salt(kSaltSize, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltSize) != 1)
+        return sPassphrase; // the engine then draws the salt itself
+    const QString raw = RawKeyForSalt(salt, sPassphrase);
+    return raw.isEmpty() ? sPassphrase : raw;
 }
 
 void TOwnDbKeyCache::Clear()

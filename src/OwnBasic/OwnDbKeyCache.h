@@ -16,6 +16,10 @@ public:
     // The raw key text ("x'<key><salt>'") for the file as it is on disk, or
     // empty when the file does not exist yet or is too short to carry a salt.
     static QString RawKeyForFile(const QString& sPath, const QString& sPassphrase);
+    // The raw key text for a file that is yet to be made, with a salt of its
+    // own: the engine writes that salt into the new file, so attaching it
+    // later finds its key here and the new file costs one derivation only.
+    static QString RawKeyForNewFile(const QString& sPassphrase);
     // Forgets every derived key (tests).
     static void Clear();
 };

@@ -254,9 +254,26 @@ TOwnDbAttachState TOwnDbServerConnection::AttachState(const QString&, const QStr
                : TOwnDbAttachState::Empty;
 }
 
-void TOwnDbServerConnection::DiscardEmpty(const QString&, const QString&)
+void TOwnDbServerConnection::CreateAttachment(
+    const QString& sPath, const QString& sSchema, const QString&,
+    const std::function<void(TOwnDbConnection&, const QString&)>& fnAnlegen, const std::function<bool()>&)
 {
-    // A schema without tables is as good as a new one; nothing to remove.
+    // Schema and table are made in one transaction, which nobody sees
+    // before it commits; workstations making the same one at once take
+    // turns, and the later one finds it made.
+    TOwnDbConnection& owner = Owner();
+    TOwnDbTransaction tx(owner, TOwnDbWriteKind::Post);
+    const TOwnDbServerStatus lock = Exec(QStringLiteral("SELECT pg_advisory_xact_lock(1836474734)"));
+    if (lock.iCode != 0)
+        owner.RaiseError(lock.iCode, QString(), lock.sMessage);
+    if (AttachState(sPath, sSchema) == TOwnDbAttachState::Present)
+        return;
+    const QString schema = sSchema.toLower();
+    const TOwnDbServerStatus status = Exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"%1\"").arg(schema));
+    if (status.iCode != 0)
+        owner.RaiseError(status.iCode, QString(), status.sMessage);
+    fnAnlegen(owner, schema);
+    tx.Commit();
 }
 
 QString TOwnDbServerConnection::AttachmentName(const QString&, const QString& sSchema) const
@@ -270,12 +287,14 @@ bool TOwnDbServerConnection::IsSchemaAttached(const QString& sSchema)
            m_arSchemas.contains(sSchema.toLower());
 }
 
-void TOwnDbServerConnection::Attach(const QString&, const QString& sSchema, const QString&)
+void TOwnDbServerConnection::Attach(const QString& sPath, const QString& sSchema, const QString&)
 {
     const QString schema = sSchema.toLower();
-    const TOwnDbServerStatus status = Exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"%1\"").arg(schema));
-    if (status.iCode != 0)
-        Owner().RaiseError(status.iCode, QString(), status.sMessage);
+    // Attaching never makes one (CreateAttachment does).
+    if (AttachState(sPath, schema) == TOwnDbAttachState::Missing)
+        throw EOwnDbError(
+            QStringLiteral("Die Datenbank \"%1\" wurde nicht gefunden.").arg(AttachmentName(sPath, schema)),
+            SQLITE_CANTOPEN);
     if (!m_arSchemas.contains(schema))
         m_arSchemas.append(schema);
 }

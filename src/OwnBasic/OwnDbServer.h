@@ -40,7 +40,7 @@ using TOwnDbServerStatus = TOwnDbEngineStatus;
 // The main database is schema "main" (created on connect and first in the
 // search path), so "main"."Table" names work as on the files. An attachment
 // database is a schema of the same database, so content and metadata commit
-// in one transaction; it is made by Attach only, and AttachState tells a
+// in one transaction; it is made by CreateAttachment only, and AttachState tells a
 // missing one from an empty one as the files do.
 class TOwnDbServerConnection : public TOwnDbEngine
 {
@@ -76,7 +76,10 @@ public:
     QList<TOwnDbColumnInfo> GetColumns(const QString& sTable, const QString& sSchema) override;
     // Missing: no such schema; empty: a schema without tables.
     TOwnDbAttachState AttachState(const QString& sPath, const QString& sSchema) override;
-    void DiscardEmpty(const QString& sPath, const QString& sSchema) override;
+    // Schema and table in one transaction, under a lock of the server.
+    void CreateAttachment(const QString& sPath, const QString& sSchema, const QString& sKey,
+                          const std::function<void(TOwnDbConnection&, const QString&)>& fnAnlegen,
+                          const std::function<bool()>& fnFrei) override;
     QString AttachmentName(const QString& sPath, const QString& sSchema) const override;
     bool IsSchemaAttached(const QString& sSchema) override;
     void Attach(const QString& sPath, const QString& sSchema, const QString& sKey) override;

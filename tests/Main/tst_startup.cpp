@@ -94,6 +94,7 @@ private Q_SLOTS:
         QFETCH(int, level);
         QFETCH(bool, written);
         TTestEnv env;
+        MakeHome();
         // The log level is a setting of the database.
         TKwDBManager::GetInstance().Initialize();
         TKwBoEinstellungen settings;

@@ -2,17 +2,22 @@
 // After each save it prints "ACK <i>", flushed: what it printed was stored.
 // Before a save that will start a new attachment database it prints
 // "ROLL <i>", so that the killing side can aim at that moment.
-//   morvendo-crashwriter <program folder> <first entry index>
+//   morvendo-crashwriter <program folder> <first entry index> [<saves>]
 //                        [--power-cut=<operation>,<seed>[,<after acks>]
 //                        [--journal-delete-without-folder-sync]]
 // With --power-cut its files go through a disk that loses its power at that
 // operation (PowerCutVfs.h): the writer then ends with PowerCutVfs::kExitCode.
+// With a number of saves it stops after them (exit code 0), as a
+// workstation beside others: it waits for every lock as a user answering
+// "Ja" would, and any failed save ends it with "FEHLER <text>" (exit code 1).
 #include "CrashHome.h"
 #include "KwAnhangManager.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnAppPaths.h"
+#include "OwnException.h"
+#include "OwnUserPrompt.h"
 #include "PowerCutVfs.h"
 
 #include <QCoreApplication>
@@ -22,6 +27,27 @@
 
 #include <cstdio>
 
+namespace {
+// A user who answers every "locked, try again?" with "Ja".
+class TWartet : public TOwnUserPrompt
+{
+public:
+    TOwnPromptResult Show(TOwnPromptKind, const QString&, TOwnPromptButtons eButtons) override
+    {
+        return eButtons == TOwnPromptButtons::YesNo ? TOwnPromptResult::Yes : SafeAnswer(eButtons);
+    }
+};
+
+int Fehler(const QString& sText)
+{
+    std::printf("FEHLER %s\n", qPrintable(sText));
+    std::fflush(stdout);
+    return 1;
+}
+} // namespace
+
+int Schreiben(int i, int iBis, bool fPowerCut);
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -29,7 +55,8 @@ int main(int argc, char* argv[])
         return 2;
     TOwnAppPaths::SetApplPfad(QString::fromLocal8Bit(argv[1]));
     TOwnAppPaths::SetApplName(QStringLiteral("morvendo"));
-    int i = QByteArray(argv[2]).toInt();
+    const int i = QByteArray(argv[2]).toInt();
+    int iSaves = -1;
     PowerCutVfs::TOptions cut;
     for (int a = 3; a < argc; ++a) {
         const QByteArray arg(argv[a]);
@@ -41,12 +68,36 @@ int main(int argc, char* argv[])
         } else if (arg == "--journal-delete-without-folder-sync") {
             cut.fJournalDeleteWithoutFolderSync = true;
         } else {
-            return 2;
+            bool ok = false;
+            iSaves = arg.toInt(&ok);
+            if (!ok || iSaves < 0)
+                return 2;
         }
     }
     // Before the first connection: every file of the home goes through it.
     if (cut.iCutAt > 0)
         PowerCutVfs::Install(cut);
+    if (iSaves < 0)
+        return Schreiben(i, -1, cut.iCutAt > 0);
+    TWartet wartet;
+    TOwnUserPrompt::Set(&wartet);
+    int ergebnis = 0;
+    try {
+        ergebnis = Schreiben(i, i + iSaves, cut.iCutAt > 0);
+    } catch (const std::exception& e) {
+        ergebnis = Fehler(QString::fromUtf8(e.what()));
+    } catch (const EOwnAbort&) {
+        ergebnis = Fehler(QStringLiteral("abgebrochen"));
+    }
+    TKwDataAccessor::DestroyInstance();
+    TKwDBManager::DestroyInstance();
+    TOwnUserPrompt::Set(nullptr);
+    return ergebnis;
+}
+
+// Saves entries from i on, until iBis (never, when below 0).
+int Schreiben(int i, int iBis, bool fPowerCut)
+{
     TKwDBManager::GetInstance().Initialize();
     TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
     accessor.LoadAll();
@@ -55,7 +106,7 @@ int main(int argc, char* argv[])
     QDir().mkpath(quelle);
     std::printf("READY\n");
     std::fflush(stdout);
-    for (;; ++i) {
+    for (; iBis < 0 || i < iBis; ++i) {
         auto* journal = new TKwBoJournal();
         journal->SetTitel(CrashHome::Titel(i));
         journal->SetNotiz(CrashHome::Notiz(i));
@@ -84,7 +135,8 @@ int main(int argc, char* argv[])
         accessor.SaveJournal(journal);
         std::printf("ACK %d\n", i);
         std::fflush(stdout);
-        if (cut.iCutAt > 0)
+        if (fPowerCut)
             PowerCutVfs::Acknowledged();
     }
+    return 0;
 }

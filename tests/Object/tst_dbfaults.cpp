@@ -147,6 +147,9 @@ private Q_SLOTS:
         // With the drive connected the home is made there.
         QVERIFY(QDir().mkpath(netz));
         TKwDBManager::GetInstance().Initialize();
+        TKwDataAccessor::GetInstance().LoadAll();
+        TKwDataAccessor::GetInstance().WaitForProfilBildThread();
+        TKwDataAccessor::DestroyInstance();
         TKwDBManager::DestroyInstance();
         QVERIFY(QFileInfo::exists(netz + QStringLiteral("/morvendo.abs")));
     }
@@ -453,6 +456,33 @@ private Q_SLOTS:
         QCOMPARE(row.Text(0), QStringLiteral("2"));
     }
 
+    // A workstation that still has an older attachment database number when
+    // its database is full never stores it over the newer number another
+    // workstation stored meanwhile; it goes on with the newer one.
+    void anOlderDatabaseNumberIsNeverWrittenBack()
+    {
+        TDbFixture f;
+        f.Start();
+        f.Stop();
+        OtherSql(DbFile(f.env), {QStringLiteral("INSERT INTO Einstellungen (Key, Value) VALUES "
+                                                "('AnhangMaxDbSize', '6000')")});
+        f.Start();
+        JournalWithAnhang(f.env, QStringLiteral("eins.bin"), Pattern(9000, 1));
+        QCOMPARE(TKwDataAccessor::GetInstance().GetEinstellungen().GetAnhangDbNummer(), 1);
+        // Meanwhile the other workstation went on to database 3.
+        OtherSql(DbFile(f.env), {QStringLiteral("DELETE FROM Einstellungen WHERE Key='AnhangDbNummer'"),
+                                 QStringLiteral("INSERT INTO Einstellungen (Key, Value) VALUES "
+                                                "('AnhangDbNummer', '3')")});
+        const TKwBoJournal* j = JournalWithAnhang(f.env, QStringLiteral("zwei.bin"), Pattern(9000, 2));
+        QCOMPARE(j->GetAnhangListe().GetObject(0)->GetFK_DbNummer(), 3);
+        QCOMPARE(TKwDataAccessor::GetInstance().GetEinstellungen().GetAnhangDbNummer(), 3);
+        TOwnDbStatement row(TKwDBManager::GetInstance().GetConnection(),
+                            QStringLiteral("SELECT Value FROM Einstellungen WHERE Key='AnhangDbNummer'"));
+        QVERIFY(row.Step());
+        QCOMPARE(row.Text(0), QStringLiteral("3"));
+        QCOMPARE(LoadContent(j->GetAnhangListe().GetObject(0)), Pattern(9000, 2));
+    }
+
     void anAttachmentOpensItsOwnBytesOrFails()
     {
         MORVENDO_NUR_DATEIEN("ersetzte Anhang-Datei");
@@ -557,7 +587,10 @@ private Q_SLOTS:
         if (!disk.Mounted())
             QSKIP("a small file system needs root");
         TKwDBManager::GetInstance().Initialize();
+        TKwDataAccessor::GetInstance().LoadAll();
+        TKwDataAccessor::GetInstance().WaitForProfilBildThread();
         QVERIFY(TKwDBManager::GetInstance().GetSchreibschutzWarnungen().isEmpty());
+        TKwDataAccessor::DestroyInstance();
         TKwDBManager::DestroyInstance();
         QVERIFY(disk.SetReadOnly(true));
         TKwDBManager::GetInstance().Initialize();

@@ -9,6 +9,7 @@
 #include "OwnDb.h"
 #include "OwnDbDialect.h"
 #include "OwnException.h"
+#include "OwnNeueDatei.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 #include "TestPostgres.h"
@@ -582,6 +583,163 @@ private Q_SLOTS:
         QVERIFY(!manager.IsVonAnderenGeaendert());
 
         QCOMPARE(manager.DbRepair(), QStringLiteral("OK"));
+    }
+
+    // A row an older version wrote without the bookkeeping stamps is saved
+    // like any other: its missing stamp is its stamp. It can be edited,
+    // edited again and deleted, and a stale copy is still refused.
+    void rowWithoutStamp_data()
+    {
+        BothEngines();
+        Row("");
+    }
+    void rowWithoutStamp()
+    {
+        ENGINE(e);
+        TTestEnv env;
+        TTableAlleTypen table(e.db);
+        table.Initialize();
+        for (int i = 0; i < 2; ++i)
+            e.db.Exec(QStringLiteral("INSERT INTO AlleTypen (Text, Zahl, DbStatus) VALUES ('alt', 7, 2);"));
+        TZeile zeile;
+        QVariantList werte;
+        QVERIFY(table.LoadRow(1, zeile, werte));
+        QCOMPARE(zeile.GetModifyDatum(), 0.0);
+        TZeile veraltet;
+        QVERIFY(table.LoadRow(1, veraltet, werte));
+
+        werte[0] = QStringLiteral("bearbeitet");
+        table.SaveRow(&zeile, werte, 5);
+        TOwnClock::SetFixed(TOwnClock::Now().addSecs(60));
+        werte[0] = QStringLiteral("nochmals");
+        table.SaveRow(&zeile, werte, 5);
+        QVERIFY_THROWS_EXCEPTION(EOwnKonflikt, table.SaveRow(&veraltet, werte, 6));
+        TZeile nachher;
+        QVERIFY(table.LoadRow(1, nachher, werte));
+        QCOMPARE(werte[0].toString(), QStringLiteral("nochmals"));
+        QCOMPARE(nachher.GetModifyDatum(), zeile.GetModifyDatum());
+
+        TZeile zweite;
+        QVERIFY(table.LoadRow(2, zweite, werte));
+        zweite.SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
+        table.SaveRow(&zweite, werte, 5);
+        QVERIFY(table.LoadRow(2, nachher, werte));
+        QCOMPARE(nachher.GetDbStatus(), TOwnBoBasic::kDbStatusGeloescht);
+    }
+
+    // Attaching never makes an attachment database: one that is not there
+    // (deleted just after it was looked for) is reported and stays missing.
+    void attachNeverCreates_data()
+    {
+        BothEngines();
+        Row("");
+    }
+    void attachNeverCreates()
+    {
+        ENGINE(e);
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("morvendo_anhang7.abs"));
+        const QString schema = QStringLiteral("anhang7");
+        try {
+            e.db.Attach(pfad, schema, QStringLiteral("geheim"));
+            QFAIL("a missing attachment database was made by attaching it");
+        } catch (const EOwnDbError& fehler) {
+            QVERIFY2(fehler.Message().contains(QStringLiteral("nicht gefunden")),
+                     qPrintable(fehler.Message()));
+            QVERIFY2(fehler.Message().contains(e.db.AttachmentName(pfad, schema)),
+                     qPrintable(fehler.Message()));
+        }
+        QCOMPARE(e.db.AttachState(pfad, schema), TOwnDbAttachState::Missing);
+        QVERIFY(!QFileInfo::exists(pfad));
+    }
+
+    // A new attachment database is there complete with its table, or not
+    // at all; one another workstation made first is kept. On the files,
+    // what a maker that was killed left beside it goes, what a maker still
+    // at work holds stays.
+    void createAttachment_data()
+    {
+        BothEngines();
+        Row("");
+    }
+    void createAttachment()
+    {
+        ENGINE(e);
+        const bool server = e.db.IsServer();
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("morvendo_anhang3.abs"));
+        const QString schema = QStringLiteral("anhang3");
+        const QString key = QStringLiteral("geheim");
+        int angelegt = 0;
+        auto anlegen = [&angelegt](TOwnDbConnection& obDb, const QString& sSchema) {
+            ++angelegt;
+            obDb.Exec(QStringLiteral("CREATE TABLE \"%1\".\"Inhalt\" (\"Wert\" INTEGER);").arg(sSchema));
+        };
+        auto frei = [] { return true; };
+        e.db.CreateAttachment(pfad, schema, key, anlegen, frei);
+        QCOMPARE(e.db.AttachState(pfad, schema), TOwnDbAttachState::Present);
+        e.db.Attach(pfad, schema, key);
+        QVERIFY(e.db.TableExists(QStringLiteral("Inhalt"), schema));
+        e.db.Exec(QStringLiteral("INSERT INTO \"%1\".\"Inhalt\" (\"Wert\") VALUES (1);").arg(schema));
+        e.db.Detach(schema);
+
+        std::unique_ptr<TOwnNeueDatei> amWerk;
+        if (!server) {
+            QVERIFY(QFile(pfad + QStringLiteral(".neu-00000000000000aa")).open(QIODevice::WriteOnly));
+            QVERIFY(QFile(pfad + QStringLiteral(".neu-00000000000000aa-journal")).open(QIODevice::WriteOnly));
+            amWerk = std::make_unique<TOwnNeueDatei>(pfad);
+        }
+        // Made again by a workstation that found it missing a moment ago.
+        e.db.CreateAttachment(pfad, schema, key, anlegen, frei);
+        e.db.Attach(pfad, schema, key);
+        TOwnDbStatement zeilen(e.db, QStringLiteral("SELECT count(*) FROM \"%1\".\"Inhalt\";").arg(schema));
+        QVERIFY(zeilen.Step());
+        QCOMPARE(zeilen.Int(0), 1);
+        if (!server) {
+            QCOMPARE(QDir(ordner.path()).entryList({QStringLiteral("*.neu-*")}, QDir::Files),
+                     QStringList{QFileInfo(amWerk->Pfad()).fileName()});
+            amWerk.reset();
+            QCOMPARE(QDir(ordner.path()).entryList(QDir::Files), QStringList{QFileInfo(pfad).fileName()});
+        }
+    }
+
+    // A file deleted or replaced while it is attached is named as such when
+    // a write meets it, not taken for a read-only file.
+    void deletedOrReplacedWhileAttached_data()
+    {
+        QTest::addColumn<bool>("ersetzt");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("deleted") << false << QStringLiteral("nicht gefunden");
+        QTest::newRow("replaced") << true << QStringLiteral("fremde Datei");
+    }
+    void deletedOrReplacedWhileAttached()
+    {
+        QFETCH(bool, ersetzt);
+        QFETCH(QString, text);
+        TEngine e(QStringLiteral("dateien"));
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("morvendo_anhang1.abs"));
+        auto neueDatei = [&pfad] {
+            TOwnDbConnection db;
+            db.Open(pfad, QStringLiteral("geheim"), true);
+            db.Exec(QStringLiteral("CREATE TABLE Inhalt (Wert INTEGER);"));
+        };
+        neueDatei();
+        e.db.Attach(pfad, QStringLiteral("anhang1"), QStringLiteral("geheim"));
+        QVERIFY(QFile::rename(pfad, pfad + QStringLiteral(".alt")));
+        if (ersetzt)
+            neueDatei();
+        try {
+            TOwnDbTransaction tx(e.db, TOwnDbWriteKind::Post);
+            e.db.Exec(QStringLiteral("INSERT INTO anhang1.Inhalt (Wert) VALUES (1);"));
+            tx.Commit();
+            QFAIL("written into a file that is no longer there");
+        } catch (const EOwnDbError& fehler) {
+            QVERIFY2(fehler.Message().contains(pfad), qPrintable(fehler.Message()));
+            QVERIFY2(fehler.Message().contains(text), qPrintable(fehler.Message()));
+            QVERIFY2(!fehler.Message().contains(QStringLiteral("schreibgeschützt")),
+                     qPrintable(fehler.Message()));
+        }
     }
 
     // An attachment database that attachments refer to is never made anew

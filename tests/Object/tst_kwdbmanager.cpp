@@ -180,6 +180,22 @@ private Q_SLOTS:
         p->SetName(QStringLiteral("Neu"));
         TKwDataAccessor::GetInstance().SavePerson(p);
         QCOMPARE(p->GetID(), 2);
+
+        // The old rows carry no modification stamp: they are saved like any
+        // other, edited twice and deleted.
+        TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
+        TKwBoPerson* alt = acc.GetPersonListe().GetPersonWithNr(1);
+        QCOMPARE(alt->GetModifyDatum(), 0.0);
+        alt->SetVorname(QStringLiteral("Annina"));
+        acc.SavePerson(alt);
+        alt->SetVorname(QStringLiteral("Anna-Lena"));
+        acc.SavePerson(alt);
+        TKwBoJournal* journal = acc.GetJournalListe().GetObjectWithNr(1);
+        QVERIFY(journal);
+        TKwDataAccessor::Loeschen(journal, [&] { acc.SaveJournal(journal); });
+        f.Restart();
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Person WHERE ID=1 AND Vorname='Anna-Lena'")), 1);
+        QCOMPARE(Count(QStringLiteral("SELECT DbStatus FROM Journal WHERE ID=1")), 3);
     }
 
     void legacyPasswordBecomesDigestOnSave()
@@ -246,12 +262,46 @@ private Q_SLOTS:
         QCOMPARE(rows(), before);
     }
 
-    void tooLongTextIsRefusedNotCut()
+    // Widths count characters as both engines do: a character beyond the
+    // basic plane (two UTF-16 units) counts once.
+    void textThatFitsIsStoredWhole_data()
     {
+        QTest::addColumn<QString>("name");
+        const QString emoji = QString::fromUcs4(U"\U0001F60A");
+        QTest::newRow("30 letters") << QString(30, QLatin1Char('x'));
+        QTest::newRow("29 letters and an emoji") << QString(29, QLatin1Char('x')) + emoji;
+        QTest::newRow("15 emoji") << emoji.repeated(15);
+    }
+    void textThatFitsIsStoredWhole()
+    {
+        QFETCH(QString, name);
         TDbFixture f;
         f.Start();
         auto* w = new TKwBoWohngruppe();
-        w->SetName(QString(31, QLatin1Char('x')));
+        w->SetName(name);
+        TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+        const qint32 id = w->GetID();
+        f.Restart();
+        const TKwBoWohngruppe* geladen =
+            TKwDataAccessor::GetInstance().GetWohngruppeListe().GetObjectWithNr(id);
+        QVERIFY(geladen);
+        QCOMPARE(geladen->GetName(), name);
+    }
+
+    void tooLongTextIsRefusedNotCut_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("31 letters") << QString(31, QLatin1Char('x'));
+        QTest::newRow("30 letters and an emoji")
+            << QString(30, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F60A");
+    }
+    void tooLongTextIsRefusedNotCut()
+    {
+        QFETCH(QString, name);
+        TDbFixture f;
+        f.Start();
+        auto* w = new TKwBoWohngruppe();
+        w->SetName(name);
         QVERIFY_THROWS_EXCEPTION(EOwnException, TKwDataAccessor::GetInstance().SaveWohngruppe(w));
         // Nothing stored, and the object is the caller's again.
         QCOMPARE(TKwDataAccessor::GetInstance().GetWohngruppeListe().Count(), 1);
@@ -379,6 +429,31 @@ private Q_SLOTS:
         TKwDataAccessor::GetInstance().LoadAnhang(deleted, 2, meta->GetFK_DbId());
         QCOMPARE(deleted.GetID(), 0);
         QCOMPARE(Count(QStringLiteral("SELECT DbStatus FROM AnhangMeta WHERE ID=%1").arg(meta->GetID())), 3);
+    }
+
+    // An attachment database that is an empty file (on the server a schema
+    // without its table) holds no content: deleting an attachment of it
+    // goes through and keeps the metadata as deleted.
+    void deletingFromAnEmptyAttachmentDatabase()
+    {
+        TDbFixture f;
+        f.Start();
+        TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
+        auto* j = new TKwBoJournal();
+        j->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, QStringLiteral("weg.txt"), "Inhalt")));
+        acc.SaveJournal(j);
+        TKwBoAnhangMeta* meta = j->GetAnhangListe().GetObject(0);
+        if (TTestEnv::IsServer())
+            TKwDBManager::GetInstance().GetConnection().Exec(QStringLiteral("DROP TABLE anhang1.Anhang;"));
+        else
+            f.env.WriteFile(QStringLiteral("Database/morvendo_anhang1.abs"), QByteArray());
+        meta->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
+        acc.SaveJournal(j);
+        QCOMPARE(Count(QStringLiteral("SELECT DbStatus FROM AnhangMeta WHERE ID=%1").arg(meta->GetID())), 3);
+        // The empty one stays as it is.
+        QCOMPARE(TKwDBManager::GetInstance().GetConnection().AttachState(
+                     DbFile(f.env, QStringLiteral("morvendo_anhang1.abs")), QStringLiteral("anhang1")),
+                 TOwnDbAttachState::Empty);
     }
 
     void failureInTheMiddleLeavesThePreviousState()

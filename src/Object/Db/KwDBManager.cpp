@@ -4,6 +4,7 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
+#include "OwnDbKeyCache.h"
 #include "OwnLogger.h"
 
 #include <QCryptographicHash>
@@ -16,6 +17,20 @@
 
 namespace {
 TKwDBManager* g_instance = nullptr;
+
+QString Leer(const QString& sName)
+{
+    return QStringLiteral("Die Anhang-Datenbank \"%1\" ist leer und damit beschädigt. Bitte stellen Sie sie "
+                          "aus der Datensicherung wieder her.")
+        .arg(sName);
+}
+
+QString NichtGefunden(const QString& sName)
+{
+    return QStringLiteral("Die Anhang-Datenbank \"%1\" wurde nicht gefunden. Sie enthält gespeicherte "
+                          "Anhänge; bitte stellen Sie sie aus der Datensicherung wieder her.")
+        .arg(sName);
+}
 
 // The engine attaches ten files at most; one place stays free.
 constexpr int kMaxAngebunden = 9;
@@ -93,9 +108,11 @@ public:
     TAnhangAnbindung& operator=(const TAnhangAnbindung&) = delete;
 
     // An attachment database (a file; a schema on the server) is created
-    // only where fNeuErlaubt and no attachment refers to its number; a
-    // missing or empty one that attachments refer to is an error naming it.
-    // With fOptional a missing one is skipped (false).
+    // only where fNeuErlaubt and no attachment refers to its number, and
+    // then complete with its table before any other workstation can see it.
+    // A missing or empty one that attachments refer to is an error naming
+    // it. With fOptional one that is missing or empty is skipped (false):
+    // it holds no content.
     bool Attach(int iNummer, bool fNeuErlaubt, bool fOptional = false)
     {
         if (m_arNummern.contains(iNummer))
@@ -103,34 +120,39 @@ public:
         TOwnDbConnection& db = m_obManager.m_obDb;
         const QString pfad = m_obManager.AnhangPfad(iNummer);
         const QString schema = AnhangSchema(iNummer);
+        const QString name = db.AttachmentName(pfad, schema);
+        const QString key = TKwInstallation::GetInstance().GetDatenbankPasswort();
         const TOwnDbAttachState zustand = db.AttachState(pfad, schema);
         if (zustand != TOwnDbAttachState::Present) {
-            const bool referenziert = m_obManager.IsAnhangNummerReferenziert(iNummer);
-            if (!fNeuErlaubt || referenziert) {
-                if (fOptional && zustand == TOwnDbAttachState::Missing)
-                    return false;
-                const QString name = db.AttachmentName(pfad, schema);
-                if (zustand == TOwnDbAttachState::Empty)
-                    throw EOwnException(
-                        QStringLiteral("Die Anhang-Datenbank \"%1\" ist leer und damit beschädigt. "
-                                       "Bitte stellen Sie sie aus der Datensicherung wieder her.")
-                            .arg(name));
-                throw EOwnException(
-                    QStringLiteral("Die Anhang-Datenbank \"%1\" wurde nicht gefunden. Sie enthält "
-                                   "gespeicherte Anhänge; bitte stellen Sie sie aus der "
-                                   "Datensicherung wieder her.")
-                        .arg(name));
-            }
-            // An empty one nothing refers to is what an interrupted first
-            // write leaves: it starts anew.
-            if (zustand == TOwnDbAttachState::Empty)
-                db.DiscardEmpty(pfad, schema);
+            if (fOptional)
+                return false;
+            if (!fNeuErlaubt || m_obManager.IsAnhangNummerReferenziert(iNummer))
+                throw EOwnException(zustand == TOwnDbAttachState::Empty ? Leer(name) : NichtGefunden(name));
+            db.CreateAttachment(
+                pfad, schema, key,
+                [](TOwnDbConnection& obDb, const QString& sSchema) {
+                    TKwDBTableAnhang(obDb, sSchema).Initialize();
+                },
+                [this, iNummer] { return !m_obManager.IsAnhangNummerReferenziert(iNummer); });
+            // An empty one is kept where something came to refer to it.
+            if (db.AttachState(pfad, schema) == TOwnDbAttachState::Empty)
+                throw EOwnException(Leer(name));
         }
         if (db.IsSchemaAttached(schema))
             db.Detach(schema);
-        db.Attach(pfad, schema, TKwInstallation::GetInstance().GetDatenbankPasswort());
+        try {
+            db.Attach(pfad, schema, key);
+        } catch (const EOwnDbError&) {
+            // Gone since it was looked at: as if it had been missing then.
+            if (db.AttachState(pfad, schema) == TOwnDbAttachState::Missing) {
+                if (fOptional)
+                    return false;
+                throw EOwnException(NichtGefunden(name));
+            }
+            throw;
+        }
         m_arNummern.append(iNummer);
-        TFileContext context(db, db.AttachmentName(pfad, schema));
+        TFileContext context(db, name);
         if (!db.TableExists(QStringLiteral("Anhang"), schema))
             TKwDBTableAnhang(db, schema).Initialize();
         return true;
@@ -166,6 +188,7 @@ void TKwDBManager::DestroyInstance()
 TKwDBManager::~TKwDBManager()
 {
     m_obDb.Close();
+    m_obNeu.reset();
 }
 
 QString TKwDBManager::GetDatabaseName() const
@@ -208,6 +231,7 @@ void TKwDBManager::Initialize()
 {
     QMutexLocker lock(&m_obLock);
     m_obDb.Close();
+    m_obNeu.reset();
     if (TKwInstallation::GetInstance().IsServerDatenbank()) {
         // A server that cannot be used raises before anything is created.
         m_obDb.OpenServer(TKwInstallation::GetInstance().GetServerDatenbank());
@@ -230,6 +254,9 @@ void TKwDBManager::Initialize()
                 QStringLiteral("Der Datenbankordner \"%1\" kann nicht angelegt werden.").arg(pfad));
     }
     const QString datei = TKwHelper::GetDBFileName();
+    // A first start that was killed left its new home under a temporary
+    // name; one that another workstation is making right now stays.
+    TOwnNeueDatei::RaeumeAuf(datei);
     const QFileInfo info(datei);
     // Only a missing file is a first start; anything else that is there is
     // the home's data, however it looks.
@@ -239,8 +266,32 @@ void TKwDBManager::Initialize()
                                          "wieder her.")
                               .arg(datei),
                           0);
-    m_obDb.Open(datei, TKwInstallation::GetInstance().GetDatenbankPasswort(), !info.exists());
+    const QString passwort = TKwInstallation::GetInstance().GetDatenbankPasswort();
+    if (info.exists()) {
+        m_obDb.Open(datei, passwort, false);
+    } else {
+        // Its key comes with a salt of its own, so opening it again under
+        // its final name costs no second derivation.
+        m_obNeu = std::make_unique<TOwnNeueDatei>(datei);
+        m_obDb.Open(m_obNeu->Pfad(), TOwnDbKeyCache::RawKeyForNewFile(passwort), true);
+    }
     InitializeTables();
+}
+
+bool TKwDBManager::ErstStartAbschliessen()
+{
+    QMutexLocker lock(&m_obLock);
+    if (!m_obNeu)
+        return true;
+    // Closed first: the engine names its journal after the file.
+    const std::unique_ptr<TOwnNeueDatei> neu = std::move(m_obNeu);
+    m_obDb.Close();
+    m_iDataVersion = -1;
+    const bool eingesetzt = neu->Einsetzen();
+    m_obDb.Open(TKwHelper::GetDBFileName(), TKwInstallation::GetInstance().GetDatenbankPasswort(), false);
+    if (!eingesetzt)
+        InitializeTables();
+    return eingesetzt;
 }
 
 void TKwDBManager::InitializeTables()
@@ -306,6 +357,7 @@ void TKwDBManager::Finalize()
     for (TOwnDBTableBasic* table : MainTables())
         table->Finalize();
     m_obDb.Close();
+    m_obNeu.reset();
     m_iDataVersion = -1;
 }
 
@@ -675,9 +727,10 @@ void TKwDBManager::SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* 
         if (arbeit.iAlt == 0 || anbindung.IsAttached(arbeit.iAlt))
             continue;
         if (anbindung.Count() < kMaxAngebunden) {
-            // Content in a file that is gone needs no removing.
+            // Content in a file that is gone or empty needs no removing.
             if (!anbindung.Attach(arbeit.iAlt, false, true))
-                LogAnhang(QStringLiteral("Anhang-Datenbank \"%1\" fehlt; der alte Inhalt ist schon entfernt.")
+                LogAnhang(QStringLiteral("Anhang-Datenbank \"%1\" fehlt oder ist leer; der alte Inhalt ist "
+                                         "schon entfernt.")
                               .arg(AnhangPfad(arbeit.iAlt)),
                           TOwnLogLevel::error);
         }

@@ -3,6 +3,7 @@
 #include "KwDBQueries.h"
 #include "KwDBTables.h"
 #include "OwnDb.h"
+#include "OwnNeueDatei.h"
 
 #include <QMutexLocker>
 #include <QRecursiveMutex>
@@ -26,8 +27,18 @@ public:
 
     // Opens the main database; creates it only where that is a first start
     // (no file yet). A folder named in the configuration file must exist, an
-    // empty or damaged file is refused: nothing is created then.
+    // empty or damaged file is refused: nothing is created then. A new home
+    // is made under a temporary name, which other workstations do not take
+    // for a home, until ErstStartAbschliessen puts it in place; what a first
+    // start that was killed left is removed.
     void Initialize();
+    // Puts a new home in place once its tables and default data are stored
+    // (nothing to do on any other start). False when another workstation's
+    // first start put its home there first: the connection is on that one
+    // then, and what was loaded from the new one must be loaded again.
+    bool ErstStartAbschliessen();
+    // Closes the connection; a new home that was never put in place is
+    // removed.
     void Finalize();
     bool IsInitialized() const { return m_obDb.IsOpen(); }
     QString GetDatabaseName() const;
@@ -149,6 +160,8 @@ private:
 
     QRecursiveMutex m_obLock;
     TOwnDbConnection m_obDb;
+    // The new home of a first start until it is in place.
+    std::unique_ptr<TOwnNeueDatei> m_obNeu;
     qint64 m_iDataVersion = -1;
     std::unique_ptr<TKwDBTablePerson> m_DbTablePerson;
     std::unique_ptr<TKwDBTableJournal> m_DbTableJournal;

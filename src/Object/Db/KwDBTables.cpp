@@ -399,19 +399,48 @@ void TKwDBTableEinstellungen::Save(TKwBoEinstellungen& obEinstellungen)
         return;
     for (const auto& kv : values)
         CheckValues({kv.first, kv.second});
+    const QString nummerKey = QStringLiteral("AnhangDbNummer");
     TOwnDbTransaction tx(Connection(), TOwnDbWriteKind::Edit);
     TOwnDbStatement stmt(Connection(),
                          QStringLiteral("INSERT INTO %1 (\"Key\", \"Value\") VALUES (?1, ?2) "
                                         "ON CONFLICT(\"Key\") DO UPDATE SET \"Value\"=excluded.\"Value\";")
                              .arg(QualifiedName()));
+    // The attachment database number only ever grows: a workstation that
+    // still has an older one never writes it over the newer number another
+    // one stored (a stored value that is no number is replaced).
+    TOwnDbStatement nummer(
+        Connection(),
+        QStringLiteral(
+            "INSERT INTO %1 AS e (\"Key\", \"Value\") VALUES (?1, ?2) ON CONFLICT(\"Key\") DO UPDATE "
+            "SET \"Value\"=excluded.\"Value\" WHERE NOT (e.\"Value\" <> '' AND "
+            "trim(e.\"Value\", '0123456789') = '' AND (length(e.\"Value\") > "
+            "length(excluded.\"Value\") OR (length(e.\"Value\") = length(excluded.\"Value\") AND "
+            "e.\"Value\" > excluded.\"Value\")));")
+            .arg(QualifiedName()));
+    bool nummerGeschrieben = false;
     for (const auto& kv : values) {
-        stmt.Reset();
-        stmt.Bind(1, kv.first);
-        stmt.Bind(2, kv.second);
-        stmt.Execute();
+        TOwnDbStatement& ziel = kv.first == nummerKey ? nummer : stmt;
+        nummerGeschrieben = nummerGeschrieben || kv.first == nummerKey;
+        ziel.Reset();
+        ziel.Bind(1, kv.first);
+        ziel.Bind(2, kv.second);
+        ziel.Execute();
     }
     const auto before = obEinstellungen.GetStoredValues();
+    const qint32 nummerVorher = obEinstellungen.GetAnhangDbNummer();
     obEinstellungen.SetStoredValues(values);
-    Connection().AddUndo([&obEinstellungen, before] { obEinstellungen.ResetStoredValues(before); });
+    Connection().AddUndo([&obEinstellungen, before, nummerVorher] {
+        obEinstellungen.ResetStoredValues(before);
+        obEinstellungen.SetAnhangDbNummer(nummerVorher);
+    });
+    if (nummerGeschrieben) {
+        // Where the stored number is the newer one, this workstation goes on
+        // with it.
+        TOwnDbStatement gespeichert(
+            Connection(), QStringLiteral("SELECT \"Value\" FROM %1 WHERE \"Key\"=?1;").arg(QualifiedName()));
+        gespeichert.Bind(1, nummerKey);
+        if (gespeichert.Step())
+            obEinstellungen.SetStorageValue(nummerKey, gespeichert.Text(0));
+    }
     tx.Commit();
 }

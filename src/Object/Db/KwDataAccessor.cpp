@@ -79,6 +79,13 @@ void TKwDataAccessor::LoadAll()
     TKwDBManager::GetInstance().LoadAll(*this);
     StartProfilBildThread();
     CreateDefaults();
+    // A new home goes in place only now that its default data are stored.
+    // Another workstation's first start may have put its own there first:
+    // that one is the home, and everything is loaded from it.
+    if (!TKwDBManager::GetInstance().ErstStartAbschliessen()) {
+        ClearAll();
+        LoadAll();
+    }
 }
 
 template <class L, class T>
