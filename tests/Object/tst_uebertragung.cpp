@@ -17,6 +17,7 @@
 #include "TestPrompt.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -542,6 +543,83 @@ private Q_SLOTS:
             TKwDbUebertragung().ServerInDateien(quelle, ordner, Passwort());
             QVERIFY(QFile::exists(QDir(ordner).filePath(QStringLiteral("morvendo_anhang2.abs"))));
         }
+    }
+
+    // A copy into files killed at any moment leaves no main file under its
+    // final name, so nothing there looks like a home, and the next copy into
+    // the same folder clears what was left and succeeds. The copy runs in a
+    // process of its own, held at a step and killed there, or killed after a
+    // while wherever it is then.
+    void inDateienGetoetet_data()
+    {
+        QTest::addColumn<QString>("halt");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("in der ersten Tabelle") << "Tabelle Person" << 0;
+        QTest::newRow("in den Anhang-Metadaten") << "Tabelle AnhangMeta" << 0;
+        QTest::newRow("in einer Anhang-Datenbank") << "Anhang-Datenbank 2" << 0;
+        QTest::newRow("beim Prüfen") << "Prüfen: Tabelle Journal" << 0;
+        QTest::newRow("beim Prüfen der Anhänge") << "Prüfen: Anhang-Datenbank 1" << 0;
+        QTest::newRow("zwischen dem Verschieben") << "Abschliessen: morvendo_anhang2.abs" << 0;
+        QTest::newRow("vor der Hauptdatei") << "Abschliessen: morvendo.abs" << 0;
+        for (const int ms : {150, 400, 650, 900})
+            QTest::addRow("nach %d ms", ms) << QString() << ms;
+    }
+    void inDateienGetoetet()
+    {
+        QFETCH(QString, halt);
+        QFETCH(int, ms);
+        SERVER_NOETIG();
+        TTestEnv env;
+        // One home on the server for every row.
+        static TOwnDbServerConfig quelle;
+        if (quelle.sName.isEmpty()) {
+            quelle = NeueServerDatenbank();
+            TKwDbUebertragung().DateienAufServer(g_obHeim->path(), Passwort(), quelle);
+        }
+        const QString ordner = env.FilePath(QStringLiteral("kopie"));
+        QProcess kopie;
+        kopie.start(QStringLiteral(MORVENDO_KOPIEHALT),
+                    {env.Pfad(), quelle.sServer, QString::number(quelle.iPort), quelle.sName,
+                     quelle.sBenutzer, ordner, halt.isEmpty() ? QStringLiteral("-") : halt});
+        QVERIFY(kopie.waitForStarted());
+        QByteArray ausgabe;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < 120000 && kopie.state() != QProcess::NotRunning) {
+            kopie.waitForReadyRead(10);
+            ausgabe += kopie.readAllStandardOutput();
+            if (halt.isEmpty() ? uhr.elapsed() >= ms : ausgabe.contains("HALT\n"))
+                break;
+        }
+        if (kopie.state() != QProcess::NotRunning) {
+            kopie.kill();
+            QVERIFY(kopie.waitForFinished(10000));
+        }
+        ausgabe += kopie.readAllStandardOutput();
+        const QString fehler = QString::fromUtf8(kopie.readAllStandardError());
+        QVERIFY2(halt.isEmpty() || ausgabe.contains("HALT\n"), qPrintable(ausgabe + fehler));
+        QVERIFY2(!fehler.contains(QStringLiteral("FEHLER")), qPrintable(fehler));
+
+        const QList<QByteArray> zeilen = ausgabe.trimmed().split('\n');
+        qInfo("zuletzt: %s", zeilen.last().constData());
+
+        const TInhalt soll = LiesDateien(g_obHeim->path(), true);
+        const QStringList heim{QStringLiteral("morvendo.abs"), QStringLiteral("morvendo_anhang1.abs"),
+                               QStringLiteral("morvendo_anhang2.abs")};
+        const QDir dir(ordner);
+        if (ausgabe.contains("FERTIG\n")) {
+            // Done before the kill: the home is there whole.
+            QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), heim);
+        } else {
+            const QStringList haupt =
+                dir.entryList({QStringLiteral("morvendo.abs*")}, QDir::AllEntries | QDir::Hidden);
+            QVERIFY2(haupt.isEmpty(), qPrintable(haupt.join(QLatin1Char(',')) + QLatin1Char(' ') + ausgabe));
+            TKwDbUebertragung().ServerInDateien(quelle, ordner, Passwort());
+            // Nothing of the killed run is left beside the home.
+            QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), heim);
+        }
+        const QString unterschied = Unterschied(soll, LiesDateien(ordner, true));
+        QVERIFY2(unterschied.isEmpty(), qPrintable(unterschied));
     }
 
     // The check reads the target back: a server that does not keep what it

@@ -438,7 +438,7 @@ void TKwDbUebertragung::Kopieren(TQuelle& obQuelle, TZiel& obZiel)
             ++m_obZaehler.iTabellen;
             m_obZaehler.iZeilen += ist.iZeilen;
         }
-        obZiel.Abschliessen();
+        obZiel.Abschliessen([this](const QString& sWas) { Melden(0, sWas); });
     } catch (const EOwnAbort&) {
         // A failure already shown (a constraint the engine reported).
         obZiel.Verwerfen();

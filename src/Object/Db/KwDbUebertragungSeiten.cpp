@@ -3,10 +3,21 @@
 #include "KwDBTables.h"
 #include "KwHelper.h"
 
+#include "OwnLogger.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -151,10 +162,56 @@ private:
     std::map<int, std::unique_ptr<TOwnDbConnection>> m_arAnhaenge;
 };
 
+// Where a copy into files writes until it is checked: a folder of its own
+// inside the target folder, so that nothing under a final name exists
+// before the whole home does. The files move into place at the end, the
+// main file last: a home is there whole or not at all.
+QString ArbeitsOrdner(const QString& sOrdner)
+{
+    return QDir(sOrdner).filePath(TKwHelper::GetApplName() + QStringLiteral("-uebertragung.tmp"));
+}
+
+// Keeps a second copy out of the folder while one runs (a killed run's
+// lock counts as stale).
+QString SperrDatei(const QString& sOrdner)
+{
+    return QDir(sOrdner).filePath(TKwHelper::GetApplName() + QStringLiteral("-uebertragung.lck"));
+}
+
+// The names of the files about to move into place, written before the
+// first one moves: a run killed in between is cleaned up by the next.
+const QLatin1String kListe("an-ihren-platz.txt");
+
+void LogDatenbank(const QString& sText, TOwnLogLevel eLevel)
+{
+    TOwnLogger::GetLogger(QStringLiteral("Datenbank")).Log(sText, eLevel);
+}
+
+// Makes the names in a folder durable: a rename is only on the disk once
+// its folder is.
+void SyncOrdner(const QString& sOrdner)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(sOrdner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int fehler = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw EOwnException(QStringLiteral("Der Ordner \"%1\" kann nicht auf den Datenträger geschrieben "
+                                           "werden: %2")
+                                .arg(sOrdner, QString::fromLocal8Bit(std::strerror(fehler))));
+    }
+    ::close(fd);
+#else
+    Q_UNUSED(sOrdner);
+#endif
+}
+
 class TDateiZiel : public TKwDbUebertragung::TZiel
 {
 public:
-    TDateiZiel(const QString& sOrdner, const QString& sPasswort) : m_sOrdner(sOrdner), m_sPasswort(sPasswort)
+    TDateiZiel(const QString& sOrdner, const QString& sPasswort)
+        : m_sOrdner(sOrdner), m_sArbeit(ArbeitsOrdner(sOrdner)), m_sPasswort(sPasswort)
     {
     }
     ~TDateiZiel() override { Verwerfen(); }
@@ -167,6 +224,8 @@ public:
                 QStringLiteral("\"%1\" ist kein Ordner. Es wurde nichts übertragen.").arg(m_sOrdner));
         if (!ordner.exists())
             return;
+        Sperren();
+        AufraeumenAbgebrochen();
         // A journal left beside a file would be played into a new file of
         // that name: it counts as well.
         const QStringList muster{TKwHelper::GetApplName() + QStringLiteral(".abs*"),
@@ -189,7 +248,12 @@ public:
                     QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(m_sOrdner));
             m_fOrdnerAngelegt = true;
         }
-        Anlegen(m_obHaupt, HauptDatei(m_sOrdner));
+        Sperren();
+        if (!QDir().mkpath(m_sArbeit))
+            throw EOwnException(
+                QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(m_sArbeit));
+        m_fArbeitAngelegt = true;
+        Anlegen(m_obHaupt, TKwHelper::GetApplName() + QStringLiteral(".abs"));
     }
 
     TKwDbTeil Haupt() override { return {&m_obHaupt, QStringLiteral("main"), m_obHaupt.GetPath()}; }
@@ -202,7 +266,7 @@ public:
 
     TKwDbTeil AnhangAnlegen(int iNummer) override
     {
-        Anlegen(m_obAnhang, AnhangDatei(m_sOrdner, iNummer));
+        Anlegen(m_obAnhang, TKwHelper::GetDatabaseAnhangNameSpez(iNummer, true));
         TKwDBTableAnhang(m_obAnhang, QStringLiteral("main")).CreateDbTable();
         return {&m_obAnhang, QStringLiteral("main"), m_obAnhang.GetPath()};
     }
@@ -239,16 +303,56 @@ public:
     TKwDbTeil ZumPruefen(int iNummer) override
     {
         // Read back through a new connection: what a later start will find.
-        const QString pfad = iNummer == 0 ? HauptDatei(m_sOrdner) : AnhangDatei(m_sOrdner, iNummer);
+        const QString name = iNummer == 0 ? TKwHelper::GetApplName() + QStringLiteral(".abs")
+                                          : TKwHelper::GetDatabaseAnhangNameSpez(iNummer, true);
+        const QString pfad = QDir(m_sArbeit).filePath(name);
         m_obPruefen.Open(pfad, m_sPasswort, false);
         return {&m_obPruefen, QStringLiteral("main"), pfad};
     }
 
-    void Abschliessen() override
+    void Abschliessen(const std::function<void(const QString&)>& fnSchritt) override
     {
         m_obPruefen.Close();
-        m_arAngelegt.clear();
-        m_fOrdnerAngelegt = false;
+        // The attachment databases first, the main file last: until it is
+        // in place the folder holds no home.
+        QStringList namen = m_arDateien;
+        const QString haupt = TKwHelper::GetApplName() + QStringLiteral(".abs");
+        namen.removeAll(haupt);
+        namen.append(haupt);
+        for (const QString& name : std::as_const(namen)) {
+            if (QFileInfo::exists(QDir(m_sArbeit).filePath(name + QStringLiteral("-journal"))))
+                throw EOwnException(
+                    QStringLiteral("Die Datei \"%1\" wurde nicht vollständig geschrieben. Es wurde nichts "
+                                   "übertragen.")
+                        .arg(QDir(m_sArbeit).filePath(name)));
+        }
+        QSaveFile liste(QDir(m_sArbeit).filePath(kListe));
+        if (!liste.open(QIODevice::WriteOnly) ||
+            liste.write(namen.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 || !liste.commit())
+            throw EOwnException(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                    .arg(liste.fileName(), liste.errorString()));
+        SyncOrdner(m_sArbeit);
+        for (const QString& name : std::as_const(namen)) {
+            fnSchritt(QStringLiteral("Abschliessen: %1").arg(name));
+            const QString von = QDir(m_sArbeit).filePath(name);
+            const QString nach = QDir(m_sOrdner).filePath(name);
+            // Never over a file that appeared meanwhile: rename refuses.
+            if (!QFile::rename(von, nach))
+                throw EOwnException(
+                    QStringLiteral("Die Datei \"%1\" kann nicht nach \"%2\" verschoben werden. Es wurde "
+                                   "nichts übertragen.")
+                        .arg(von, nach));
+            m_arAmPlatz.append(nach);
+            if (name == haupt)
+                m_fFertig = true;
+        }
+        // The home is there; what follows only tidies up.
+        try {
+            SyncOrdner(m_sOrdner);
+        } catch (const EOwnException& e) {
+            LogDatenbank(e.Message(), TOwnLogLevel::error);
+        }
+        Entsperren();
     }
 
     void Verwerfen() noexcept override
@@ -257,23 +361,94 @@ public:
         m_obHaupt.Close();
         m_obAnhang.Close();
         m_obPruefen.Close();
-        for (const QString& pfad : std::as_const(m_arAngelegt)) {
-            QFile::remove(pfad);
-            QFile::remove(pfad + QStringLiteral("-journal"));
+        if (!m_fFertig) {
+            // Moved into place, but the home never was: they go too.
+            for (const QString& pfad : std::as_const(m_arAmPlatz))
+                QFile::remove(pfad);
         }
-        m_arAngelegt.clear();
-        if (m_fOrdnerAngelegt)
+        m_arAmPlatz.clear();
+        Entsperren();
+        if (!m_fFertig && m_fOrdnerAngelegt)
             QDir().rmdir(m_sOrdner);
         m_fOrdnerAngelegt = false;
     }
 
 private:
-    void Anlegen(TOwnDbConnection& obDb, const QString& sPfad)
+    void Sperren()
     {
-        // Noted before it exists, so that a failure while creating it
-        // removes what was made.
-        m_arAngelegt.append(sPfad);
-        obDb.Open(sPfad, m_sPasswort, true);
+        if (m_obSperre)
+            return;
+        auto sperre = std::make_unique<QLockFile>(SperrDatei(m_sOrdner));
+        // A copy may run for long; only a lock whose process is gone is stale.
+        sperre->setStaleLockTime(0);
+        if (!sperre->tryLock(0)) {
+            if (sperre->error() == QLockFile::LockFailedError)
+                throw EOwnException(
+                    QStringLiteral(
+                        "In den Ordner \"%1\" wird gerade von einem anderen Programm übertragen. Es "
+                        "wurde nichts übertragen.")
+                        .arg(m_sOrdner));
+            throw EOwnException(QStringLiteral("Im Ordner \"%1\" kann nicht geschrieben werden. Es wurde "
+                                               "nichts übertragen.")
+                                    .arg(m_sOrdner));
+        }
+        m_obSperre = std::move(sperre);
+    }
+
+    void Entsperren() noexcept
+    {
+        if (!m_obSperre)
+            return;
+        // What this run wrote and left is gone or in place; its folder goes.
+        if (m_fArbeitAngelegt || m_fFertig)
+            QDir(m_sArbeit).removeRecursively();
+        m_obSperre.reset();
+    }
+
+    // What a copy that was killed left: its working folder, and the
+    // attachment databases it had moved into place before its main file.
+    void AufraeumenAbgebrochen()
+    {
+        if (!QFileInfo(m_sArbeit).isDir())
+            return;
+        QStringList entfernt;
+        const QString haupt = QDir(m_sOrdner).filePath(TKwHelper::GetApplName() + QStringLiteral(".abs"));
+        QFile liste(QDir(m_sArbeit).filePath(kListe));
+        if (!QFileInfo::exists(haupt) && liste.open(QIODevice::ReadOnly)) {
+            const QRegularExpression anhang(
+                QStringLiteral("^%1\\d+\\.abs$")
+                    .arg(QRegularExpression::escape(TKwHelper::GetDatabaseAnhangBasicName())));
+            for (const QByteArray& zeile : liste.readAll().split('\n')) {
+                const QString name = QString::fromUtf8(zeile).trimmed();
+                // Only what has left the working folder was moved by that run.
+                if (!anhang.match(name).hasMatch() || QFileInfo::exists(QDir(m_sArbeit).filePath(name)))
+                    continue;
+                const QString pfad = QDir(m_sOrdner).filePath(name);
+                if (QFileInfo::exists(pfad)) {
+                    if (!QFile::remove(pfad))
+                        throw EOwnException(QStringLiteral("Die Datei \"%1\" einer abgebrochenen Übertragung "
+                                                           "kann nicht entfernt werden. Es wurde nichts "
+                                                           "übertragen.")
+                                                .arg(pfad));
+                    entfernt.append(name);
+                }
+            }
+        }
+        liste.close();
+        if (!QDir(m_sArbeit).removeRecursively())
+            throw EOwnException(QStringLiteral("Der Ordner \"%1\" einer abgebrochenen Übertragung kann nicht "
+                                               "entfernt werden. Es wurde nichts übertragen.")
+                                    .arg(m_sArbeit));
+        entfernt.prepend(QFileInfo(m_sArbeit).fileName());
+        LogDatenbank(QStringLiteral("Reste einer abgebrochenen Übertragung in \"%1\" entfernt: %2")
+                         .arg(m_sOrdner, entfernt.join(QStringLiteral(", "))),
+                     TOwnLogLevel::info);
+    }
+
+    void Anlegen(TOwnDbConnection& obDb, const QString& sName)
+    {
+        m_arDateien.append(sName);
+        obDb.Open(QDir(m_sArbeit).filePath(sName), m_sPasswort, true);
         m_obTransaktion = std::make_unique<TOwnDbTransaction>(obDb, TOwnDbWriteKind::Post);
     }
     void Fertig()
@@ -283,13 +458,19 @@ private:
     }
 
     QString m_sOrdner;
+    QString m_sArbeit;
     QString m_sPasswort;
     TOwnDbConnection m_obHaupt;
     TOwnDbConnection m_obAnhang;
     TOwnDbConnection m_obPruefen;
     std::unique_ptr<TOwnDbTransaction> m_obTransaktion;
-    QStringList m_arAngelegt;
+    std::unique_ptr<QLockFile> m_obSperre;
+    // File names written in the working folder, and final paths already moved.
+    QStringList m_arDateien;
+    QStringList m_arAmPlatz;
     bool m_fOrdnerAngelegt = false;
+    bool m_fArbeitAngelegt = false;
+    bool m_fFertig = false;
 };
 
 // ------------------------------------------------------------ server
@@ -432,7 +613,7 @@ public:
         return {&m_obDb, schema, m_obDb.GetPath() + QLatin1Char('/') + schema};
     }
 
-    void Abschliessen() override
+    void Abschliessen(const std::function<void(const QString&)>&) override
     {
         m_obTransaktion->Commit();
         m_obTransaktion.reset();

@@ -54,7 +54,10 @@ public:
     virtual void SetzeZaehler(const TKwDbTeil& obTeil, const QString& sTabelle, qint64 iWert) = 0;
     // The database as written, for checking (0: the main one).
     virtual TKwDbTeil ZumPruefen(int iNummer) = 0;
-    virtual void Abschliessen() = 0;
+    // Makes what was written and checked the target's for good. Calls
+    // fnSchritt before each step that can still be undone (it may raise to
+    // stop); a failure undoes them.
+    virtual void Abschliessen(const std::function<void(const QString&)>& fnSchritt) = 0;
     // Puts the target back as it was; never raises.
     virtual void Verwerfen() noexcept = 0;
 };
