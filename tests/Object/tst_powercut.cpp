@@ -165,6 +165,12 @@ private Q_SLOTS:
         TTestEnv env;
         QVERIFY(QDir().mkpath(env.FilePath(QStringLiteral("Database"))));
         const QString key = TKwInstallation::GetInstance().GetDatenbankPasswort();
+        {
+            // Attaching never creates a file: the attachment database exists first.
+            TOwnDbConnection anhang;
+            anhang.Open(DbFile(env, QStringLiteral("morvendo_anhang1.abs")), key, true);
+            anhang.Exec(QStringLiteral("CREATE TABLE t (x INTEGER);"));
+        }
         TOwnDbConnection db;
         db.Open(DbFile(env), key, true);
         db.Attach(DbFile(env, QStringLiteral("morvendo_anhang1.abs")), QStringLiteral("anhang1"), key);
