@@ -165,8 +165,9 @@ private Q_SLOTS:
         QVERIFY2(ohneHeim > 0, "no kill came before the home was in place");
     }
 
-    // What a first start that was killed left is removed by the next one;
-    // a new home another workstation is making right now is not.
+    // What a first start (or a save starting an attachment database) that
+    // was killed left is removed by the next start; a new home another
+    // workstation is making right now is not.
     void leftoversOfAFirstStart()
     {
         MORVENDO_NUR_DATEIEN("die neue Datei einer ersten Inbetriebnahme");
@@ -176,6 +177,8 @@ private Q_SLOTS:
         env.WriteFile(QStringLiteral("Database/morvendo.abs.neu-0123456789abcdef"), QByteArray());
         env.WriteFile(QStringLiteral("Database/morvendo.abs.neu-0123456789abcdef-journal"), "journal");
         env.WriteFile(QStringLiteral("Database/morvendo.abs.neu-fedcba9876543210"), QByteArray(8192, 'x'));
+        env.WriteFile(QStringLiteral("Database/morvendo_anhang2.abs.neu-00000000000000bb"),
+                      QByteArray(4096, 'y'));
         std::unique_ptr<TOwnNeueDatei> andere = std::make_unique<TOwnNeueDatei>(datei);
         const QString andererPfad = andere->Pfad();
         // A first start that fails before its default data are stored

@@ -255,8 +255,10 @@ void TKwDBManager::Initialize()
     }
     const QString datei = TKwHelper::GetDBFileName();
     // A first start that was killed left its new home under a temporary
-    // name; one that another workstation is making right now stays.
+    // name, a save its new attachment database; what another workstation
+    // is making right now stays.
     TOwnNeueDatei::RaeumeAuf(datei);
+    TOwnNeueDatei::RaeumeAuf(pfad + TKwHelper::GetDatabaseAnhangBasicName() + QStringLiteral("*.abs"));
     const QFileInfo info(datei);
     // Only a missing file is a first start; anything else that is there is
     // the home's data, however it looks.
