@@ -47,6 +47,18 @@ TBenchHome::TBenchHome(int& argc, char** argv)
             std::fprintf(stderr, "Die Datenbank kann nicht kopiert werden\n");
             return;
         }
+        // The attachment database new content goes into (the one with the
+        // highest number): attachments stored there refer to it, and the
+        // program never makes such a database anew.
+        int aktuell = 0;
+        for (const QString& name : QDir(home + QStringLiteral("/Database"))
+                                       .entryList({QStringLiteral("morvendo_anhang*.abs")}, QDir::Files))
+            aktuell = qMax(aktuell, TKwDBManager::AnhangNummerFromName(name));
+        const QString anhang = QStringLiteral("/Database/morvendo_anhang%1.abs").arg(aktuell);
+        if (aktuell > 0 && !QFile::copy(home + anhang, ArbeitsPfad() + anhang)) {
+            std::fprintf(stderr, "Die Anhang-Datenbank kann nicht kopiert werden\n");
+            return;
+        }
         m_fReady = true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

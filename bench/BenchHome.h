@@ -9,9 +9,10 @@
 class TKwBoJournal;
 
 // The synthetic ten-year home the benchmarks run on: generated once per seed
-// and scale into bench-data/ beside the program, then copied (main database
-// only) into a temporary program folder for each run, so that benchmarks
-// that write never change the cached home.
+// and scale into bench-data/ beside the program, then copied (the main
+// database and the current attachment database) into a temporary program
+// folder for each run, so that benchmarks that write never change the
+// cached home.
 //   --scale=F or MORVENDO_BENCH_SCALE=F   F times the entries of the home
 class TBenchHome
 {
