@@ -345,16 +345,17 @@ void TOwnDbFileEngine::CreateAttachment(
         db.Open(neu.Pfad(), TOwnDbKeyCache::RawKeyForNewFile(sKey), true);
         fnAnlegen(db, QStringLiteral("main"));
     }
-    if (neu.Einsetzen())
-        return;
-    // The name is taken: another workstation made it first, or it is an
-    // empty file an older version left. Only an empty one that nothing
-    // refers to is replaced, and only under the main database's write lock:
-    // no workstation writes into an attachment database without it.
+    // Put in place under the main database's write lock, which every
+    // workstation takes before it writes into an attachment database: makers
+    // of the same file take turns (also where the file system cannot rename
+    // exclusively), and an empty file an older version left is replaced only
+    // while nothing refers to it.
     TOwnDbTransaction tx(Owner(), TOwnDbWriteKind::Post);
-    const QFileInfo info(sPath);
-    if (info.exists() && info.size() == 0 && fnFrei())
-        neu.Ersetzen();
+    if (!neu.Einsetzen()) {
+        const QFileInfo info(sPath);
+        if (info.exists() && info.size() == 0 && fnFrei())
+            neu.Ersetzen();
+    }
     tx.Commit();
 }
 

@@ -110,19 +110,30 @@ bool TOwnNeueDatei::Einsetzen()
     // A journal beside the finished file would be taken for the new name's.
     QFile::remove(m_sPfad + kJournal);
     int rc = renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE);
-    if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+    int fehler = rc == 0 ? 0 : errno;
+    if (fehler == EINVAL || fehler == ENOSYS || fehler == ENOTSUP) {
         // A file system without an exclusive rename: a second name, then
         // the first one removed, is exclusive as well.
         rc = link(von.constData(), nach.constData());
-        if (rc == 0)
+        fehler = rc == 0 ? 0 : errno;
+        if (rc == 0) {
             unlink(von.constData());
+        } else if (fehler != EEXIST) {
+            // Nor second names (some network shares): look, then rename;
+            // exclusive only under a lock of the caller's.
+            if (QFileInfo::exists(m_sZiel)) {
+                fehler = EEXIST;
+            } else {
+                rc = rename(von.constData(), nach.constData());
+                fehler = rc == 0 ? 0 : errno;
+            }
+        }
     }
-    if (rc != 0) {
-        if (errno == EEXIST)
-            return false;
+    if (fehler == EEXIST)
+        return false;
+    if (fehler != 0)
         throw EOwnException(QStringLiteral("Die Datenbank \"%1\" kann nicht angelegt werden: %2")
-                                .arg(m_sZiel, Fehlertext(errno)));
-    }
+                                .arg(m_sZiel, Fehlertext(fehler)));
     m_fEingesetzt = true;
     OrdnerSyncen(QFileInfo(m_sZiel).absolutePath());
     Freigeben();

@@ -31,6 +31,10 @@ public:
     // name is there already: then nothing is replaced and the result is
     // false (the temporary file goes with this object). The folder is synced,
     // so the new name survives a power cut. Raises on any other failure.
+    // Exclusive by itself where the file system renames exclusively or
+    // knows second names; elsewhere (some network shares) it looks before
+    // it renames, which callers that may meet another maker do under a lock
+    // of their own.
     bool Einsetzen();
     // Puts the file in place, replacing what has the final name. Only for a
     // caller that has made sure, under a lock all workstations respect, that

@@ -203,6 +203,46 @@ private Q_SLOTS:
         QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM NotizTitel")), 58);
         Beenden();
     }
+
+    // Two first starts at once: the home that is in place first is the
+    // home, and the other workstation goes on with it.
+    void anotherFirstStartCameFirst()
+    {
+        MORVENDO_NUR_DATEIEN("die neue Datei einer ersten Inbetriebnahme");
+        QByteArray andererHeim;
+        {
+            TTestEnv anderer;
+            Starten();
+            auto* w = new TKwBoWohngruppe();
+            w->SetName(QStringLiteral("Von B"));
+            TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+            Beenden();
+            QFile datei(DbFile(anderer));
+            QVERIFY(datei.open(QIODevice::ReadOnly));
+            andererHeim = datei.readAll();
+        }
+        TTestEnv env;
+        const QString datei = DbFile(env);
+        TKwDBManager::GetInstance().Initialize();
+        {
+            TOwnNeueDatei anderer(datei);
+            QFile kopie(anderer.Pfad());
+            QVERIFY(kopie.open(QIODevice::WriteOnly));
+            QCOMPARE(kopie.write(andererHeim), andererHeim.size());
+            kopie.close();
+            QVERIFY(anderer.Einsetzen());
+        }
+        TKwDataAccessor::GetInstance().LoadAll();
+        TKwDataAccessor::GetInstance().WaitForProfilBildThread();
+        QStringList namen;
+        for (const TKwBoWohngruppe* w : TKwDataAccessor::GetInstance().GetWohngruppeListe())
+            namen.append(w->GetName());
+        QCOMPARE(namen, (QStringList{QStringLiteral("Haupthaus"), QStringLiteral("Von B")}));
+        QCOMPARE(TKwDataAccessor::GetInstance().GetPersonListe().Count(), 1);
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Wohngruppe")), 2);
+        QVERIFY(Provisorien(env).isEmpty());
+        Beenden();
+    }
 };
 
 QTEST_GUILESS_MAIN(TstMehrplatz)

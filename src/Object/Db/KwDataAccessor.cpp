@@ -84,6 +84,7 @@ void TKwDataAccessor::LoadAll()
     // that one is the home, and everything is loaded from it.
     if (!TKwDBManager::GetInstance().ErstStartAbschliessen()) {
         ClearAll();
+        m_boEinstellungen = TKwBoEinstellungen();
         LoadAll();
     }
 }
