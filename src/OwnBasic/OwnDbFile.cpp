@@ -1,11 +1,14 @@
 #include "OwnDbFile.h"
 
 #include "OwnDb.h"
+#include "OwnDbDialect.h"
 #include "OwnDbKeyCache.h"
 #include "OwnUserPrompt.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -206,6 +209,19 @@ TOwnDbFileEngine::TOwnDbFileEngine(TOwnDbConnection& obOwner, const QString& sPa
     rc = sqlite3_exec(db, "PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
+    // The German order of text that the server has built in.
+    auto collator = std::make_unique<QCollator>(TOwnDbDialect::Collator());
+    rc = sqlite3_create_collation_v2(
+        db, TOwnDbDialect::kDeutsch, SQLITE_UTF8, collator.get(),
+        [](void* pCollator, int iLinks, const void* pLinks, int iRechts, const void* pRechts) {
+            return TOwnDbDialect::Compare(*static_cast<const QCollator*>(pCollator),
+                                          QByteArrayView(static_cast<const char*>(pLinks), iLinks),
+                                          QByteArrayView(static_cast<const char*>(pRechts), iRechts));
+        },
+        [](void* pCollator) { delete static_cast<QCollator*>(pCollator); });
+    if (rc != SQLITE_OK)
+        fail(rc);
+    (void)collator.release();
     m_obDb = db;
 }
 
