@@ -706,6 +706,23 @@ private Q_SLOTS:
             if (halt.isEmpty() ? uhr.elapsed() >= ms : ausgabe.contains("HALT\n"))
                 break;
         }
+        if (!halt.isEmpty() && ausgabe.contains("HALT\n")) {
+            // A second copy into the folder meanwhile is refused and takes
+            // nothing of the running one away.
+            const QStringList vorher =
+                QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+            QString zweite;
+            try {
+                TKwDbUebertragung().ServerInDateien(quelle, ordner, Passwort());
+            } catch (const EOwnException& e) {
+                zweite = e.Message();
+            }
+            QVERIFY2(zweite.contains(QStringLiteral("wird gerade von einem anderen Programm übertragen")),
+                     qPrintable(zweite));
+            QCOMPARE(
+                QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+                vorher);
+        }
         if (kopie.state() != QProcess::NotRunning) {
             kopie.kill();
             QVERIFY(kopie.waitForFinished(10000));

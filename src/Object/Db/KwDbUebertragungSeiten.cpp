@@ -404,12 +404,14 @@ private:
         // A copy may run for long; only a lock whose process is gone is stale.
         sperre->setStaleLockTime(0);
         if (!sperre->tryLock(0)) {
+            // A lock of another machine cannot be checked for its process.
             if (sperre->error() == QLockFile::LockFailedError)
                 throw EOwnException(
                     QStringLiteral(
                         "In den Ordner \"%1\" wird gerade von einem anderen Programm übertragen. Es "
-                        "wurde nichts übertragen.")
-                        .arg(m_sOrdner));
+                        "wurde nichts übertragen. Läuft dort keine Übertragung mehr, löschen Sie "
+                        "die Datei \"%2\" und versuchen Sie es noch einmal.")
+                        .arg(m_sOrdner, SperrDatei(m_sOrdner)));
             throw EOwnException(QStringLiteral("Im Ordner \"%1\" kann nicht geschrieben werden. Es wurde "
                                                "nichts übertragen.")
                                     .arg(m_sOrdner));
