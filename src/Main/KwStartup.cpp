@@ -29,6 +29,7 @@
 #include "KwAnhangManager.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
+#include "KwDbUebertragung.h"
 #include "KwDialogManager.h"
 #include "KwExportKonfigToOnline.h"
 #include "KwHelper.h"
@@ -64,6 +65,20 @@ void TKwStartup::OpenDatabase()
     const QStringList warnungen = manager.GetSchreibschutzWarnungen();
     if (!warnungen.isEmpty())
         TOwnUserPrompt::Warning(warnungen.join(QStringLiteral("\r\n")));
+    const TKwUebertragungsVermerk& vermerk = manager.GetUebertragungsVermerk();
+    if (vermerk.IsGesetzt())
+        TOwnUserPrompt::Warning(UebertragenText(vermerk));
+}
+
+QString TKwStartup::UebertragenText(const TKwUebertragungsVermerk& obVermerk)
+{
+    return obVermerk.Text() +
+           QStringLiteral("\r\n\r\nSie kann hier gelesen, aber nicht mehr gespeichert werden. Damit dieser "
+                          "Arbeitsplatz auf dem Server arbeitet, tragen Sie den Server in der "
+                          "Konfigurationsdatei \"%1\" unter [Datenbank] ein. Nur wenn die Dateien wieder die "
+                          "Datenbank des Heims sein sollen, entfernt der System Admin den Vermerk "
+                          "(\"Extras\" → \"%2\").")
+               .arg(TKwHelper::GetConfigFileName(), TKwDbUebertragung::VermerkEntfernenText());
 }
 
 void TKwStartup::LoadData()

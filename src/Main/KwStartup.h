@@ -5,6 +5,7 @@
 #include <memory>
 
 class TDlgLogin;
+struct TKwUebertragungsVermerk;
 
 // The entry sequence: database, loading, login, agreement, the windows that
 // live for the whole run, the message loop, and the way out. It owns the
@@ -27,6 +28,8 @@ public:
     static void DestroySingletons();
 
     static QString EulaAbgelehntText();
+    // What a start on files whose home went to a server is told.
+    static QString UebertragenText(const TKwUebertragungsVermerk& obVermerk);
 
     // Creates the windows that live as long as the application, in their
     // fixed order; the first is the main window.

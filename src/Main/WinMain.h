@@ -131,6 +131,7 @@ private:
     void ActAnyDesk();
     void ActAufServer();
     void ActInDateien();
+    void ActVermerkEntfernen();
     // Runs the copy on a worker thread behind a progress dialog with a
     // cancel button, logs how it ended (sRichtung: from where to where) and
     // shows a failure; true after a checked copy.

@@ -16,6 +16,7 @@
 #include "KwBearbeiten.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
+#include "KwDbUebertragung.h"
 #include "KwDialogManager.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
@@ -176,6 +177,15 @@ void TWinMain::CreateActions()
         [this] { ActInDateien(); },
         [systemAdmin] { return systemAdmin() && TKwDBManager::GetInstance().GetConnection().IsServer(); });
     m_arActions.last().fAusblenden = true;
+    // Files whose home went to a server only read; saving into them again is
+    // the System Admin's decision.
+    NewAction(
+        "ActVermerkEntfernen", TKwDbUebertragung::VermerkEntfernenText(), QStringLiteral("db-files"),
+        [this] { ActVermerkEntfernen(); },
+        [systemAdmin] {
+            return systemAdmin() && TKwDBManager::GetInstance().GetUebertragungsVermerk().IsGesetzt();
+        });
+    m_arActions.last().fAusblenden = true;
     NewAction(
         "ActQualiErfassen", QStringLiteral("Quali erfassen"), QStringLiteral("quali-new"),
         [this] { ActQualiErfassen(); }, [] { return TKwDialogManager::GetInstance().HasQualiEditor(); });
@@ -273,6 +283,7 @@ void TWinMain::CreateRibbon()
     r->AddLarge(p, g, a("ActDbRepair"));
     r->AddLarge(p, g, a("ActAufServer"));
     r->AddLarge(p, g, a("ActInDateien"));
+    r->AddLarge(p, g, a("ActVermerkEntfernen"));
     r->SetHelpAction(a("ActVersion"));
 }
 

@@ -107,11 +107,10 @@ void TWinMain::ActAufServer()
             "Abschnitt [Datenbank] der Konfigurationsdatei \"%2\" geschrieben; die übrigen Einträge "
             "bleiben, wie sie sind.")
             .arg(server.DisplayName(), TKwHelper::GetConfigFileName());
-    const QString andere = QStringLiteral(
-        "Auf allen anderen Arbeitsplätzen muss der Abschnitt [Datenbank] ebenso in die "
-        "Konfigurationsdatei eingetragen werden. Was bis dahin noch in den Dateien gespeichert "
-        "wird, kommt nicht auf den Server: bitte beenden Sie morvendo jetzt und starten Sie es "
-        "neu.");
+    const QString andere =
+        QStringLiteral("Auf allen anderen Arbeitsplätzen muss der Abschnitt [Datenbank] ebenso in die "
+                       "Konfigurationsdatei eingetragen werden. In den Dateien kann ab jetzt nichts mehr "
+                       "gespeichert werden: bitte beenden Sie morvendo jetzt und starten Sie es neu.");
     if (!TOwnUserPrompt::AskYesNo(TOwnPromptKind::Confirmation, frage)) {
         TOwnUserPrompt::Info(andere);
         return;
@@ -151,4 +150,30 @@ void TWinMain::ActInDateien()
             "tragen Sie den Ordner in der Konfigurationsdatei unter [Pfad] DB= ein und lassen Sie "
             "unter [Datenbank] den Server leer.")
             .arg(ordner));
+}
+
+void TWinMain::ActVermerkEntfernen()
+{
+    TKwDBManager& manager = TKwDBManager::GetInstance();
+    const TKwUebertragungsVermerk vermerk = manager.GetUebertragungsVermerk();
+    if (!vermerk.IsGesetzt())
+        return;
+    if (!TOwnUserPrompt::AskYesNo(
+            TOwnPromptKind::Confirmation,
+            vermerk.Text() +
+                QStringLiteral(
+                    "\r\n\r\nSoll der Vermerk entfernt werden? Danach wird wieder in diese Dateien "
+                    "gespeichert. Tun Sie das nur, wenn die Dateien wieder die Datenbank des Heims "
+                    "sein sollen: was inzwischen auf dem Server gespeichert wurde, fehlt in ihnen.")))
+        return;
+    try {
+        manager.EntferneUebertragungsVermerk();
+    } catch (const std::exception& e) {
+        TOwnUserPrompt::Error(QStringLiteral("Der Vermerk konnte nicht entfernt werden:\r\n\r\n") +
+                              QString::fromUtf8(e.what()));
+        return;
+    }
+    TOwnUserPrompt::Info(
+        QStringLiteral("Der Vermerk wurde entfernt: in diese Dateien wird wieder gespeichert."));
+    UpdateActions();
 }

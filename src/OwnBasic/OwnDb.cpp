@@ -238,8 +238,17 @@ void TOwnDbConnection::Begin(TOwnDbWriteKind eKind)
     m_arUndo.clear();
     for (;;) {
         const TOwnDbEngineStatus status = engine.Begin();
-        if (status.iCode == SQLITE_OK)
+        if (status.iCode == SQLITE_OK) {
+            if (m_fnWriteCheck) {
+                try {
+                    m_fnWriteCheck();
+                } catch (...) {
+                    Rollback();
+                    throw;
+                }
+            }
             return;
+        }
         if (IsLockCode(status.iCode)) {
             bool retry = false;
             try {

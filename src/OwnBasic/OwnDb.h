@@ -129,6 +129,10 @@ public:
     void Commit();
     void Rollback();
     int TransactionDepth() const { return m_iDepth; }
+    // Runs when the outermost Begin holds the write lock, before anything is
+    // written; when it raises, the transaction is rolled back and the error
+    // passed on. For a database that must no longer be written to.
+    void SetWriteCheck(std::function<void()> fnCheck) { m_fnWriteCheck = std::move(fnCheck); }
     // Registers how to undo an in-memory change should the write roll back.
     void AddUndo(std::function<void()> fnUndo);
 
@@ -168,6 +172,7 @@ private:
     int m_iDepth = 0;
     TOwnDbWriteKind m_eKind = TOwnDbWriteKind::Post;
     QList<std::function<void()>> m_arUndo;
+    std::function<void()> m_fnWriteCheck;
     int m_iFailAfter = -1;
 };
 

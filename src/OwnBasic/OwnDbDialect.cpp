@@ -1,7 +1,11 @@
 #include "OwnDbDialect.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 bool IsWordChar(QChar c)
@@ -83,6 +87,7 @@ QString TOwnDbDialect::ServerSql(const QString& sSql)
         }
         return static_cast<int>(tokens.size());
     };
+    QString vorigesWort;
     for (int i = 0; i < tokens.size(); ++i) {
         const TToken& t = tokens[i];
         switch (t.eKind) {
@@ -109,6 +114,9 @@ QString TOwnDbDialect::ServerSql(const QString& sSql)
                 out += QStringLiteral("double precision");
             } else if (Is(t, "BLOB")) {
                 out += QStringLiteral("bytea");
+            } else if (Is(t, TOwnDbDialect::kDeutsch) &&
+                       vorigesWort.compare(QLatin1String("COLLATE"), Qt::CaseInsensitive) == 0) {
+                out += QStringLiteral("\"de-CH-x-icu\"");
             } else if (Is(t, "AUTOINCREMENT")) {
                 // "INTEGER PRIMARY KEY" was already written; the identity
                 // clause may follow the constraint.
@@ -116,9 +124,12 @@ QString TOwnDbDialect::ServerSql(const QString& sSql)
             } else {
                 out += t.sText;
             }
+            vorigesWort = t.sText;
             break;
         }
         }
+        if (t.eKind != TToken::Word && !(t.eKind == TToken::Other && t.sText.at(0).isSpace()))
+            vorigesWort.clear();
     }
     // An index is named without a schema and lives in its table's schema.
     static const QRegularExpression index(
@@ -130,4 +141,25 @@ QString TOwnDbDialect::ServerSql(const QString& sSql)
         out = m.captured(1) + m.captured(3) + QStringLiteral(" ON ") + m.captured(2) + QLatin1Char('.') +
               m.captured(4) + out.mid(m.capturedEnd());
     return out;
+}
+
+QCollator TOwnDbDialect::Collator()
+{
+    QCollator collator{QLocale(QLocale::German, QLocale::Switzerland)};
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    collator.setNumericMode(false);
+    collator.setIgnorePunctuation(false);
+    return collator;
+}
+
+int TOwnDbDialect::Compare(const QCollator& obCollator, QByteArrayView arLinks, QByteArrayView arRechts)
+{
+    const int ergebnis = obCollator.compare(QString::fromUtf8(arLinks), QString::fromUtf8(arRechts));
+    if (ergebnis != 0)
+        return ergebnis < 0 ? -1 : 1;
+    const qsizetype n = std::min(arLinks.size(), arRechts.size());
+    const int bytes = n > 0 ? std::memcmp(arLinks.data(), arRechts.data(), static_cast<size_t>(n)) : 0;
+    if (bytes != 0)
+        return bytes < 0 ? -1 : 1;
+    return (arLinks.size() > arRechts.size()) - (arLinks.size() < arRechts.size());
 }

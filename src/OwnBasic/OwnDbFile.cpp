@@ -1,6 +1,7 @@
 #include "OwnDbFile.h"
 
 #include "OwnDb.h"
+#include "OwnDbDialect.h"
 #include "OwnDbKeyCache.h"
 #include "OwnNeueDatei.h"
 #include "OwnUserPrompt.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <memory>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -250,6 +253,19 @@ TOwnDbFileEngine::TOwnDbFileEngine(TOwnDbConnection& obOwner, const QString& sPa
         rc = sqlite3_exec(db, kDurableCommit, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
+    // The German order of text that the server has built in.
+    auto collator = std::make_unique<QCollator>(TOwnDbDialect::Collator());
+    rc = sqlite3_create_collation_v2(
+        db, TOwnDbDialect::kDeutsch, SQLITE_UTF8, collator.get(),
+        [](void* pCollator, int iLinks, const void* pLinks, int iRechts, const void* pRechts) {
+            return TOwnDbDialect::Compare(*static_cast<const QCollator*>(pCollator),
+                                          QByteArrayView(static_cast<const char*>(pLinks), iLinks),
+                                          QByteArrayView(static_cast<const char*>(pRechts), iRechts));
+        },
+        [](void* pCollator) { delete static_cast<QCollator*>(pCollator); });
+    if (rc != SQLITE_OK)
+        fail(rc);
+    (void)collator.release();
     m_obDb = db;
 }
 

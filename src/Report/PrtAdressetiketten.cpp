@@ -18,8 +18,11 @@ void TPrtAdressetiketten::CollectData()
         bedingungen.append(QStringLiteral("p.Funktionen like ?"));
         muster.append(QStringLiteral("%%1%").arg(funktion, 2, 10, QLatin1Char('0')));
     }
+    // In German order on either engine; the same name by first name, then
+    // in the order the persons were recorded.
     const QString sql =
-        QStringLiteral("Select * FROM Person p WHERE (%1) AND (p.DbStatus <> 3)ORDER BY p.Name ASC")
+        QStringLiteral("Select * FROM Person p WHERE (%1) AND (p.DbStatus <> 3)ORDER BY p.Name "
+                       "COLLATE DEUTSCH ASC, p.Vorname COLLATE DEUTSCH ASC, p.ID ASC")
             .arg(bedingungen.join(QStringLiteral(" OR ")));
     m_obAccessor.LoadPersonListeWithSQL(*m_obSqlResultList, sql, muster);
     // The function text is a row of two-digit codes: "1011" holds 10 and 11

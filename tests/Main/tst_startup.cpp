@@ -7,6 +7,7 @@
 #include "KwStartup.h"
 #include "KwUserManager.h"
 #include "OtherWorkstation.h"
+#include "OwnDb.h"
 #include "OwnLogger.h"
 #include "TestEnv.h"
 #include "TestPrompt.h"
@@ -138,6 +139,38 @@ private Q_SLOTS:
         QCoreApplication::setApplicationName(QStringLiteral("probe"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
         QCoreApplication::setApplicationName(QStringLiteral("morvendo"));
+        TKwStartup::DestroySingletons();
+    }
+
+    // Files whose home went to a server: the start says so before the
+    // login, once, and the home still opens for reading.
+    void movedHomeIsToldAtTheStart()
+    {
+        MORVENDO_NUR_DATEIEN("der Vermerk einer Übertragung steht nur in den Dateien");
+        TTestEnv env;
+        MakeHome();
+        {
+            TOwnDbConnection db;
+            TTestEnv::OpenHome(db);
+            TOwnDbTransaction tx(db, TOwnDbWriteKind::Edit);
+            TKwUebertragungsVermerk::Schreiben(db, QStringLiteral("db.heim.example:5432/morvendo"),
+                                               QDateTime(QDate(2026, 3, 14), QTime(18, 5)));
+            tx.Commit();
+        }
+        TTestPrompt prompt;
+        TScript script;
+        script.fLogin = false;
+        QCOMPARE(RunOnce(script), 0);
+        QCOMPARE(script.iLogins, 1);
+        QCOMPARE(prompt.Shown().size(), 1);
+        QCOMPARE(prompt.Shown().first().eKind, TOwnPromptKind::Warning);
+        const QString text = prompt.LastText();
+        QVERIFY2(
+            text.startsWith(QStringLiteral("Diese Datenbank wurde am 14.03.2026 um 18:05 Uhr auf den Server "
+                                           "\"db.heim.example:5432/morvendo\" übertragen.\r\n\r\nSie kann "
+                                           "hier gelesen, aber nicht mehr gespeichert werden.")) &&
+                text.contains(QStringLiteral("(\"Extras\" → \"Übertragungsvermerk entfernen\")")),
+            qPrintable(text));
         TKwStartup::DestroySingletons();
     }
 

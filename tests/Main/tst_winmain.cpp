@@ -639,6 +639,27 @@ private Q_SLOTS:
                 texte[1].startsWith(QStringLiteral("Dieser Arbeitsplatz verwendet ab dem nächsten Start")),
             qPrintable(texte.join(QLatin1Char('\n'))));
         QVERIFY(!prompt.AskedFromWorker());
+
+        // The files now only read; the System Admin may take the note off.
+        TKwBoEinstellungen& einstellungen = TTestHome::Accessor().GetEinstellungen();
+        einstellungen.SetFirmaName(QStringLiteral("Heim am See"));
+        QVERIFY_THROWS_EXCEPTION(EOwnException, TTestHome::Accessor().SaveEinstellungen(einstellungen));
+        win->UpdateActions();
+        QAction* entfernen = win->Action(QStringLiteral("ActVermerkEntfernen"));
+        QVERIFY(entfernen->isVisible() && entfernen->isEnabled());
+        prompt.Clear();
+        prompt.Answer(TOwnPromptResult::No);
+        entfernen->trigger();
+        QVERIFY(TKwDBManager::GetInstance().GetUebertragungsVermerk().IsGesetzt());
+        prompt.Answer(TOwnPromptResult::Yes);
+        entfernen->trigger();
+        QCOMPARE(prompt.Texts().size(), 3);
+        QVERIFY2(prompt.Texts()[1].startsWith(QStringLiteral("Diese Datenbank wurde am ")) &&
+                     prompt.Texts()[1].contains(QStringLiteral("Soll der Vermerk entfernt werden?")),
+                 qPrintable(prompt.Texts()[1]));
+        QVERIFY(!entfernen->isVisible());
+        TTestHome::Accessor().SaveEinstellungen(einstellungen);
+
         TKwStartup::DestroyWindows(registry);
         TKwDataAccessor::DestroyInstance();
         TKwDBManager::DestroyInstance();

@@ -182,6 +182,10 @@ private Q_SLOTS:
                                       "BY DEFAULT AS IDENTITY, \"real\" double precision, \"b\" bytea);");
         QTest::newRow("index") << QStringLiteral("CREATE INDEX \"anhang3\".\"T_Nr\" ON \"T\" (Nr);")
                                << QStringLiteral("CREATE INDEX \"t_nr\" ON \"anhang3\".\"t\" (Nr);");
+        QTest::newRow("German order")
+            << QStringLiteral("SELECT Deutsch FROM t ORDER BY Name collate  DEUTSCH ASC, x COLLATE Deutsch;")
+            << QStringLiteral("SELECT Deutsch FROM t ORDER BY Name collate  \"de-CH-x-icu\" ASC, x COLLATE "
+                              "\"de-CH-x-icu\";");
     }
     void dialect()
     {
@@ -853,6 +857,62 @@ private Q_SLOTS:
 
     // The program's main tables are created, found again on the next start
     // without any upgrade step, and a person is saved and loaded.
+    // Text sorted in SQL comes out in one German order on both engines:
+    // "adam" before "Ähm" before "Oberle", umlauts with their vowels, and
+    // texts the order finds equal (a composed and a decomposed "ä") by their
+    // bytes, as the server breaks such ties.
+    void germanOrder()
+    {
+        const QStringList fuenf{QStringLiteral("Oberle"), QStringLiteral("Zander"), QStringLiteral("adam"),
+                                QStringLiteral("Özdemir"), QStringLiteral("Ähm")};
+        const QStringList viele =
+            fuenf +
+            QStringList{QStringLiteral("Adam"),     QStringLiteral("ADAM"),      QStringLiteral("Müller"),
+                        QStringLiteral("Mueller"),  QStringLiteral("Muller"),    QStringLiteral("müller"),
+                        QStringLiteral("Straße"),   QStringLiteral("Strasse"),   QStringLiteral("Strasser"),
+                        QStringLiteral("de Vries"), QStringLiteral("D'Angelo"),  QStringLiteral("van Gogh"),
+                        QStringLiteral("Zoë"),      QStringLiteral("Zoe"),       QStringLiteral("Élise"),
+                        QStringLiteral("Elise"),    QStringLiteral("eli"),       QStringLiteral("1. Kind"),
+                        QStringLiteral("10 Kind"),  QStringLiteral("2 Kind"),    QString(),
+                        QStringLiteral("Æsir"),     QStringLiteral("Øster"),     QStringLiteral("Ångström"),
+                        QStringLiteral("Łukasz"),   QStringLiteral("Çelik"),     QStringLiteral("İlhan"),
+                        QStringLiteral("Ilhan"),    QStringLiteral("ılık"),      QStringLiteral("Šimon"),
+                        QStringLiteral("Sören"),    QStringLiteral("Söhne"),     QStringLiteral("Sohn"),
+                        QStringLiteral("Ärger"),    QStringLiteral("Aerger"),    QStringLiteral("ä"),
+                        QStringLiteral("a\u0308"),  QStringLiteral("A"),         QStringLiteral("O'Brien"),
+                        QStringLiteral("Obrien"),   QStringLiteral("o-bert"),    QStringLiteral("  Leer"),
+                        QStringLiteral("Tab\tX"),   QStringLiteral("Émile-Zoé"), QStringLiteral("日本")};
+        auto sortiert = [](const QString& sEngine, const QStringList& arTexte) {
+            TEngine e(sEngine);
+            e.db.Exec(QStringLiteral("CREATE TABLE \"main\".\"Namen\" (\"ID\" INTEGER PRIMARY KEY "
+                                     "AUTOINCREMENT, \"Name\" VARCHAR(30));"));
+            TOwnDbStatement einfuegen(
+                e.db, QStringLiteral("INSERT INTO \"main\".\"Namen\" (\"Name\") VALUES (?1);"));
+            for (const QString& text : arTexte) {
+                einfuegen.Reset();
+                einfuegen.Bind(1, text.isNull() ? QStringLiteral("") : text);
+                einfuegen.Execute();
+            }
+            TOwnDbStatement lesen(e.db, QStringLiteral("SELECT \"Name\" FROM \"main\".\"Namen\" ORDER BY "
+                                                       "\"Name\" COLLATE DEUTSCH, \"ID\";"));
+            QStringList ergebnis;
+            while (lesen.Step())
+                ergebnis.append(lesen.Text(0));
+            return ergebnis;
+        };
+        const QStringList deutsch{QStringLiteral("adam"), QStringLiteral("Ähm"), QStringLiteral("Oberle"),
+                                  QStringLiteral("Özdemir"), QStringLiteral("Zander")};
+        QCOMPARE(sortiert(QStringLiteral("dateien"), fuenf), deutsch);
+        const QStringList dateien = sortiert(QStringLiteral("dateien"), viele);
+        // A decomposed "ä" before the composed one: equal in the order, the
+        // bytes decide ("a" is 0x61, "ä" begins with 0xC3).
+        QCOMPARE(dateien.indexOf(QStringLiteral("a\u0308")) + 1, dateien.indexOf(QStringLiteral("ä")));
+        if (!g_fServer)
+            QSKIP(qPrintable(QStringLiteral("kein PostgreSQL: ") + g_obServer->Error()));
+        QCOMPARE(sortiert(QStringLiteral("server"), fuenf), deutsch);
+        QCOMPARE(sortiert(QStringLiteral("server"), viele), dateien);
+    }
+
     void mainTables_data()
     {
         BothEngines();

@@ -210,6 +210,15 @@ void KopiereOrdner(const QString& sVon, const QString& sNach)
         QFile::copy(QDir(sVon).filePath(datei), QDir(sNach).filePath(datei));
 }
 
+// A copy of the program's home to move: a move leaves its note in the files
+// it moved, which may not be moved again.
+QString HeimKopie(const TTestEnv& env, const QString& sOrdner = QStringLiteral("heim"))
+{
+    const QString ordner = env.FilePath(sOrdner);
+    KopiereOrdner(g_obHeim->path(), ordner);
+    return ordner;
+}
+
 // A home with what every table can hold, made through the normal save
 // paths: persons (a password, one who left), a group of the home, journals
 // with children, a deleted journal, a quali, a group with members, changed
@@ -355,7 +364,8 @@ private Q_SLOTS:
             gesamt = iGesamt;
             return true;
         });
-        hin.DateienAufServer(g_obHeim->path(), Passwort(), server);
+        const QString heim = HeimKopie(env);
+        hin.DateienAufServer(heim, Passwort(), server);
         QVERIFY(aufsteigend);
         QCOMPARE(erledigt, gesamt);
         QVERIFY(arbeiten.contains(QStringLiteral("Tabelle Journal")));
@@ -365,6 +375,16 @@ private Q_SLOTS:
         QVERIFY(hin.Ergebnis().contains(QStringLiteral("4 Anhänge in 2 Anhang-Datenbanken")));
 
         const TInhalt dateien = LiesDateien(g_obHeim->path(), true);
+        // The files moved carry the note of where and when, and nothing else changed.
+        QVERIFY(hin.Ergebnis().contains(QStringLiteral("In den Dateien ist die Übertragung vermerkt")));
+        TInhalt vermerkt = LiesDateien(heim, true);
+        QList<QVariantList>& einstellungen = vermerkt[QStringLiteral("main.einstellungen")];
+        QVERIFY(einstellungen.removeOne(
+            QVariantList{QStringLiteral("UebertragenAm"), QStringLiteral("2026-03-15T10:30:00")}));
+        QVERIFY(einstellungen.removeOne(
+            QVariantList{QStringLiteral("UebertragenAufServer"), server.DisplayName()}));
+        const QString sonst = Unterschied(dateien, vermerkt);
+        QVERIFY2(sonst.isEmpty(), qPrintable(sonst));
         TInhalt ohneZaehler = dateien;
         ohneZaehler.remove(QStringLiteral("main.sqlite_sequence"));
         ohneZaehler.remove(QStringLiteral("anhang1.sqlite_sequence"));
@@ -427,6 +447,100 @@ private Q_SLOTS:
         QCOMPARE(meta->GetFK_DbNummer(), 1);
         QCOMPARE(meta->GetFK_DbId(), 3);
         QCOMPARE(LoadContent(meta), QByteArray("neu"));
+    }
+
+    // After the move the files carry its note: a workstation that ran on
+    // them meanwhile, or starts on them later, reads but cannot save, and a
+    // second move is refused; once the System Admin takes the note off,
+    // saving works again.
+    void vermerkSperrtDieDateien()
+    {
+        SERVER_NOETIG();
+        TTestEnv env;
+        const QString ordner = HeimKopie(env, QStringLiteral("Database"));
+        const QString datei = QDir(ordner).filePath(QStringLiteral("morvendo.abs"));
+        auto journale = [&] {
+            TOwnDbConnection db;
+            db.Open(datei, Passwort(), false);
+            TOwnDbStatement stmt(db, QStringLiteral("SELECT count(*) FROM Journal;"));
+            return stmt.Step() ? stmt.Int(0) : -1;
+        };
+        struct TEnde
+        {
+            ~TEnde()
+            {
+                TKwDataAccessor::DestroyInstance();
+                TKwDBManager::DestroyInstance();
+            }
+        } ende;
+        auto starte = [] {
+            TKwDataAccessor::DestroyInstance();
+            TKwDBManager::DestroyInstance();
+            TKwDBManager::GetInstance().Initialize();
+            TKwDataAccessor::GetInstance().LoadAll();
+            TKwDataAccessor::GetInstance().WaitForProfilBildThread();
+            TTestHome::LoginAs(TTestHome::Admin());
+        };
+        auto speichere = [](const QString& sTitel) {
+            auto journal = std::make_unique<TKwBoJournal>();
+            journal->SetTitel(sTitel);
+            try {
+                TKwDataAccessor::GetInstance().SaveJournal(journal.get());
+            } catch (const EOwnException& e) {
+                return e.Message();
+            }
+            (void)journal.release();
+            return QString();
+        };
+        starte(); // runs on while the home is moved
+        // A new manager at each start.
+        auto vermerk = [] { return TKwDBManager::GetInstance().GetUebertragungsVermerk(); };
+        QVERIFY(!vermerk().IsGesetzt());
+        const qint64 vorher = journale();
+        const TOwnDbServerConfig server = NeueServerDatenbank();
+        TKwDbUebertragung().DateienAufServer(ordner, Passwort(), server);
+
+        const QString text = QStringLiteral("Diese Datenbank wurde am 15.03.2026 um 10:30 Uhr auf den Server "
+                                            "\"%1\" übertragen.")
+                                 .arg(server.DisplayName());
+        QString fehler = speichere(QStringLiteral("noch auf den Dateien"));
+        QVERIFY2(fehler.startsWith(text) &&
+                     fehler.contains(QStringLiteral("In diese Dateien kann nicht mehr gespeichert werden")),
+                 qPrintable(fehler));
+        QCOMPARE(vermerk().Text(), text);
+        TKwDataAccessor::GetInstance().GetEinstellungen().SetFirmaName(QStringLiteral("Neu"));
+        QVERIFY_THROWS_EXCEPTION(EOwnException, TKwDataAccessor::GetInstance().SaveEinstellungen(
+                                                    TKwDataAccessor::GetInstance().GetEinstellungen()));
+        QCOMPARE(journale(), vorher);
+
+        // Started later: the note is known before anything is saved, and
+        // everything is still there to read.
+        starte();
+        QCOMPARE(vermerk().Text(), text);
+        QCOMPARE(TKwDataAccessor::GetInstance().GetPersonListe().Count(),
+                 LiesDateien(g_obHeim->path(), false).value(QStringLiteral("main.person")).size());
+        QVERIFY(speichere(QStringLiteral("nach dem Neustart")).startsWith(text));
+        QCOMPARE(journale(), vorher);
+
+        // Moved files are not moved again while they carry the note.
+        const TOwnDbServerConfig zweiter = NeueServerDatenbank();
+        try {
+            TKwDbUebertragung().DateienAufServer(ordner, Passwort(), zweiter);
+            QFAIL("moved twice");
+        } catch (const EOwnException& e) {
+            QVERIFY2(e.Message().startsWith(text) &&
+                         e.Message().contains(QStringLiteral("\"Übertragungsvermerk entfernen\"")) &&
+                         e.Message().endsWith(QStringLiteral("Es wurde nichts übertragen.")),
+                     qPrintable(e.Message()));
+        }
+        QCOMPARE(ServerBestand(zweiter), QStringList{QStringLiteral("main")});
+
+        TKwDBManager::GetInstance().EntferneUebertragungsVermerk();
+        QVERIFY(!vermerk().IsGesetzt());
+        QCOMPARE(speichere(QStringLiteral("wieder auf den Dateien")), QString());
+        QCOMPARE(journale(), vorher + 1);
+        starte();
+        QVERIFY(!vermerk().IsGesetzt());
     }
 
     // A target that holds anything of a home is refused before anything is
@@ -522,11 +636,12 @@ private Q_SLOTS:
         TOwnDbServerConfig quelle;
         if (richtung == QLatin1String("dateien")) {
             quelle = NeueServerDatenbank();
-            TKwDbUebertragung().DateienAufServer(g_obHeim->path(), Passwort(), quelle);
+            TKwDbUebertragung().DateienAufServer(HeimKopie(env), Passwort(), quelle);
         }
+        const QString heim = HeimKopie(env, QStringLiteral("heim2"));
         try {
             if (richtung == QLatin1String("server"))
-                halb.DateienAufServer(g_obHeim->path(), Passwort(), server);
+                halb.DateienAufServer(heim, Passwort(), server);
             else
                 halb.ServerInDateien(quelle, ordner, Passwort());
         } catch (const EOwnException& e) {
@@ -536,7 +651,7 @@ private Q_SLOTS:
         QCOMPARE(meldung, TKwDbUebertragung::AbbruchText());
         if (richtung == QLatin1String("server")) {
             QCOMPARE(ServerBestand(server), QStringList{QStringLiteral("main")});
-            TKwDbUebertragung().DateienAufServer(g_obHeim->path(), Passwort(), server);
+            TKwDbUebertragung().DateienAufServer(heim, Passwort(), server);
         } else {
             // The folder was made by the copy: it goes with its files.
             QVERIFY(!QFileInfo::exists(ordner));
@@ -574,7 +689,7 @@ private Q_SLOTS:
         static TOwnDbServerConfig quelle;
         if (quelle.sName.isEmpty()) {
             quelle = NeueServerDatenbank();
-            TKwDbUebertragung().DateienAufServer(g_obHeim->path(), Passwort(), quelle);
+            TKwDbUebertragung().DateienAufServer(HeimKopie(env), Passwort(), quelle);
         }
         const QString ordner = env.FilePath(QStringLiteral("kopie"));
         QProcess kopie;
@@ -590,6 +705,23 @@ private Q_SLOTS:
             ausgabe += kopie.readAllStandardOutput();
             if (halt.isEmpty() ? uhr.elapsed() >= ms : ausgabe.contains("HALT\n"))
                 break;
+        }
+        if (!halt.isEmpty() && ausgabe.contains("HALT\n")) {
+            // A second copy into the folder meanwhile is refused and takes
+            // nothing of the running one away.
+            const QStringList vorher =
+                QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+            QString zweite;
+            try {
+                TKwDbUebertragung().ServerInDateien(quelle, ordner, Passwort());
+            } catch (const EOwnException& e) {
+                zweite = e.Message();
+            }
+            QVERIFY2(zweite.contains(QStringLiteral("wird gerade von einem anderen Programm übertragen")),
+                     qPrintable(zweite));
+            QCOMPARE(
+                QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+                vorher);
         }
         if (kopie.state() != QProcess::NotRunning) {
             kopie.kill();

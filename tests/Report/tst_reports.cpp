@@ -488,6 +488,41 @@ private Q_SLOTS:
         }
     }
 
+    // The address list and the persons as the start loads them come in
+    // German order, on the files as on the server.
+    void personsInGermanOrder()
+    {
+        for (const char* name : {"Oberle", "Zander", "adam", "Özdemir", "Ähm"})
+            TTestHome::AddPerson(QStringLiteral("Vera"), QString::fromUtf8(name), {kwfVerwandt});
+        // The same name by first name.
+        TTestHome::AddPerson(QStringLiteral("Beat"), QStringLiteral("Oberle"), {kwfVerwandt});
+        const QStringList deutsch{QStringLiteral("adam"), QStringLiteral("Ähm"), QStringLiteral("Oberle"),
+                                  QStringLiteral("Özdemir"), QStringLiteral("Zander")};
+
+        const TOwnIntList verwandte{kwfVerwandt};
+        TPrtAdressetiketten report;
+        report.SetZuDruckendeFunktionen(&verwandte);
+        report.CollectData();
+        report.GeneratePdf(QStringLiteral("adressen-reihenfolge"));
+        QStringList zeilen;
+        for (const QString& zeile : Text(report.GetPdfDatei()).split(QLatin1Char('\n'))) {
+            if (zeile.contains(QStringLiteral("Vera")) || zeile.contains(QStringLiteral("Beat")))
+                zeilen.append(zeile.simplified().section(QLatin1Char(' '), 0, 1));
+        }
+        QCOMPARE(zeilen, QStringList({QStringLiteral("adam Vera"), QStringLiteral("Ähm Vera"),
+                                      QStringLiteral("Oberle Beat"), QStringLiteral("Oberle Vera"),
+                                      QStringLiteral("Özdemir Vera"), QStringLiteral("Zander Vera")}));
+
+        TKwBoPersonListe geladen;
+        TKwDBManager::GetInstance().LoadPersonListe(geladen);
+        QStringList namen;
+        for (const TKwBoPerson* person : geladen) {
+            if (deutsch.contains(person->GetName()) && !namen.contains(person->GetName()))
+                namen.append(person->GetName());
+        }
+        QCOMPARE(namen, deutsch);
+    }
+
     void everyPrintIsShown()
     {
         m_obAblage->arGeoeffnet.clear();

@@ -232,6 +232,8 @@ void TKwDBManager::Initialize()
     QMutexLocker lock(&m_obLock);
     m_obDb.Close();
     m_obNeu.reset();
+    m_obDb.SetWriteCheck({});
+    m_obVermerk = TKwUebertragungsVermerk();
     if (TKwInstallation::GetInstance().IsServerDatenbank()) {
         // A server that cannot be used raises before anything is created.
         m_obDb.OpenServer(TKwInstallation::GetInstance().GetServerDatenbank());
@@ -278,6 +280,41 @@ void TKwDBManager::Initialize()
         m_obDb.Open(m_obNeu->Pfad(), TOwnDbKeyCache::RawKeyForNewFile(passwort), true);
     }
     InitializeTables();
+    m_obVermerk = TKwUebertragungsVermerk::Lesen(m_obDb);
+    m_obDb.SetWriteCheck([this] { PruefeUebertragungsVermerk(); });
+}
+
+void TKwDBManager::PruefeUebertragungsVermerk()
+{
+    if (m_fVermerkEntfernen)
+        return;
+    m_obVermerk = TKwUebertragungsVermerk::Lesen(m_obDb);
+    if (m_obVermerk.IsGesetzt())
+        throw EOwnException(m_obVermerk.SpeichernText());
+}
+
+void TKwDBManager::EntferneUebertragungsVermerk()
+{
+    QMutexLocker lock(&m_obLock);
+    if (m_obDb.IsServer())
+        return;
+    const TKwUebertragungsVermerk vorher = TKwUebertragungsVermerk::Lesen(m_obDb);
+    m_fVermerkEntfernen = true;
+    try {
+        TOwnDbTransaction tx(m_obDb, TOwnDbWriteKind::Delete);
+        TKwUebertragungsVermerk::Entfernen(m_obDb);
+        tx.Commit();
+    } catch (...) {
+        m_fVermerkEntfernen = false;
+        throw;
+    }
+    m_fVermerkEntfernen = false;
+    m_obVermerk = TKwUebertragungsVermerk();
+    if (vorher.IsGesetzt())
+        TOwnLogger::GetLogger(QStringLiteral("Datenbank"))
+            .Log(QStringLiteral("Vermerk entfernt: %1 In \"%2\" wird wieder gespeichert.")
+                     .arg(vorher.Text(), m_obDb.GetPath()),
+                 TOwnLogLevel::info);
 }
 
 bool TKwDBManager::ErstStartAbschliessen()
@@ -517,6 +554,15 @@ bool TKwDBManager::IsVonAnderenGeaendert()
     }
     const bool geaendert = m_iDataVersion >= 0 && version != m_iDataVersion;
     m_iDataVersion = version;
+    if (geaendert) {
+        // The write may have been a move's note.
+        try {
+            const TOwnDbQuietScope quiet;
+            m_obVermerk = TKwUebertragungsVermerk::Lesen(m_obDb);
+        } catch (const std::exception&) {
+            // Seen at the next save.
+        }
+    }
     return geaendert;
 }
 

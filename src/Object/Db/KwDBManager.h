@@ -2,6 +2,7 @@
 
 #include "KwDBQueries.h"
 #include "KwDBTables.h"
+#include "KwUebertragungsVermerk.h"
 #include "OwnDb.h"
 #include "OwnNeueDatei.h"
 
@@ -49,6 +50,15 @@ public:
     // What cannot be saved (a read-only file or folder), one sentence each;
     // empty when everything is writable.
     QStringList GetSchreibschutzWarnungen();
+
+    // Files whose home was moved to a server carry a note of it: every save
+    // into them is refused with its text, checked under the write lock, so
+    // a workstation that ran on while the home was moved learns it too. The
+    // note as last seen (at the start, at each save, when another workstation
+    // wrote); none on the server.
+    const TKwUebertragungsVermerk& GetUebertragungsVermerk() const { return m_obVermerk; }
+    // The System Admin's way back to saving into these files.
+    void EntferneUebertragungsVermerk();
 
     void LoadAll(TKwDataAccessor& boDataAccessor);
     void LoadEinstellungen(TKwBoEinstellungen& obEinstellungen);
@@ -158,10 +168,15 @@ private:
     QString AnhangPfad(int iNummer) const;
     QByteArray ReadFileContent(const QString& sPfad);
 
+    // Raises when the files carry the note of a move.
+    void PruefeUebertragungsVermerk();
+
     QRecursiveMutex m_obLock;
     TOwnDbConnection m_obDb;
     // The new home of a first start until it is in place.
     std::unique_ptr<TOwnNeueDatei> m_obNeu;
+    TKwUebertragungsVermerk m_obVermerk;
+    bool m_fVermerkEntfernen = false;
     qint64 m_iDataVersion = -1;
     std::unique_ptr<TKwDBTablePerson> m_DbTablePerson;
     std::unique_ptr<TKwDBTableJournal> m_DbTableJournal;

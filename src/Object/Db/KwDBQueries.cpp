@@ -34,7 +34,7 @@ QString TKwDBQueryPerson::StartSql()
 QString TKwDBQueryPerson::StartSql(TOwnDbConnection& obDb)
 {
     return QStringLiteral("SELECT P.*, %1 FROM Person P LEFT JOIN AnhangMeta A ON (P.ID = A.FK_ObjektID) AND "
-                          "(A.ObjektTyp = 1) ORDER BY P.Name;")
+                          "(A.ObjektTyp = 1) ORDER BY P.Name COLLATE DEUTSCH, P.ID, A.ID;")
         .arg(MetaColumns(obDb, QStringLiteral("A"), QStringLiteral("_1")));
 }
 

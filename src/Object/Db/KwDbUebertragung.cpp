@@ -1,5 +1,6 @@
 #include "KwDbUebertragung.h"
 
+#include "OwnClock.h"
 #include "OwnLogger.h"
 
 #include "KwDBTables.h"
@@ -240,14 +241,24 @@ QString TKwDbUebertragung::AbbruchText()
 
 QString TKwDbUebertragung::Ergebnis() const
 {
-    return QStringLiteral(
-               "Die Datenbank wurde übertragen und geprüft: %1 Zeilen in %2 Tabellen, %3 Anhänge in "
-               "%4 Anhang-Datenbanken. Zeilenzahlen, Werte und die SHA-256-Prüfsummen aller "
-               "Anhänge stimmen mit der Quelle überein.")
-        .arg(m_obZaehler.iZeilen)
-        .arg(m_obZaehler.iTabellen)
-        .arg(m_obZaehler.iAnhaenge)
-        .arg(m_obZaehler.iAnhangDatenbanken);
+    QString text =
+        QStringLiteral("Die Datenbank wurde übertragen und geprüft: %1 Zeilen in %2 Tabellen, %3 Anhänge in "
+                       "%4 Anhang-Datenbanken. Zeilenzahlen, Werte und die SHA-256-Prüfsummen aller "
+                       "Anhänge stimmen mit der Quelle überein.")
+            .arg(m_obZaehler.iZeilen)
+            .arg(m_obZaehler.iTabellen)
+            .arg(m_obZaehler.iAnhaenge)
+            .arg(m_obZaehler.iAnhangDatenbanken);
+    if (m_fVermerkt)
+        text +=
+            QStringLiteral(" In den Dateien ist die Übertragung vermerkt: dort kann nicht mehr gespeichert "
+                           "werden.");
+    else if (!m_sVermerkFehler.isEmpty())
+        text +=
+            QStringLiteral(" Die Übertragung konnte in den Dateien nicht vermerkt werden (%1); bitte sorgen "
+                           "Sie dafür, dass kein Arbeitsplatz mehr in ihnen speichert.")
+                .arg(m_sVermerkFehler);
+    return text;
 }
 
 void TKwDbUebertragung::Melden(qint64 iSchritte, const QString& sWas)
@@ -266,6 +277,17 @@ void TKwDbUebertragung::DateienAufServer(const QString& sOrdner, const QString& 
     ziel->PruefeLeer();
     const auto quelle = TKwDbUebertragungSeiten::DateiQuelle(sOrdner, sPasswort);
     Kopieren(*quelle, *ziel);
+    // The home is on the server now; the files stay as its last state there.
+    try {
+        quelle->VermerkeUebertragen(obServer.DisplayName(), TOwnClock::Now());
+        m_fVermerkt = true;
+    } catch (const std::exception& e) {
+        m_sVermerkFehler = QString::fromUtf8(e.what());
+        TOwnLogger::GetLogger(QStringLiteral("Datenbank"))
+            .Log(QStringLiteral("Die Übertragung konnte in \"%1\" nicht vermerkt werden: %2")
+                     .arg(sOrdner, m_sVermerkFehler),
+                 TOwnLogLevel::error);
+    }
 }
 
 void TKwDbUebertragung::ServerInDateien(const TOwnDbServerConfig& obServer, const QString& sOrdner,
@@ -283,6 +305,8 @@ void TKwDbUebertragung::Kopieren(TQuelle& obQuelle, TZiel& obZiel)
     m_iErledigt = 0;
     m_iGesamt = 0;
     m_obZaehler = TZaehler();
+    m_sVermerkFehler.clear();
+    m_fVermerkt = false;
     try {
         // The layout every table must have, from the program's own adapters.
         TOwnDbConnection ohne;

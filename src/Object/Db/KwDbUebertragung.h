@@ -34,7 +34,9 @@ public:
 
     // The files of sOrdner (keyed with sPasswort) into the empty server
     // database. Raises EOwnException with a German message when it cannot;
-    // the server database is unchanged then.
+    // the server database is unchanged then. Afterwards the files carry a
+    // note of the move (TKwUebertragungsVermerk); files that carry one are
+    // refused.
     void DateienAufServer(const QString& sOrdner, const QString& sPasswort,
                           const TOwnDbServerConfig& obServer);
     // The home on the server into new files in sOrdner (created when
@@ -46,6 +48,9 @@ public:
     QString Ergebnis() const;
 
     static QString AbbruchText();
+    // The caption of the System Admin's command that takes a move's note off
+    // the files.
+    static QString VermerkEntfernenText() { return QStringLiteral("Übertragungsvermerk entfernen"); }
     // From where to where, for messages and the log: "aus "ordner" auf den
     // Server "…"" or "vom Server "…" in den Ordner "ordner"".
     static QString Richtung(bool fAufServer, const QString& sOrdner, const TOwnDbServerConfig& obServer);
@@ -69,6 +74,9 @@ private:
     void Melden(qint64 iSchritte, const QString& sWas);
 
     TFortschritt m_fnFortschritt;
+    // Why the files could not be given the note of the move; empty when they were.
+    QString m_sVermerkFehler;
+    bool m_fVermerkt = false;
     qint64 m_iErledigt = 0;
     qint64 m_iGesamt = 0;
     TZaehler m_obZaehler;

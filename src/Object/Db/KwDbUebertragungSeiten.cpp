@@ -2,6 +2,7 @@
 
 #include "KwDBTables.h"
 #include "KwHelper.h"
+#include "KwUebertragungsVermerk.h"
 
 #include "OwnLogger.h"
 
@@ -54,7 +55,11 @@ void EndeLesen(TOwnDbConnection& obDb)
 
 // ------------------------------------------------------------ files
 
-void OeffneLesend(TOwnDbConnection& obDb, const QString& sPfad, const QString& sPasswort)
+// With fSchreibsperre the write lock is taken at once: other workstations
+// still read, none can save, and the note of a move can be written in the
+// same transaction at its end, with nothing saved in between.
+void OeffneLesend(TOwnDbConnection& obDb, const QString& sPfad, const QString& sPasswort,
+                  bool fSchreibsperre = false)
 {
     const QFileInfo info(sPfad);
     if (info.exists() && info.isFile() && info.size() == 0)
@@ -62,9 +67,9 @@ void OeffneLesend(TOwnDbConnection& obDb, const QString& sPfad, const QString& s
             QStringLiteral("Die Datenbank \"%1\" ist leer oder beschädigt. Es wurde nichts übertragen.")
                 .arg(sPfad));
     obDb.Open(sPfad, sPasswort, false);
-    // A deferred read transaction: the first read takes the shared lock,
-    // which it keeps until the end, so no workstation commits meanwhile.
-    obDb.Exec(QStringLiteral("BEGIN DEFERRED;"));
+    // Otherwise a deferred read transaction: the first read takes the shared
+    // lock, which it keeps until the end, so no workstation commits meanwhile.
+    obDb.Exec(fSchreibsperre ? QStringLiteral("BEGIN IMMEDIATE;") : QStringLiteral("BEGIN DEFERRED;"));
     TOwnDbStatement probe(obDb, QStringLiteral("SELECT count(*) FROM \"main\".sqlite_master;"));
     probe.Step();
 }
@@ -75,7 +80,24 @@ public:
     TDateiQuelle(const QString& sOrdner, const QString& sPasswort)
         : m_sOrdner(sOrdner), m_sPasswort(sPasswort)
     {
-        OeffneLesend(m_obDb, HauptDatei(sOrdner), sPasswort);
+        OeffneLesend(m_obDb, HauptDatei(sOrdner), sPasswort, true);
+        // A home moved before is on its server; what the files hold is its
+        // old state. A second move is for the System Admin to decide.
+        const TKwUebertragungsVermerk vermerk = TKwUebertragungsVermerk::Lesen(m_obDb);
+        if (vermerk.IsGesetzt())
+            throw EOwnException(vermerk.Text() +
+                                QStringLiteral(" Soll sie noch einmal übertragen werden, entfernt der System "
+                                               "Admin zuerst den Vermerk (\"Extras\" → \"%1\"). Es wurde "
+                                               "nichts übertragen.")
+                                    .arg(TKwDbUebertragung::VermerkEntfernenText()));
+    }
+
+    void VermerkeUebertragen(const QString& sZiel, const QDateTime& dtAm) override
+    {
+        // Still in the transaction that read the snapshot: nothing was saved
+        // in between.
+        TKwUebertragungsVermerk::Schreiben(m_obDb, sZiel, dtAm);
+        m_obDb.Exec(QStringLiteral("COMMIT;"));
     }
     ~TDateiQuelle() override
     {
@@ -382,12 +404,14 @@ private:
         // A copy may run for long; only a lock whose process is gone is stale.
         sperre->setStaleLockTime(0);
         if (!sperre->tryLock(0)) {
+            // A lock of another machine cannot be checked for its process.
             if (sperre->error() == QLockFile::LockFailedError)
                 throw EOwnException(
                     QStringLiteral(
                         "In den Ordner \"%1\" wird gerade von einem anderen Programm übertragen. Es "
-                        "wurde nichts übertragen.")
-                        .arg(m_sOrdner));
+                        "wurde nichts übertragen. Läuft dort keine Übertragung mehr, löschen Sie "
+                        "die Datei \"%2\" und versuchen Sie es noch einmal.")
+                        .arg(m_sOrdner, SperrDatei(m_sOrdner)));
             throw EOwnException(QStringLiteral("Im Ordner \"%1\" kann nicht geschrieben werden. Es wurde "
                                                "nichts übertragen.")
                                     .arg(m_sOrdner));

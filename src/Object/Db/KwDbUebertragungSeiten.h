@@ -7,6 +7,7 @@
 #include "OwnDBTableBasic.h"
 #include "OwnDb.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <memory>
@@ -33,6 +34,15 @@ public:
     // The highest id the table's counter handed out (it may exceed the
     // highest id left in the table), 0 when unknown.
     virtual qint64 Zaehlerstand(const TKwDbTeil& obTeil, const QString& sTabelle) = 0;
+
+    // Once the target holds the home for good: notes in the source where it
+    // went and when, so that nobody goes on saving there. Only the files
+    // keep such a note.
+    virtual void VermerkeUebertragen(const QString& sZiel, const QDateTime& dtAm)
+    {
+        Q_UNUSED(sZiel);
+        Q_UNUSED(dtAm);
+    }
 
     // The attachment numbers that metadata rows refer to.
     QList<int> ReferenzierteNummern();
