@@ -195,6 +195,11 @@ QString TKwDBManager::AnhangPfad(int iNummer) const
     return TKwHelper::GetDBPfad() + TKwHelper::GetDatabaseAnhangNameSpez(iNummer, true);
 }
 
+QString TKwDBManager::AnhangName(int iNummer) const
+{
+    return m_obDb.AttachmentName(AnhangPfad(iNummer), AnhangSchema(iNummer));
+}
+
 QList<TOwnDBTableBasic*> TKwDBManager::MainTables() const
 {
     return {m_DbTablePerson.get(),         m_DbTableJournal.get(),      m_DbTableJournalKind.get(),
@@ -443,14 +448,34 @@ bool TKwDBManager::IsVonAnderenGeaendert()
     QMutexLocker lock(&m_obLock);
     if (!m_obDb.IsOpen())
         return false;
-    if (m_obDb.IsServer()) {
+    if (TOwnDbServerConnection* server = m_obDb.Server()) {
         // The server announces every committed write; a file has no such
-        // announcement and is polled for its data version below.
-        try {
-            return m_obDb.Server()->TakeForeignChanges();
-        } catch (const std::exception&) {
-            return false;
+        // announcement and is polled for its data version below. A
+        // connection that broke off is made anew here too, so that other
+        // workstations' writes appear again without waiting for a save;
+        // a server that is still away is tried again after a while, not at
+        // every look.
+        bool geaendert = server->TakeForeignChanges();
+        if (server->IsVerbindungWeg() && m_obDb.TransactionDepth() == 0) {
+            if (!m_obNaechsterVersuch.hasExpired())
+                return geaendert;
+            try {
+                m_obDb.Reconnect();
+                m_obNaechsterVersuch = QDeadlineTimer();
+                TOwnLogger::GetLogger(QStringLiteral("Datenbank"))
+                    .Log(QStringLiteral("Verbindung zum Server \"%1\" wiederhergestellt.")
+                             .arg(m_obDb.GetPath()),
+                         TOwnLogLevel::info);
+            } catch (const std::exception& e) {
+                m_obNaechsterVersuch = QDeadlineTimer(30000);
+                TOwnLogger::GetLogger(QStringLiteral("Datenbank"))
+                    .Log(QString::fromUtf8(e.what()), TOwnLogLevel::error);
+                return geaendert;
+            }
         }
+        // After a new connection the lists are loaded once: announcements
+        // may have been missed meanwhile.
+        return server->TakeForeignChanges() || geaendert;
     }
     qint64 version = m_iDataVersion;
     try {
@@ -488,7 +513,7 @@ void TKwDBManager::LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iD
     TAnhangAnbindung anbindung(*this);
     anbindung.Attach(iDbNummer, false);
     const QString schema = AnhangSchema(iDbNummer);
-    TFileContext context(m_obDb, AnhangPfad(iDbNummer));
+    TFileContext context(m_obDb, AnhangName(iDbNummer));
     TKwDBTableAnhang table(m_obDb, schema);
     TKwDBQueryAnhang(m_obDb, table, schema).Load(boAnhang, iDbId);
 }
@@ -496,15 +521,17 @@ void TKwDBManager::LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iD
 void TKwDBManager::SaveGruppe(TKwBoGruppe* ob)
 {
     QMutexLocker lock(&m_obLock);
-    TOwnDbTransaction tx(m_obDb, WriteKindOf(ob));
-    m_DbTableGruppe->Save(ob);
-    for (TKwBoGruppePerson* gp : ob->GetGruppePersonListe()) {
-        const qint32 old = gp->GetGruppeID();
-        gp->SetGruppeID(ob->GetID());
-        m_obDb.AddUndo([gp, old] { gp->SetGruppeID(old); });
-        m_DbTableGruppePerson->Save(gp);
-    }
-    tx.Commit();
+    m_obDb.WriteWithLockRetry(WriteKindOf(ob), [&] {
+        TOwnDbTransaction tx(m_obDb, WriteKindOf(ob));
+        m_DbTableGruppe->Save(ob);
+        for (TKwBoGruppePerson* gp : ob->GetGruppePersonListe()) {
+            const qint32 old = gp->GetGruppeID();
+            gp->SetGruppeID(ob->GetID());
+            m_obDb.AddUndo([gp, old] { gp->SetGruppeID(old); });
+            m_DbTableGruppePerson->Save(gp);
+        }
+        tx.Commit();
+    });
 }
 
 void TKwDBManager::SaveJournal(TKwBoJournal* ob)
@@ -617,7 +644,7 @@ void TKwDBManager::WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint3
     }
     if (obArbeit.iAlt != 0 && arAngebunden.contains(obArbeit.iAlt)) {
         const QString schema = AnhangSchema(obArbeit.iAlt);
-        TFileContext context(m_obDb, AnhangPfad(obArbeit.iAlt));
+        TFileContext context(m_obDb, AnhangName(obArbeit.iAlt));
         TKwDBTableAnhang table(m_obDb, schema);
         TKwDBQueryAnhang(m_obDb, table, schema).Delete(obArbeit.iAltId);
     }
@@ -628,7 +655,7 @@ void TKwDBManager::WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint3
             QString::fromLatin1(QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex());
         qint32 contentId = 0;
         {
-            TFileContext context(m_obDb, AnhangPfad(obArbeit.iZiel));
+            TFileContext context(m_obDb, AnhangName(obArbeit.iZiel));
             contentId = TKwDBTableAnhang(m_obDb, AnhangSchema(obArbeit.iZiel)).InsertContent(daten);
         }
         const qint32 oldId = meta->GetFK_DbId();
@@ -690,9 +717,10 @@ void TKwDBManager::SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* 
         }
     }
 
-    {
-        TOwnDbTransaction tx(m_obDb,
-                             WriteKindOf(obOwner ? obOwner : (plan.isEmpty() ? nullptr : plan[0].obMeta)));
+    const TOwnDbWriteKind art = WriteKindOf(obOwner ? obOwner : (plan.isEmpty() ? nullptr : plan[0].obMeta));
+    m_obDb.WriteWithLockRetry(art, [&] {
+        spaeter.clear();
+        TOwnDbTransaction tx(m_obDb, art);
         if (fnOwner)
             fnOwner();
         const qint32 objektId = obOwner ? obOwner->GetID() : 0;
@@ -702,7 +730,7 @@ void TKwDBManager::SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* 
                 spaeter.append({arbeit.iAlt, arbeit.iAltId});
         }
         tx.Commit();
-    }
+    });
     anbindung.DetachAll();
 
     for (const TAnhangArbeit& arbeit : std::as_const(plan)) {
@@ -747,7 +775,7 @@ void TKwDBManager::DeleteInhalte(const QList<QPair<int, qint32>>& arInhalte)
                 if (!vorhanden.contains(inhalt.first))
                     continue;
                 const QString schema = AnhangSchema(inhalt.first);
-                TFileContext context(m_obDb, AnhangPfad(inhalt.first));
+                TFileContext context(m_obDb, AnhangName(inhalt.first));
                 TKwDBTableAnhang table(m_obDb, schema);
                 TKwDBQueryAnhang(m_obDb, table, schema).Delete(inhalt.second);
             }

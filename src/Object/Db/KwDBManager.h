@@ -4,11 +4,13 @@
 #include "KwDBTables.h"
 #include "OwnDb.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class TKwDataAccessor;
 
@@ -127,10 +129,16 @@ private:
         QMutexLocker lock(&m_obLock);
         obAdapter.Load(obZiel);
     }
+    // A row another workstation holds longer than the busy time ends the
+    // write; the user may let the whole save run again.
     template <class TAdapter, class TOb> void SaveGesperrt(TAdapter& obAdapter, TOb&& ob)
     {
         QMutexLocker lock(&m_obLock);
-        obAdapter.Save(ob);
+        TOwnDbWriteKind art = TOwnDbWriteKind::Edit;
+        if constexpr (std::is_pointer_v<std::remove_reference_t<TOb>>)
+            art = ob && ob->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ? TOwnDbWriteKind::Post
+                                                                       : TOwnDbWriteKind::Edit;
+        m_obDb.WriteWithLockRetry(art, [&] { obAdapter.Save(ob); });
     }
 
     struct TAnhangArbeit;
@@ -145,11 +153,15 @@ private:
     void DeleteInhalte(const QList<QPair<int, qint32>>& arInhalte);
     bool IsAnhangNummerReferenziert(int iNummer);
     QString AnhangPfad(int iNummer) const;
+    // How messages name an attachment database: its file, or its schema on the server.
+    QString AnhangName(int iNummer) const;
     QByteArray ReadFileContent(const QString& sPfad);
 
     QRecursiveMutex m_obLock;
     TOwnDbConnection m_obDb;
     qint64 m_iDataVersion = -1;
+    // When a server that was away is tried again (expired: at once).
+    QDeadlineTimer m_obNaechsterVersuch;
     std::unique_ptr<TKwDBTablePerson> m_DbTablePerson;
     std::unique_ptr<TKwDBTableJournal> m_DbTableJournal;
     std::unique_ptr<TKwDBTableJournalKind> m_DbTableJournalKind;
