@@ -170,11 +170,12 @@ pg_conn* TOwnDbServerConnection::Connect() const
         throw EOwnDbError(text, SQLITE_CANTOPEN);
     }
     PQsetNoticeProcessor(conn, NoNotices, nullptr);
-    // The tables of the main database live in schema "main", as on the files.
-    for (const QString& sql :
-         {QStringLiteral("CREATE SCHEMA IF NOT EXISTS main"), QStringLiteral("SET search_path TO main"),
-          QStringLiteral("SET lock_timeout = %1").arg(m_iLockTimeoutMs),
-          QStringLiteral("LISTEN %1").arg(AenderungsKanal())}) {
+    // The tables of the main database live in schema "main", as on the
+    // files. Nothing is created here: whether the database is a home, and
+    // may become one, is decided by who opens it.
+    for (const QString& sql : {QStringLiteral("SET search_path TO main"),
+                               QStringLiteral("SET lock_timeout = %1").arg(m_iLockTimeoutMs),
+                               QStringLiteral("LISTEN %1").arg(AenderungsKanal())}) {
         PGresult* res = PQexec(conn, sql.toUtf8().constData());
         const TOwnDbServerStatus status = StatusOf(res, conn);
         PQclear(res);

@@ -41,8 +41,9 @@ using TOwnDbServerStatus = TOwnDbEngineStatus;
 // The PostgreSQL engine: one libpq connection. The statements it prepares
 // go through TOwnDbDialect; Exec runs the server's own SQL as it is.
 //
-// The main database is schema "main" (created on connect and first in the
-// search path), so "main"."Table" names work as on the files. An attachment
+// The main database is schema "main" (the search path; connecting creates
+// nothing, so a role that may only read and write the home's tables opens
+// it), and "main"."Table" names work as on the files. An attachment
 // database is a schema of the same database, so content and metadata commit
 // in one transaction; it is made by Attach only, and AttachState tells a
 // missing one from an empty one as the files do.

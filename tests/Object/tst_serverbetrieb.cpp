@@ -1,10 +1,13 @@
 // The server engine as workstations and administrators meet it: a server
 // that restarts, a connection an administrator ends, a row another
-// workstation holds. Everything runs through the program's own code on a
+// workstation holds, several workstations starting on a new database at
+// once, a database that is not a home, and a daily role that may not change
+// the home's tables. Everything runs through the program's own code on a
 // throw-away cluster started once for the test program.
 
 #include "DlgBasis.h"
 #include "KwBearbeiten.h"
+#include "KwServerHeim.h"
 #include "OwnClock.h"
 #include "TestDb.h"
 #include "TestPostgres.h"
@@ -66,6 +69,34 @@ QStringList PsqlArgumente(const TOwnDbServerConfig& obConfig)
             QStringLiteral("-p"), QString::number(obConfig.iPort),
             QStringLiteral("-U"), obConfig.sBenutzer,
             QStringLiteral("-d"), obConfig.sName};
+}
+
+// Runs SQL as the cluster's administrator (or the config's role); the output.
+QString Psql(const TOwnDbServerConfig& obConfig, const QString& sSql)
+{
+    QProcess psql;
+    psql.setProcessChannelMode(QProcess::MergedChannels);
+    psql.start(QString::fromLatin1(TTestPostgres::kBin) + QStringLiteral("psql"),
+               PsqlArgumente(obConfig) + QStringList{QStringLiteral("-c"), sSql});
+    if (!psql.waitForFinished(60000) || psql.exitCode() != 0)
+        return QStringLiteral("FEHLER ") + QString::fromUtf8(psql.readAll());
+    return QString::fromUtf8(psql.readAll()).trimmed();
+}
+
+// Everything of a database, schema and rows, as pg_dump writes it.
+QByteArray Dump(const TOwnDbServerConfig& obConfig)
+{
+    QProcess dump;
+    dump.start(QString::fromLatin1(TTestPostgres::kBin) + QStringLiteral("pg_dump"),
+               {QStringLiteral("-h"), obConfig.sServer, QStringLiteral("-p"), QString::number(obConfig.iPort),
+                QStringLiteral("-U"), g_obServer->User(), obConfig.sName});
+    if (!dump.waitForFinished(60000) || dump.exitCode() != 0)
+        return QByteArray("FEHLER ") + dump.readAllStandardError();
+    // pg_dump guards its output with a key of its own each time.
+    QByteArrayList zeilen = dump.readAllStandardOutput().split('\n');
+    zeilen.removeIf(
+        [](const QByteArray& z) { return z.startsWith("\\restrict") || z.startsWith("\\unrestrict"); });
+    return zeilen.join('\n');
 }
 
 // Another workstation: psql held open, doing what it is sent.
@@ -387,6 +418,214 @@ private Q_SLOTS:
                       QStringLiteral("SELECT count(*) FROM \"Wohngruppe\" WHERE \"Name\"='%1';")
                           .arg(nochmals ? QStringLiteral("Nachher") : QStringLiteral("Vorher"))),
                  1);
+    }
+
+    // Three workstations started at the same moment on a new, empty
+    // database: all reach the login, and the home has one administrator and
+    // one set of default data.
+    void gleichzeitigerStart()
+    {
+        SERVER_NOETIG();
+        // The default data of one start, for comparing.
+        QList<qint64> einmal;
+        const QStringList tabellen{QStringLiteral("Person"), QStringLiteral("NotizTitel"),
+                                   QStringLiteral("Einstufung"), QStringLiteral("Wohngruppe"),
+                                   QStringLiteral("Gruppe")};
+        {
+            TDbFixture f;
+            Konfiguriere(f.env, NeueDatenbank());
+            f.Start();
+            for (const QString& tabelle : tabellen)
+                einmal.append(Count(QStringLiteral("SELECT count(*) FROM \"%1\";").arg(tabelle)));
+        }
+        QCOMPARE(einmal.first(), 1);
+        for (int runde = 0; runde < 2; ++runde) {
+            TTestEnv env;
+            const TOwnDbServerConfig config = NeueDatenbank();
+            Konfiguriere(env, config);
+            std::vector<std::unique_ptr<QProcess>> plaetze;
+            for (int i = 0; i < 3; ++i) {
+                plaetze.push_back(std::make_unique<QProcess>());
+                plaetze.back()->start(QStringLiteral(MORVENDO_ARBEITSPLATZ), {env.Pfad()});
+                QVERIFY(plaetze.back()->waitForStarted());
+            }
+            for (auto& platz : plaetze)
+                platz->write("los\n");
+            for (auto& platz : plaetze) {
+                QVERIFY(platz->waitForFinished(120000));
+                const QString fehler = QString::fromUtf8(platz->readAllStandardError());
+                QVERIFY2(platz->exitStatus() == QProcess::NormalExit && platz->exitCode() == 0,
+                         qPrintable(fehler));
+                QVERIFY2(platz->readAllStandardOutput().contains("ANMELDUNG"), qPrintable(fehler));
+                QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+            }
+            TOwnDbConnection db;
+            db.OpenServer(config);
+            QList<qint64> gezaehlt;
+            for (const QString& tabelle : tabellen)
+                gezaehlt.append(Zahl(db, QStringLiteral("SELECT count(*) FROM \"%1\";").arg(tabelle)));
+            QCOMPARE(gezaehlt, einmal);
+        }
+    }
+
+    // A start that fails half-way (a table the program cannot create) is
+    // reported, and closing the database afterwards is safe.
+    void halberStart()
+    {
+        TDbFixture f;
+        TTestPrompt prompt;
+        CreateOldDatabase(f.env, {QStringLiteral("CREATE VIEW Journal AS SELECT 1 AS ID;")});
+        QVERIFY_THROWS_EXCEPTION(EOwnDbError, TKwDBManager::GetInstance().Initialize());
+        TKwDBManager::GetInstance().Finalize();
+        QVERIFY(!TKwDBManager::GetInstance().IsInitialized());
+    }
+
+    // A database holding anything else is refused before anything changes:
+    // its dump, schema and rows, is the same afterwards. An empty one
+    // becomes a home with the mark; a home made before the mark existed is
+    // taken and marked.
+    void fremdeDatenbank_data()
+    {
+        QTest::addColumn<QString>("inhalt");
+        QTest::addColumn<QString>("genannt");
+        QTest::newRow("eine andere Person-Tabelle")
+            << QStringLiteral(
+                   "CREATE SCHEMA main; CREATE TABLE main.person (id integer PRIMARY KEY, nachname text); "
+                   "INSERT INTO main.person VALUES (1, 'Fremd');")
+            << QStringLiteral("main.person");
+        QTest::newRow("eine Tabelle in public")
+            << QStringLiteral(
+                   "CREATE TABLE public.kunden (nr integer); INSERT INTO public.kunden VALUES (7);")
+            << QStringLiteral("public.kunden");
+        QTest::newRow("ein Heim ohne Tabelle Person")
+            << QStringLiteral("CREATE SCHEMA main; CREATE TABLE main.eula (id integer);")
+            << QStringLiteral("main.eula");
+    }
+    void fremdeDatenbank()
+    {
+        QFETCH(QString, inhalt);
+        QFETCH(QString, genannt);
+        SERVER_NOETIG();
+        TDbFixture f;
+        const TOwnDbServerConfig config = NeueDatenbank();
+        const QString ausgabe = Psql(config, inhalt);
+        QVERIFY2(!ausgabe.startsWith(QStringLiteral("FEHLER")), qPrintable(ausgabe));
+        const QByteArray vorher = Dump(config);
+        Konfiguriere(f.env, config);
+        try {
+            TKwDBManager::GetInstance().Initialize();
+            QFAIL("a foreign database was taken");
+        } catch (const EOwnException& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("weder leer noch eine Datenbank von morvendo")),
+                     qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(genannt), qPrintable(e.Message()));
+        }
+        QVERIFY(!TKwDBManager::GetInstance().IsInitialized());
+        QCOMPARE(Dump(config), vorher);
+    }
+    void heimMarke()
+    {
+        SERVER_NOETIG();
+        TDbFixture f;
+        const TOwnDbServerConfig config = NeueDatenbank();
+        Konfiguriere(f.env, config);
+        f.Start();
+        const QString marke = QStringLiteral("SELECT obj_description('main'::regnamespace, 'pg_namespace');");
+        QCOMPARE(Psql(config, marke), TKwServerHeim::Marke());
+        // A home of an earlier version, without the mark.
+        f.Stop();
+        QCOMPARE(Psql(config, QStringLiteral("COMMENT ON SCHEMA main IS NULL;")), QString());
+        f.Start();
+        QCOMPARE(Psql(config, marke), TKwServerHeim::Marke());
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM \"Person\";")), 1);
+    }
+
+    // The home's owner creates and upgrades it; the workstations' daily
+    // role, with rights on its tables only, opens it, saves, stores and
+    // loads attachments, and is told that an upgrade needs the owner.
+    void tagesrolle()
+    {
+        SERVER_NOETIG();
+        const TOwnDbServerConfig admin = Verbindung(QStringLiteral("morvendo"));
+        const QString name = QStringLiteral("rollenheim");
+        for (const QString& sql : {QStringLiteral("CREATE ROLE heim_eigner LOGIN;"),
+                                   QStringLiteral("CREATE ROLE heim_alltag LOGIN;"),
+                                   QStringLiteral("CREATE DATABASE %1 OWNER heim_eigner;").arg(name)}) {
+            const QString ausgabe = Psql(admin, sql);
+            QVERIFY2(!ausgabe.startsWith(QStringLiteral("FEHLER")), qPrintable(ausgabe));
+        }
+        // As the README has the administrator do it, before the first start.
+        const QString rechte =
+            Psql(Verbindung(name),
+                 QStringLiteral(
+                     "ALTER DEFAULT PRIVILEGES FOR ROLE heim_eigner GRANT USAGE ON SCHEMAS TO heim_alltag; "
+                     "ALTER DEFAULT PRIVILEGES FOR ROLE heim_eigner GRANT SELECT, INSERT, UPDATE, DELETE ON "
+                     "TABLES TO heim_alltag; ALTER DEFAULT PRIVILEGES FOR ROLE heim_eigner GRANT USAGE, "
+                     "SELECT ON SEQUENCES TO heim_alltag;"));
+        QVERIFY2(!rechte.startsWith(QStringLiteral("FEHLER")), qPrintable(rechte));
+        const TOwnDbServerConfig eigner = Verbindung(name, QStringLiteral("heim_eigner"));
+        const TOwnDbServerConfig alltag = Verbindung(name, QStringLiteral("heim_alltag"));
+        TDbFixture f;
+        TTestPrompt prompt;
+        auto startVerweigert = [&](const QString& sErwartet) {
+            try {
+                f.Start();
+                return QStringLiteral("the start went on");
+            } catch (const EOwnException& e) {
+                if (!e.Message().contains(sErwartet) ||
+                    !e.Message().contains(QStringLiteral("Es wurde nichts verändert")))
+                    return e.Message();
+            }
+            return QString();
+        };
+
+        // A new home only the owner may create.
+        Konfiguriere(f.env, alltag);
+        QString fehler = startVerweigert(QStringLiteral("Ein neues Heim darin anlegen darf nur die Rolle"));
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        f.Stop();
+        QCOMPARE(
+            Psql(Verbindung(name), QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname='main';")),
+            QStringLiteral("0"));
+        Konfiguriere(f.env, eigner);
+        f.Start();
+        f.Stop();
+
+        // Daily work with the daily role, which may not create anything.
+        Konfiguriere(f.env, alltag);
+        f.Start();
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM pg_namespace n WHERE has_schema_privilege(n.oid, "
+                                      "'CREATE') OR has_database_privilege(current_database(), 'CREATE');")),
+                 0);
+        auto* journal = new TKwBoJournal();
+        journal->SetTitel(QStringLiteral("Mit Anhang"));
+        journal->GetAnhangListe().Add(
+            NewAnhang(WriteFile(f.env, QStringLiteral("a.bin"), Pattern(50000, 3))));
+        TKwDataAccessor::GetInstance().SaveJournal(journal);
+        TKwDataAccessor::GetInstance().SaveWohngruppe(NeueWohngruppe(QStringLiteral("Alltag")));
+        f.Restart();
+        const TKwBoJournal* geladen = TKwDataAccessor::GetInstance().GetJournalListe().GetJournal(0);
+        QVERIFY(geladen && geladen->GetAnhangListe().Count() == 1);
+        QCOMPARE(LoadContent(geladen->GetAnhangListe().GetObject(0)), Pattern(50000, 3));
+        f.Stop();
+
+        // An older layout: the daily role is told to have it upgraded.
+        QCOMPARE(Psql(Verbindung(name), QStringLiteral("ALTER TABLE main.person DROP COLUMN emailonline;")),
+                 QString());
+        fehler = startVerweigert(QStringLiteral("muss an diese Version von morvendo angepasst werden"));
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        f.Stop();
+        const QString spalte = QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE "
+                                              "table_schema='main' AND table_name='person' AND "
+                                              "column_name='emailonline';");
+        QCOMPARE(Psql(Verbindung(name), spalte), QStringLiteral("0"));
+        Konfiguriere(f.env, eigner);
+        f.Start();
+        f.Stop();
+        QCOMPARE(Psql(Verbindung(name), spalte), QStringLiteral("1"));
+        Konfiguriere(f.env, alltag);
+        f.Start();
+        QVERIFY2(prompt.Texts().isEmpty(), qPrintable(prompt.Texts().join(QLatin1Char('\n'))));
     }
 };
 

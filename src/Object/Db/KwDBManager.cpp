@@ -4,6 +4,7 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
+#include "KwServerHeim.h"
 #include "OwnLogger.h"
 
 #include <QCryptographicHash>
@@ -185,9 +186,25 @@ qint64 TKwDBManager::GetAnhangDbGroesse(const QString& sDbName)
     if (!m_obDb.IsServer())
         return TKwAnhangManager::GetFileSize(TKwHelper::GetDBPfad() + sDbName);
     QMutexLocker lock(&m_obLock);
+    // A role that may not create schemas (the daily role of a home whose
+    // owner is another) keeps filling the attachment schema it has: the
+    // server has no files that must stay small.
+    {
+        TOwnDbStatement recht(m_obDb,
+                              QStringLiteral("SELECT has_database_privilege(current_database(), 'CREATE')"));
+        if (!recht.Step() || recht.Int(0) == 0)
+            return -1;
+    }
+    const QString schema = AnhangSchema(AnhangNummerFromName(sDbName));
     TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT pg_total_relation_size(to_regclass(?1))"));
-    stmt.Bind(1, AnhangSchema(AnhangNummerFromName(sDbName)) + QStringLiteral(".anhang"));
-    return stmt.Step() && !stmt.IsNull(0) ? stmt.Int(0) : -1;
+    stmt.Bind(1, schema + QStringLiteral(".anhang"));
+    if (!stmt.Step() || stmt.IsNull(0))
+        return -1;
+    const qint64 groesse = stmt.Int(0);
+    // One that holds nothing yet (the first, made with the home) counts as
+    // not there: an empty table has a size of its own.
+    TOwnDbStatement leer(m_obDb, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"%1\".anhang);").arg(schema));
+    return leer.Step() && leer.Int(0) != 0 ? groesse : -1;
 }
 
 QString TKwDBManager::AnhangPfad(int iNummer) const
@@ -216,7 +233,24 @@ void TKwDBManager::Initialize()
     if (TKwInstallation::GetInstance().IsServerDatenbank()) {
         // A server that cannot be used raises before anything is created.
         m_obDb.OpenServer(TKwInstallation::GetInstance().GetServerDatenbank());
-        InitializeTables();
+        try {
+            // One workstation at a time creates or upgrades the home; the
+            // others wait and then find it done. A database that is not a
+            // home is refused before anything is changed, and so is an
+            // upgrade that the connected role may not make.
+            TKwServerHeim heim(m_obDb);
+            const QList<TKwServerHeim::TTabelle> tabellen = TKwServerHeim::ProgrammTabellen();
+            const bool neu = heim.Pruefen(tabellen);
+            heim.PruefeAnpassungErlaubt(tabellen);
+            InitializeTables();
+            // The first attachment schema comes with the home, made by its
+            // owner: the daily role need not create schemas.
+            if (neu)
+                TAnhangAnbindung(*this).Attach(1, true);
+        } catch (...) {
+            m_obDb.Close();
+            throw;
+        }
         return;
     }
     const QString pfad = TKwHelper::GetDBPfad();
@@ -308,8 +342,11 @@ void TKwDBManager::Finalize()
     QMutexLocker lock(&m_obLock);
     if (!m_obDb.IsOpen())
         return;
-    for (TOwnDBTableBasic* table : MainTables())
-        table->Finalize();
+    // A start that failed half-way made only some of the adapters.
+    for (TOwnDBTableBasic* table : MainTables()) {
+        if (table)
+            table->Finalize();
+    }
     m_obDb.Close();
     m_iDataVersion = -1;
 }
@@ -489,6 +526,18 @@ bool TKwDBManager::IsVonAnderenGeaendert()
     const bool geaendert = m_iDataVersion >= 0 && version != m_iDataVersion;
     m_iDataVersion = version;
     return geaendert;
+}
+
+bool TKwDBManager::SindLeerFuerErsteinrichtung(const QStringList& arTabellen)
+{
+    QMutexLocker lock(&m_obLock);
+    TKwServerHeim::SperreInTransaktion(m_obDb);
+    for (const QString& tabelle : arTabellen) {
+        TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"%1\");").arg(tabelle));
+        if (stmt.Step() && stmt.Int(0) != 0)
+            return false;
+    }
+    return true;
 }
 
 bool TKwDBManager::IsAnhangNummerReferenziert(int iNummer)

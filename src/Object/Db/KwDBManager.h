@@ -117,6 +117,11 @@ public:
     // news; nothing is asked.
     bool IsVonAnderenGeaendert();
 
+    // Inside the write of a new home's default data: waits until no other
+    // workstation writes its own (on the server; the files' write lock does
+    // that there), then tells whether the tables named are still empty.
+    bool SindLeerFuerErsteinrichtung(const QStringList& arTabellen);
+
 private:
     // Creates or upgrades the main tables on the open connection.
     void InitializeTables();

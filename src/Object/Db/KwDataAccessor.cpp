@@ -75,10 +75,17 @@ void TKwDataAccessor::StartProfilBildThread()
 
 void TKwDataAccessor::LoadAll()
 {
-    WaitForProfilBildThread();
-    TKwDBManager::GetInstance().LoadAll(*this);
-    StartProfilBildThread();
-    CreateDefaults();
+    for (int versuch = 0;; ++versuch) {
+        WaitForProfilBildThread();
+        // Several workstations starting on a new database: the one that
+        // wrote the default data first is taken, loaded here once more.
+        if (versuch > 0)
+            ClearAll();
+        TKwDBManager::GetInstance().LoadAll(*this);
+        StartProfilBildThread();
+        if (CreateDefaults() || versuch >= 2)
+            return;
+    }
 }
 
 template <class L, class T>
