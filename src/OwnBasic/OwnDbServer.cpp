@@ -494,8 +494,9 @@ int TOwnDbServerStatement::Bind(int iIndex, const QVariant& value)
         p.fBinary = true;
         break;
     default:
-        // Left for the server to type from where it is used.
-        p.arValue = value.toString().toUtf8();
+        // Left for the server to type from where it is used. The server
+        // takes a text up to its first NUL: that one goes, the rest stays.
+        p.arValue = value.toString().remove(QChar(u'\0')).toUtf8();
         break;
     }
     return 0;

@@ -7,6 +7,8 @@
 
 #include "DlgBasis.h"
 #include "KwBearbeiten.h"
+#include "KwDbUebertragung.h"
+#include "KwHelper.h"
 #include "KwServerHeim.h"
 #include "OwnClock.h"
 #include "TestDb.h"
@@ -418,6 +420,71 @@ private Q_SLOTS:
                       QStringLiteral("SELECT count(*) FROM \"Wohngruppe\" WHERE \"Name\"='%1';")
                           .arg(nochmals ? QStringLiteral("Nachher") : QStringLiteral("Vorher"))),
                  1);
+    }
+
+    // A text with a NUL and other control characters (typed, pasted or
+    // imported) is stored whole, without them, alike on both engines.
+    void steuerzeichen_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("Dateien") << false;
+        QTest::newRow("Server") << true;
+    }
+    void steuerzeichen()
+    {
+        QFETCH(bool, server);
+        if (server && !g_fServer)
+            QSKIP(qPrintable(QStringLiteral("kein PostgreSQL: ") + g_obServer->Error()));
+        TDbFixture f;
+        if (server)
+            Konfiguriere(f.env, NeueDatenbank());
+        f.Start();
+        auto* journal = new TKwBoJournal();
+        journal->SetTitel(QStringLiteral("Ti") + QChar(u'\0') + QStringLiteral("tel"));
+        journal->SetNotiz(QStringLiteral("vor") + QChar(u'\0') + QStringLiteral("nach") + QChar(u'\x1b') +
+                          QStringLiteral("[0m\tTab\r\nZeile") + QChar(u'\x7f') + QStringLiteral("!"));
+        TKwDataAccessor::GetInstance().SaveJournal(journal);
+        f.Restart();
+        const TKwBoJournal* geladen = TKwDataAccessor::GetInstance().GetJournalListe().GetJournal(0);
+        QVERIFY(geladen);
+        QCOMPARE(geladen->GetTitel(), QStringLiteral("Titel"));
+        QCOMPARE(geladen->GetNotiz(), QStringLiteral("vornach[0m\tTab\r\nZeile!"));
+    }
+
+    // A home on the files holding such a text (written before it was
+    // cleaned on the way in) moves to the server: the text arrives without
+    // the control characters, and the log names table, id and column.
+    void umzugOhneSteuerzeichen()
+    {
+        SERVER_NOETIG();
+        TDbFixture f;
+        f.Start();
+        TKwBoEinstellungen& einstellungen = TKwDataAccessor::GetInstance().GetEinstellungen();
+        einstellungen.SetLoggerLevel(3);
+        TKwDataAccessor::GetInstance().SaveEinstellungen(einstellungen);
+        TKwHelper::SetLoggerConfig(einstellungen);
+        auto* journal = new TKwBoJournal();
+        journal->SetNotiz(QStringLiteral("sauber"));
+        TKwDataAccessor::GetInstance().SaveJournal(journal);
+        const qint32 id = journal->GetID();
+        TKwDBManager::GetInstance().GetConnection().Exec(
+            QStringLiteral("UPDATE Journal SET Notiz = 'vor' || char(0) || 'nach' WHERE ID = %1;").arg(id));
+        f.Stop();
+        const TOwnDbServerConfig ziel = NeueDatenbank();
+        TKwDbUebertragung().DateienAufServer(TKwHelper::GetDBPfad(),
+                                             TKwInstallation::GetInstance().GetDatenbankPasswort(), ziel);
+        TOwnDbConnection db;
+        db.OpenServer(ziel);
+        TOwnDbStatement notiz(db, QStringLiteral("SELECT \"Notiz\" FROM \"Journal\" WHERE ID = ?1;"));
+        notiz.Bind(1, id);
+        QVERIFY(notiz.Step());
+        QCOMPARE(notiz.Text(0), QStringLiteral("vornach"));
+        QVERIFY2(f.env.LogText().contains(
+                     QStringLiteral(
+                         "Steuerzeichen entfernt: Tabelle \"Journal\" in \"%1\", ID %2, Spalte \"Notiz\"")
+                         .arg(TKwHelper::GetDBFileName())
+                         .arg(id)),
+                 qPrintable(f.env.LogText()));
     }
 
     // Three workstations started at the same moment on a new, empty

@@ -398,7 +398,7 @@ void TKwDBTableEinstellungen::Save(TKwBoEinstellungen& obEinstellungen)
     for (const auto& kv : values) {
         stmt.Reset();
         stmt.Bind(1, kv.first);
-        stmt.Bind(2, kv.second);
+        stmt.Bind(2, OhneSteuerzeichen(kv.second));
         stmt.Execute();
     }
     const auto before = obEinstellungen.GetStoredValues();
