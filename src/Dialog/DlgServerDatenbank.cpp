@@ -136,4 +136,6 @@ void TDlgServerDatenbank::SaveData()
     m_obConfig.sPasswort = m_EdtPasswort->text();
     m_obConfig.sSslModus = m_CbxSslModus->currentData().toString();
     m_obConfig.sSslCa = m_EdtSslCa->text().trimmed();
+    // The port is the spin box's, always a port number.
+    m_obConfig.sFehler.clear();
 }

@@ -92,14 +92,18 @@ void TWinMain::ActAufServer()
     TOwnDbServerConfig server = TKwInstallation::GetInstance().GetServerDatenbank();
     if (server.sName.isEmpty())
         server.sName = QStringLiteral("morvendo");
-    if (dlg->ShowModal(server) != mrOk)
-        return;
     const QString ordner = TKwHelper::GetDBPfad();
     const QString passwort = TKwInstallation::GetInstance().GetDatenbankPasswort();
-    if (!Uebertragen(QStringLiteral("Datenbank auf Server übertragen"),
-                     TKwDbUebertragung::Richtung(true, ordner, server),
-                     [&](TKwDbUebertragung& u) { u.DateienAufServer(ordner, passwort, server); }))
-        return;
+    // A copy that failed (a server not reached, a wrong name) has told why;
+    // the dialog comes back with everything typed, to correct it or give up.
+    for (;;) {
+        if (dlg->ShowModal(server) != mrOk)
+            return;
+        if (Uebertragen(QStringLiteral("Datenbank auf Server übertragen"),
+                        TKwDbUebertragung::Richtung(true, ordner, server),
+                        [&](TKwDbUebertragung& u) { u.DateienAufServer(ordner, passwort, server); }))
+            break;
+    }
     const QString frage =
         QStringLiteral(
             "Die Datenbank wurde auf den Server \"%1\" übertragen und geprüft.\r\n\r\nSoll dieser "

@@ -62,9 +62,21 @@ void TKwInstallation::Read()
     };
     m_obServerDatenbank = TOwnDbServerConfig();
     m_obServerDatenbank.sServer = db("Server", QString());
-    bool portOk = false;
-    const int port = db("Port", QStringLiteral("5432")).toInt(&portOk);
-    m_obServerDatenbank.iPort = portOk && port > 0 && port < 65536 ? port : 5432;
+    // A port that is no port number is refused when the server is used,
+    // not silently replaced by the usual one (another server may listen there).
+    const QString portText = db("Port", QString());
+    bool portOk = true;
+    const int port = portText.isEmpty() ? 5432 : portText.toInt(&portOk);
+    if (portOk && port > 0 && port < 65536) {
+        m_obServerDatenbank.iPort = port;
+    } else {
+        m_obServerDatenbank.sFehler =
+            QStringLiteral(
+                "Der Port \"%1\" in [Datenbank] der Konfigurationsdatei \"%2\" ist keine gültige "
+                "Portnummer (1 bis 65535). Bitte korrigieren Sie ihn; es wurde keine Verbindung zum "
+                "Server aufgenommen.")
+                .arg(portText, TKwHelper::GetConfigFileName());
+    }
     m_obServerDatenbank.sName = db("Name", QStringLiteral("morvendo"));
     m_obServerDatenbank.sBenutzer = db("Benutzer", QStringLiteral("morvendo"));
     // A password is taken as written: blanks may belong to it.

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 TOwnDBTableBasic::TOwnDBTableBasic(TOwnDbConnection& obConnection, const QString& sTableName,
                                    const QString& sIndexName, const QString& sSchema)
     : m_obConnection(obConnection), m_sTableName(sTableName), m_sIndexName(sIndexName), m_sSchema(sSchema)
@@ -276,14 +278,35 @@ void TOwnDBTableBasic::CheckValues(const QVariantList& arValues) const
     }
 }
 
+QString TOwnDBTableBasic::OhneSteuerzeichen(const QString& sText)
+{
+    auto steuer = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7F && u <= 0x9F);
+    };
+    if (std::none_of(sText.cbegin(), sText.cend(), steuer))
+        return sText;
+    QString text = sText;
+    text.removeIf(steuer);
+    return text;
+}
+
 void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValues, qint32 iModifyUser)
 {
     // Removed again before it was ever stored: nothing to write, nothing
     // to delete.
     if (obObjekt->GetID() == 0 && obObjekt->GetDbStatus() == TOwnBoBasic::kDbStatusGeloescht)
         return;
-    CheckValues(arValues);
     const QList<TOwnDbColumnDef> columns = Columns();
+    // A NUL in a pasted or imported text would cut it short on the server;
+    // the same text is stored on both engines, without control characters.
+    QVariantList werte = arValues;
+    for (int i = 0; i < columns.size() && i < werte.size(); ++i) {
+        if ((columns[i].eType == TOwnDbType::String || columns[i].eType == TOwnDbType::Memo) &&
+            werte[i].typeId() == QMetaType::QString)
+            werte[i] = OhneSteuerzeichen(werte[i].toString());
+    }
+    CheckValues(werte);
     const double now = TOwnClock::NowDt();
     TOwnDbTransaction tx(m_obConnection, obObjekt->GetDbStatus() == TOwnBoBasic::kDbStatusNeu
                                              ? TOwnDbWriteKind::Post
@@ -300,8 +323,8 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
         TOwnDbStatement stmt(m_obConnection, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
                                                  .arg(QualifiedName(), names.join(QStringLiteral(", ")),
                                                       marks.join(QStringLiteral(", "))));
-        stmt.BindAll(arValues);
-        const int n = static_cast<int>(arValues.size());
+        stmt.BindAll(werte);
+        const int n = static_cast<int>(werte.size());
         stmt.Bind(n + 1, TOwnBoBasic::kDbStatusGespeichert);
         stmt.Bind(n + 2, now);
         stmt.Bind(n + 3, now);
@@ -336,8 +359,8 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
                                                  .arg(QualifiedName(), sets.join(QStringLiteral(", ")))
                                                  .arg(i)
                                                  .arg(pruefung));
-        stmt.BindAll(arValues);
-        const int n = static_cast<int>(arValues.size());
+        stmt.BindAll(werte);
+        const int n = static_cast<int>(werte.size());
         stmt.Bind(n + 1, obObjekt->GetDbStatus());
         stmt.Bind(n + 2, now);
         stmt.Bind(n + 3, iModifyUser);

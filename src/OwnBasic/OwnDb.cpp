@@ -95,6 +95,23 @@ void TOwnDbConnection::OpenServer(const TOwnDbServerConfig& obConfig)
     m_obEngine = std::move(server);
 }
 
+void TOwnDbConnection::Reconnect()
+{
+    if (m_iDepth > 0)
+        throw EOwnDbError(VerbindungWegText(m_sPath, QString()), kOwnDbVerbindungWeg);
+    OpenEngine().Reconnect();
+}
+
+QString TOwnDbConnection::VerbindungWegText(const QString& sServer, const QString& sGrund)
+{
+    QString text = QStringLiteral("Die Verbindung zum Server \"%1\" wurde unterbrochen; es wurde nichts "
+                                  "gespeichert.")
+                       .arg(sServer);
+    if (!sGrund.isEmpty())
+        text += QStringLiteral(" Grund: %1").arg(sGrund);
+    return text;
+}
+
 TOwnDbEngine& TOwnDbConnection::OpenEngine() const
 {
     if (!m_obEngine)
@@ -207,8 +224,12 @@ QString TOwnDbConnection::AttachmentName(const QString& sPath, const QString& sS
     return m_obEngine ? m_obEngine->AttachmentName(sPath, sSchema) : sPath;
 }
 
-QString TOwnDbConnection::LockedQuestion(TOwnDbWriteKind eKind)
+QString TOwnDbConnection::LockedQuestion(TOwnDbWriteKind eKind, bool fRecord)
 {
+    if (fRecord && eKind == TOwnDbWriteKind::Edit)
+        return QStringLiteral("The record you are trying to edit is locked. Do you want to try again?");
+    if (fRecord && eKind == TOwnDbWriteKind::Delete)
+        return QStringLiteral("The record is locked. Do you want to try to delete this record again?");
     switch (eKind) {
     case TOwnDbWriteKind::Edit:
         return QStringLiteral("The table you are trying to edit is locked. Do you want to try again?");
@@ -220,13 +241,33 @@ QString TOwnDbConnection::LockedQuestion(TOwnDbWriteKind eKind)
     return QStringLiteral("The table is locked. Do you want to try to post this record again?");
 }
 
-bool TOwnDbConnection::RetryAfterLock(TOwnDbWriteKind eKind, int iCode) const
+bool TOwnDbConnection::RetryAfterLock(TOwnDbWriteKind eKind, int iCode, bool fRecord) const
 {
     if (TOwnDbQuietScope::IsQuiet())
         throw EOwnDbError(QStringLiteral("Die Datenbank \"%1\" ist von einem anderen Programm gesperrt.")
                               .arg(GetFileContext()),
                           iCode);
-    return TOwnUserPrompt::AskYesNo(TOwnPromptKind::Warning, LockedQuestion(eKind));
+    return TOwnUserPrompt::AskYesNo(TOwnPromptKind::Warning, LockedQuestion(eKind, fRecord));
+}
+
+void TOwnDbConnection::WriteWithLockRetry(TOwnDbWriteKind eKind, const std::function<void()>& fnWrite)
+{
+    if (m_iDepth > 0) {
+        fnWrite();
+        return;
+    }
+    for (;;) {
+        try {
+            fnWrite();
+            return;
+        } catch (const EOwnDbError& e) {
+            // Only a lock that ended the whole write is worth waiting for.
+            if (!e.IsLocked() || m_iDepth > 0)
+                throw;
+            if (!RetryAfterLock(eKind, e.GetCode(), IsServer()))
+                throw EOwnAbort(EOwnAbort::TReason::Locked);
+        }
+    }
 }
 
 void TOwnDbConnection::Begin(TOwnDbWriteKind eKind)
@@ -236,6 +277,7 @@ void TOwnDbConnection::Begin(TOwnDbWriteKind eKind)
         return;
     m_eKind = eKind;
     m_arUndo.clear();
+    bool reconnected = false;
     for (;;) {
         const TOwnDbEngineStatus status = engine.Begin();
         if (status.iCode == SQLITE_OK) {
@@ -248,6 +290,17 @@ void TOwnDbConnection::Begin(TOwnDbWriteKind eKind)
                 }
             }
             return;
+        }
+        // Nothing is written yet: a connection lost meanwhile is made anew.
+        if (status.iCode == kOwnDbVerbindungWeg && !reconnected) {
+            reconnected = true;
+            try {
+                engine.Reconnect();
+            } catch (...) {
+                m_iDepth = 0;
+                throw;
+            }
+            continue;
         }
         if (IsLockCode(status.iCode)) {
             bool retry = false;
@@ -302,6 +355,8 @@ void TOwnDbConnection::Commit()
         }
         // The engine's words were read with the status: the rollback replaces them.
         Rollback();
+        if (status.iCode == kOwnDbVerbindungWeg)
+            throw EOwnDbError(VerbindungWegText(m_sPath, status.sMessage), status.iCode);
         RaiseError(status.iCode, QString(), status.sMessage);
     }
 }
@@ -366,10 +421,38 @@ void TOwnDbConnection::RaiseError(int iCode, const QString& sContext, const QStr
     // The engine named the file that was deleted or replaced under it.
     if (iCode == SQLITE_READONLY_DBMOVED)
         throw EOwnDbError(sEngineMessage, iCode);
-    QString text = QStringLiteral("Datenbankfehler in \"%1\": %2").arg(GetFileContext(), sEngineMessage);
+    const TOwnDbServerConnection* server = Server();
+    if (iCode == kOwnDbVerbindungWeg) {
+        if (m_iDepth > 0)
+            throw EOwnDbError(VerbindungWegText(m_sPath, sEngineMessage), iCode);
+        throw EOwnDbError(QStringLiteral("Die Verbindung zum Server \"%1\" wurde unterbrochen: %2")
+                              .arg(m_sPath, sEngineMessage),
+                          iCode);
+    }
+    if (iCode == kOwnDbCommitUngewiss)
+        throw EOwnDbError(
+            QStringLiteral(
+                "Die Verbindung zum Server \"%1\" brach beim Abschliessen des Speicherns ab, und der "
+                "Server ist noch nicht wieder erreichbar: ob die Änderung gespeichert wurde, ist "
+                "nicht bekannt. Bitte laden Sie die Daten neu, sobald der Server wieder erreichbar "
+                "ist, und prüfen Sie es. Grund: %2")
+                .arg(m_sPath, sEngineMessage),
+            iCode);
+    // A lock that outlasted the busy time inside a write: the write is
+    // over, and the one who began it may ask whether to try it again.
+    if (IsLockCode(iCode) && m_iDepth > 0)
+        throw EOwnDbError(QStringLiteral("Ein Datensatz in \"%1\" wird gerade von einem anderen Arbeitsplatz "
+                                         "geändert (gesperrt); es wurde nichts gespeichert. Grund: %2")
+                              .arg(GetFileContext(), sEngineMessage),
+                          iCode);
+    QString text =
+        server ? QStringLiteral("Datenbankfehler auf dem Server \"%1\": %2")
+                     .arg(GetFileContext(), sEngineMessage)
+               : QStringLiteral("Datenbankfehler in \"%1\": %2").arg(GetFileContext(), sEngineMessage);
     if (!sContext.isEmpty())
         text += QStringLiteral(" (%1)").arg(sContext);
-    const QString hint = Hint(iCode);
+    // The files' hints speak of files; the server has its own.
+    const QString hint = server ? server->Hint(iCode) : Hint(iCode);
     if (!hint.isEmpty())
         text += QStringLiteral(". ") + hint;
     throw EOwnDbError(text, iCode);
@@ -413,12 +496,21 @@ bool TOwnDbStatement::Step()
 {
     if (m_obConnection.ShouldFailNow())
         m_obConnection.RaiseError(SQLITE_IOERR, QStringLiteral("Testfehler"));
+    bool reconnected = false;
     for (;;) {
         TOwnDbEngineStatus status;
         if (m_obStmt->Step(status))
             return true;
         if (status.iCode == SQLITE_OK)
             return false;
+        // Outside a transaction nothing is lost with the connection: it is
+        // made anew and the statement runs once more. Inside one, the
+        // transaction is gone, which the error says.
+        if (status.iCode == kOwnDbVerbindungWeg && m_obConnection.TransactionDepth() == 0 && !reconnected) {
+            reconnected = true;
+            m_obConnection.OpenEngine().Reconnect();
+            continue;
+        }
         // A lock held elsewhere (another program's commit on the files, a
         // row lock that outlasted the lock timeout on the server): outside a
         // transaction the user may wait for it as for any locked table.

@@ -81,6 +81,11 @@ public:
     // (the announcements of other workstations' writes).
     TOwnDbServerConnection* Server() const;
     bool IsServer() const { return Server() != nullptr; }
+    // Connects to the server anew after the connection broke off; refused
+    // inside a transaction (its writes are gone with the connection).
+    // Raises EOwnDbError when the server cannot be reached. Statements do
+    // it themselves when they meet a lost connection outside a transaction.
+    void Reconnect();
     void Close();
     bool IsOpen() const { return m_obEngine != nullptr; }
     // The file, or how the server is named.
@@ -146,15 +151,24 @@ public:
     void SetFailAfter(int iSteps) { m_iFailAfter = iSteps; }
     bool ShouldFailNow();
 
-    // The "locked" question for the current kind of write.
-    static QString LockedQuestion(TOwnDbWriteKind eKind);
+    // The "locked" question for the current kind of write; fRecord for a
+    // row that another workstation holds (the server locks rows).
+    static QString LockedQuestion(TOwnDbWriteKind eKind, bool fRecord = false);
     // How long a connection opened afterwards waits for a lock held
     // elsewhere before it reports it (one second unless set).
     static void SetBusyTimeoutMs(int iMs);
     // After a lock was met: true to try again. Asks the user; on a quiet
     // thread raises the locked error instead. No means EOwnAbort (Locked).
-    bool RetryAfterLock(TOwnDbWriteKind eKind, int iCode) const;
+    bool RetryAfterLock(TOwnDbWriteKind eKind, int iCode, bool fRecord = false) const;
+    // Runs a whole write that begins and commits its own transaction. A
+    // lock met inside it (a row another workstation holds for longer than
+    // the busy time) rolled all of it back: the "locked" question is asked,
+    // and Yes runs the whole write again; No ends in EOwnAbort (Locked).
+    // Inside an outer transaction the write runs once; the outer one decides.
+    void WriteWithLockRetry(TOwnDbWriteKind eKind, const std::function<void()>& fnWrite);
 
+    // The message of a write whose transaction went with the connection.
+    static QString VerbindungWegText(const QString& sServer, const QString& sGrund);
     // The message of an unusable file: wrong password or damaged, naming it.
     static QString NotADatabaseText(const QString& sPath);
     // What the user can do about a failure of that result code; empty when

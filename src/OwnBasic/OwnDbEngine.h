@@ -26,6 +26,15 @@ struct TOwnDbEngineStatus
     QString sMessage;
 };
 
+// Result codes of the server engine beyond the file engine's; their primary
+// code is the file engine's I/O error. The connection to the server broke
+// off (a restart, the network, an ended backend): what the statement's
+// transaction wrote is gone.
+inline constexpr int kOwnDbVerbindungWeg = 10 | (0x70 << 8);
+// The connection broke off while a commit was under way, and the server
+// could not be asked afterwards whether it took effect.
+inline constexpr int kOwnDbCommitUngewiss = 10 | (0x71 << 8);
+
 // What an attachment database is before Attach: not there, there but
 // holding nothing (what an interrupted first write of an older version
 // left), or a database.
@@ -121,6 +130,11 @@ public:
 
     // The engine's words for the last failure, where it only gave a code.
     virtual QString LastMessage(int iCode) const = 0;
+
+    // Connects anew after kOwnDbVerbindungWeg, as the connection was set up
+    // before; raises EOwnDbError when it cannot. Only the server engine
+    // has a connection to lose.
+    virtual void Reconnect() {}
 
 protected:
     TOwnDbConnection& Owner() const { return m_obOwner; }

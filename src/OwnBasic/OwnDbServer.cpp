@@ -4,6 +4,9 @@
 #include "OwnDbDialect.h"
 
 #include <QSysInfo>
+#include <QThread>
+
+#include <utility>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -42,9 +45,16 @@ int CodeOf(const char* sqlstate)
     return SQLITE_ERROR;
 }
 
-QString Trimmed(const char* s)
+// A message of the server or of libpq on one line: libpq's span several,
+// indented with tabs.
+QString Grund(const char* s)
 {
-    return QString::fromUtf8(s ? s : "").trimmed();
+    QString text = QString::fromUtf8(s ? s : "").simplified();
+    for (const QString& prefix : {QStringLiteral("FATAL:"), QStringLiteral("ERROR:")}) {
+        if (text.startsWith(prefix))
+            text = text.mid(prefix.size()).trimmed();
+    }
+    return text;
 }
 
 void NoNotices(void*, const char*) {}
@@ -72,20 +82,50 @@ QString TOwnDbServerConfig::EffectiveSslModus() const
 
 TOwnDbServerConnection::TOwnDbServerConnection(TOwnDbConnection& obOwner, const TOwnDbServerConfig& obConfig,
                                                int iLockTimeoutMs)
-    : TOwnDbEngine(obOwner), m_sName(obConfig.DisplayName())
+    : TOwnDbEngine(obOwner), m_obConfig(obConfig), m_iLockTimeoutMs(iLockTimeoutMs),
+      m_sName(obConfig.DisplayName())
 {
-    const QByteArray host = obConfig.sServer.toUtf8();
-    const QByteArray port = QByteArray::number(obConfig.iPort);
-    const QByteArray name = obConfig.sName.toUtf8();
-    const QByteArray user = obConfig.sBenutzer.toUtf8();
-    const QByteArray password = obConfig.sPasswort.toUtf8();
-    const QByteArray sslmode = obConfig.EffectiveSslModus().toUtf8();
-    const QByteArray sslca = obConfig.sSslCa.toUtf8();
-    std::vector<const char*> keys{
-        "host", "port", "dbname", "user", "sslmode", "connect_timeout", "application_name"};
-    std::vector<const char*> values{host.constData(), port.constData(),    name.constData(),
-                                    user.constData(), sslmode.constData(), "10",
-                                    "morvendo"};
+    if (!obConfig.sFehler.isEmpty())
+        throw EOwnDbError(obConfig.sFehler, SQLITE_CANTOPEN);
+    m_obConn = Connect();
+}
+
+pg_conn* TOwnDbServerConnection::Connect() const
+{
+    const TOwnDbServerConfig& config = m_obConfig;
+    const QByteArray host = config.sServer.toUtf8();
+    const QByteArray port = QByteArray::number(config.iPort);
+    const QByteArray name = config.sName.toUtf8();
+    const QByteArray user = config.sBenutzer.toUtf8();
+    const QByteArray password = config.sPasswort.toUtf8();
+    const QByteArray sslmode = config.EffectiveSslModus().toUtf8();
+    const QByteArray sslca = config.sSslCa.toUtf8();
+    // A network that drops without closing the connection is noticed within
+    // a minute or two, not after the system's quarter of an hour.
+    std::vector<const char*> keys{"host",
+                                  "port",
+                                  "dbname",
+                                  "user",
+                                  "sslmode",
+                                  "connect_timeout",
+                                  "application_name",
+                                  "keepalives",
+                                  "keepalives_idle",
+                                  "keepalives_interval",
+                                  "keepalives_count",
+                                  "tcp_user_timeout"};
+    std::vector<const char*> values{host.constData(),
+                                    port.constData(),
+                                    name.constData(),
+                                    user.constData(),
+                                    sslmode.constData(),
+                                    "10",
+                                    "morvendo",
+                                    "1",
+                                    "30",
+                                    "10",
+                                    "3",
+                                    "60000"};
     if (!password.isEmpty()) {
         keys.push_back("password");
         values.push_back(password.constData());
@@ -96,22 +136,27 @@ TOwnDbServerConnection::TOwnDbServerConnection(TOwnDbConnection& obOwner, const 
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    m_obConn = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (PQstatus(m_obConn) != CONNECTION_OK) {
-        QString reason = Trimmed(PQerrorMessage(m_obConn));
-        const bool login = PQconnectionNeedsPassword(m_obConn) || PQconnectionUsedPassword(m_obConn) ||
+    pg_conn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        QString reason = Grund(PQerrorMessage(conn));
+        const bool fehlt = reason.contains(QStringLiteral("database \"")) &&
+                           reason.contains(QStringLiteral("does not exist"));
+        const bool login = PQconnectionNeedsPassword(conn) || PQconnectionUsedPassword(conn) ||
                            reason.contains(QStringLiteral("authentication")) ||
                            reason.contains(QStringLiteral("role \""));
         const bool certificate = reason.contains(QStringLiteral("certificate")) ||
                                  reason.contains(QStringLiteral("SSL")) ||
                                  reason.contains(QStringLiteral("root cert"));
-        PQfinish(m_obConn);
-        m_obConn = nullptr;
+        PQfinish(conn);
         // The engine never repeats a password, but a message must not be the place to find out.
-        if (!obConfig.sPasswort.isEmpty())
-            reason.replace(obConfig.sPasswort, QStringLiteral("***"));
+        if (!config.sPasswort.isEmpty())
+            reason.replace(config.sPasswort, QStringLiteral("***"));
         QString text;
-        if (certificate && !login)
+        if (fehlt)
+            text = QStringLiteral("Die Datenbank \"%3\" gibt es auf dem Datenbank-Server \"%1\" nicht. Bitte "
+                                  "prüfen Sie Name in [Datenbank] der Konfigurationsdatei oder legen Sie die "
+                                  "Datenbank an: %2");
+        else if (certificate && !login)
             text = QStringLiteral("Das Zertifikat des Datenbank-Servers \"%1\" konnte nicht geprüft werden "
                                   "oder ist nicht vertrauenswürdig (SslModus, SslCa in [Datenbank]): %2");
         else if (login)
@@ -119,24 +164,62 @@ TOwnDbServerConnection::TOwnDbServerConnection(TOwnDbConnection& obOwner, const 
                                   "Benutzer und Passwort in [Datenbank] der Konfigurationsdatei: %2");
         else
             text = QStringLiteral("Der Datenbank-Server \"%1\" ist nicht erreichbar: %2");
-        throw EOwnDbError(text.arg(m_sName, reason), SQLITE_CANTOPEN);
+        text = text.arg(m_sName, reason);
+        if (fehlt)
+            text = text.arg(config.sName);
+        throw EOwnDbError(text, SQLITE_CANTOPEN);
     }
-    PQsetNoticeProcessor(m_obConn, NoNotices, nullptr);
-    // The tables of the main database live in schema "main", as on the files.
-    for (const QString& sql :
-         {QStringLiteral("CREATE SCHEMA IF NOT EXISTS main"), QStringLiteral("SET search_path TO main"),
-          QStringLiteral("SET lock_timeout = %1").arg(iLockTimeoutMs),
-          QStringLiteral("LISTEN %1").arg(AenderungsKanal())}) {
-        const TOwnDbServerStatus status = Exec(sql);
+    PQsetNoticeProcessor(conn, NoNotices, nullptr);
+    // The tables of the main database live in schema "main", as on the
+    // files. Nothing is created here: whether the database is a home, and
+    // may become one, is decided by who opens it.
+    for (const QString& sql : {QStringLiteral("SET search_path TO main"),
+                               QStringLiteral("SET lock_timeout = %1").arg(m_iLockTimeoutMs),
+                               QStringLiteral("LISTEN %1").arg(AenderungsKanal())}) {
+        PGresult* res = PQexec(conn, sql.toUtf8().constData());
+        const TOwnDbServerStatus status = StatusOf(res, conn);
+        PQclear(res);
         if (status.iCode != 0) {
-            PQfinish(m_obConn);
-            m_obConn = nullptr;
+            PQfinish(conn);
             throw EOwnDbError(
                 QStringLiteral("Die Datenbank auf dem Server \"%1\" kann nicht verwendet werden: %2")
                     .arg(m_sName, status.sMessage),
-                status.iCode);
+                status.iCode == kOwnDbVerbindungWeg ? SQLITE_CANTOPEN : status.iCode);
         }
     }
+    return conn;
+}
+
+void TOwnDbServerConnection::Reconnect()
+{
+    // The old connection stays until a new one stands, so that a failed
+    // attempt leaves the engine as it was: without a connection, tried again
+    // by the next statement.
+    pg_conn* conn = Connect();
+    if (m_obConn)
+        PQfinish(m_obConn);
+    m_obConn = conn;
+    m_iChanges = 0;
+    m_fWiederverbunden = true;
+}
+
+bool TOwnDbServerConnection::IsVerbindungWeg() const
+{
+    return !m_obConn || PQstatus(m_obConn) == CONNECTION_BAD;
+}
+
+QString TOwnDbServerConnection::Hint(int iCode) const
+{
+    switch (iCode & 0xFF) {
+    case SQLITE_FULL:
+        return QStringLiteral("Auf dem Datenbank-Server ist kein Platz mehr frei.");
+    case SQLITE_READONLY:
+        return QStringLiteral("Die Rolle \"%1\" hat dafür auf dem Server nicht die nötigen Rechte.")
+            .arg(m_obConfig.sBenutzer);
+    default:
+        break;
+    }
+    return QString();
 }
 
 TOwnDbServerConnection::~TOwnDbServerConnection()
@@ -150,10 +233,18 @@ TOwnDbServerStatus TOwnDbServerConnection::StatusOf(pg_result* obResult, pg_conn
     const ExecStatusType s = obResult ? PQresultStatus(obResult) : PGRES_FATAL_ERROR;
     if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK)
         return {};
-    if (!obResult)
-        return {SQLITE_IOERR, Trimmed(PQerrorMessage(obConn))};
-    return {CodeOf(PQresultErrorField(obResult, PG_DIAG_SQLSTATE)),
-            Trimmed(PQresultErrorField(obResult, PG_DIAG_MESSAGE_PRIMARY))};
+    // The server's own words where it sent them; libpq's where it noticed
+    // the failure itself (a connection that broke off).
+    QString message = obResult ? Grund(PQresultErrorField(obResult, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+    if (message.isEmpty() && obResult)
+        message = Grund(PQresultErrorMessage(obResult));
+    if (message.isEmpty())
+        message = Grund(PQerrorMessage(obConn));
+    if (message.isEmpty())
+        message = QStringLiteral("keine Antwort vom Server");
+    if (PQstatus(obConn) == CONNECTION_BAD)
+        return {kOwnDbVerbindungWeg, message};
+    return {CodeOf(obResult ? PQresultErrorField(obResult, PG_DIAG_SQLSTATE) : nullptr), message};
 }
 
 TOwnDbServerStatus TOwnDbServerConnection::Exec(const QString& sEngineSql)
@@ -178,13 +269,18 @@ qint64 TOwnDbServerConnection::LastInsertId()
 
 bool TOwnDbServerConnection::TakeForeignChanges()
 {
-    PQconsumeInput(m_obConn);
-    bool foreign = false;
+    bool foreign = std::exchange(m_fWiederverbunden, false);
+    if (IsVerbindungWeg())
+        return foreign;
+    // A server that ended the connection sends its reason and then closes
+    // it: the second read sees the end, and the connection is marked gone.
     const int self = PQbackendPID(m_obConn);
-    while (PGnotify* notify = PQnotifies(m_obConn)) {
-        if (notify->be_pid != self)
-            foreign = true;
-        PQfreemem(notify);
+    for (int lesen = 0; lesen < 2 && PQconsumeInput(m_obConn) != 0; ++lesen) {
+        while (PGnotify* notify = PQnotifies(m_obConn)) {
+            if (notify->be_pid != self)
+                foreign = true;
+            PQfreemem(notify);
+        }
     }
     return foreign;
 }
@@ -197,18 +293,25 @@ std::unique_ptr<TOwnDbEngineStatement> TOwnDbServerConnection::Prepare(const QSt
     return std::make_unique<TOwnDbServerStatement>(*this, sSql);
 }
 
+bool TOwnDbServerConnection::StepOwn(TOwnDbServerStatement& obStmt, TOwnDbServerStatus& obStatus)
+{
+    bool row = obStmt.Step(obStatus);
+    if (obStatus.iCode == kOwnDbVerbindungWeg && Owner().TransactionDepth() == 0) {
+        Reconnect();
+        row = obStmt.Step(obStatus);
+    }
+    if (obStatus.iCode != 0)
+        Owner().RaiseError(obStatus.iCode, QString(), obStatus.sMessage);
+    return row;
+}
+
 bool TOwnDbServerConnection::QueryExists(const QString& sSql, const QStringList& arArgs)
 {
     TOwnDbServerStatement stmt(*this, sSql);
     for (int i = 0; i < arArgs.size(); ++i)
         stmt.Bind(i + 1, arArgs[i]);
     TOwnDbServerStatus status;
-    const bool found = stmt.Step(status);
-    if (status.iCode != 0)
-        throw EOwnDbError(
-            QStringLiteral("Datenbankfehler auf dem Server \"%1\": %2").arg(m_sName, status.sMessage),
-            status.iCode);
-    return found;
+    return StepOwn(stmt, status);
 }
 
 bool TOwnDbServerConnection::TableExists(const QString& sTable, const QString& sSchema)
@@ -236,12 +339,10 @@ QList<TOwnDbColumnInfo> TOwnDbServerConnection::GetColumns(const QString& sTable
     stmt.Bind(2, sTable);
     QList<TOwnDbColumnInfo> columns;
     TOwnDbServerStatus status;
-    while (stmt.Step(status))
+    for (bool row = StepOwn(stmt, status); row; row = stmt.Step(status))
         columns.append({stmt.Text(0), stmt.Text(1)});
     if (status.iCode != 0)
-        throw EOwnDbError(
-            QStringLiteral("Datenbankfehler auf dem Server \"%1\": %2").arg(m_sName, status.sMessage),
-            status.iCode);
+        Owner().RaiseError(status.iCode, QString(), status.sMessage);
     return columns;
 }
 
@@ -313,10 +414,50 @@ TOwnDbEngineStatus TOwnDbServerConnection::Begin()
 TOwnDbEngineStatus TOwnDbServerConnection::Commit()
 {
     // The other workstations hear of the write when it commits, not before.
-    const TOwnDbServerStatus status = Exec(QStringLiteral("NOTIFY %1").arg(AenderungsKanal()));
+    // The transaction's number comes along in the same round trip: should
+    // the answer to COMMIT be lost with the connection, the server can be
+    // asked afterwards what became of it.
+    PGresult* res = PQexec(m_obConn, QStringLiteral("NOTIFY %1; SELECT txid_current_if_assigned()")
+                                         .arg(AenderungsKanal())
+                                         .toUtf8()
+                                         .constData());
+    TOwnDbServerStatus status = StatusOf(res, m_obConn);
+    qint64 xid = 0;
+    if (status.iCode == 0 && PQntuples(res) == 1 && !PQgetisnull(res, 0, 0))
+        xid = QByteArray(PQgetvalue(res, 0, 0)).toLongLong();
+    PQclear(res);
     if (status.iCode != 0)
         return status;
-    return Exec(QStringLiteral("COMMIT"));
+    status = Exec(QStringLiteral("COMMIT"));
+    if (status.iCode != kOwnDbVerbindungWeg || xid == 0)
+        return status;
+    return NachVerlorenemCommit(xid, status);
+}
+
+TOwnDbEngineStatus TOwnDbServerConnection::NachVerlorenemCommit(qint64 iXid,
+                                                                const TOwnDbEngineStatus& obVerloren)
+{
+    try {
+        Reconnect();
+    } catch (const std::exception&) {
+        return {kOwnDbCommitUngewiss, obVerloren.sMessage};
+    }
+    // A backend whose client went away ends its transaction at once; while
+    // it is still at it the answer is "in progress".
+    for (int versuch = 0; versuch < 50; ++versuch) {
+        TOwnDbServerStatement stmt(*this, QStringLiteral("SELECT txid_status(?1)"));
+        stmt.Bind(1, iXid);
+        TOwnDbServerStatus status;
+        if (!stmt.Step(status) || stmt.IsNull(0))
+            break;
+        const QString zustand = stmt.Text(0);
+        if (zustand == QLatin1String("committed"))
+            return {};
+        if (zustand == QLatin1String("aborted"))
+            return obVerloren;
+        QThread::msleep(100);
+    }
+    return {kOwnDbCommitUngewiss, obVerloren.sMessage};
 }
 
 void TOwnDbServerConnection::Rollback()
@@ -375,8 +516,9 @@ int TOwnDbServerStatement::Bind(int iIndex, const QVariant& value)
         p.fBinary = true;
         break;
     default:
-        // Left for the server to type from where it is used.
-        p.arValue = value.toString().toUtf8();
+        // Left for the server to type from where it is used. The server
+        // takes a text up to its first NUL: that one goes, the rest stays.
+        p.arValue = value.toString().remove(QChar(u'\0')).toUtf8();
         break;
     }
     return 0;

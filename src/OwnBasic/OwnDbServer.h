@@ -13,6 +13,7 @@
 
 struct pg_conn;
 struct pg_result;
+class TOwnDbServerStatement;
 
 // Where the server database is: section [Datenbank] of the configuration.
 // The password is a secret: it is only ever handed to the engine.
@@ -25,6 +26,9 @@ struct TOwnDbServerConfig
     QString sPasswort;
     QString sSslModus; // empty: verify-full for a host that is not this machine
     QString sSslCa;
+    // Why the configuration cannot be used (a port that is no port number),
+    // in German; empty when it can. Connecting refuses it with that text.
+    QString sFehler;
 
     // How messages name the server: host, port and database, nothing secret.
     QString DisplayName() const;
@@ -37,8 +41,9 @@ using TOwnDbServerStatus = TOwnDbEngineStatus;
 // The PostgreSQL engine: one libpq connection. The statements it prepares
 // go through TOwnDbDialect; Exec runs the server's own SQL as it is.
 //
-// The main database is schema "main" (created on connect and first in the
-// search path), so "main"."Table" names work as on the files. An attachment
+// The main database is schema "main" (the search path; connecting creates
+// nothing, so a role that may only read and write the home's tables opens
+// it), and "main"."Table" names work as on the files. An attachment
 // database is a schema of the same database, so content and metadata commit
 // in one transaction; it is made by CreateAttachment only, and AttachState tells a
 // missing one from an empty one as the files do.
@@ -46,8 +51,8 @@ class TOwnDbServerConnection : public TOwnDbEngine
 {
 public:
     // Raises EOwnDbError with a German message naming the server when it
-    // cannot be reached, refuses the login or shows a certificate that does
-    // not verify. Nothing is written before the connection stands.
+    // cannot be reached, refuses the login, has no such database or shows a
+    // certificate that does not verify. Nothing is written.
     TOwnDbServerConnection(TOwnDbConnection& obOwner, const TOwnDbServerConfig& obConfig, int iLockTimeoutMs);
     ~TOwnDbServerConnection() override;
 
@@ -58,8 +63,15 @@ public:
     // Every write transaction announces itself on this channel when it
     // commits; each connection listens to it.
     static QString AenderungsKanal() { return QStringLiteral("morvendo_aenderung"); }
-    // Whether another connection committed a write since the last call.
+    // Whether another connection committed a write since the last call, or
+    // the connection was made anew since (announcements may have been
+    // missed meanwhile).
     bool TakeForeignChanges();
+    // Whether the connection to the server is gone, as far as seen so far.
+    bool IsVerbindungWeg() const;
+    // What the user can do about a failure of that result code on the
+    // server; empty when there is nothing to suggest.
+    QString Hint(int iCode) const;
     void SetChanges(int i) { m_iChanges = i; }
     // Turns a failed result into a status (the SQLSTATE mapped to a code).
     static TOwnDbServerStatus StatusOf(pg_result* obResult, pg_conn* obConn);
@@ -85,19 +97,33 @@ public:
     void Attach(const QString& sPath, const QString& sSchema, const QString& sKey) override;
     TOwnDbEngineStatus Detach(const QString& sSchema) override;
     // The server locks rows, not the database: a plain BEGIN. The commit
-    // notifies the other workstations (see AenderungsKanal) first.
+    // notifies the other workstations (see AenderungsKanal) first. Should
+    // the connection break off during COMMIT, the server is asked, once
+    // connected again, whether the transaction committed: the answer is
+    // then success, kOwnDbVerbindungWeg (it did not) or kOwnDbCommitUngewiss
+    // (the server cannot be asked).
     TOwnDbEngineStatus Begin() override;
     TOwnDbEngineStatus Commit() override;
     void Rollback() override;
     QString LastMessage(int iCode) const override;
+    // Connects as before, sets the session up again and listens again.
+    void Reconnect() override;
 
 private:
-    // Runs a query of the engine's own making with bound texts; raises on failure.
+    // A new connection with the session set up; raises on failure.
+    pg_conn* Connect() const;
+    // Runs a query of the engine's own making with bound texts; raises on
+    // failure. Outside a transaction a lost connection is made anew first.
     bool QueryExists(const QString& sSql, const QStringList& arArgs);
+    bool StepOwn(TOwnDbServerStatement& obStmt, TOwnDbServerStatus& obStatus);
+    TOwnDbEngineStatus NachVerlorenemCommit(qint64 iXid, const TOwnDbEngineStatus& obVerloren);
 
+    TOwnDbServerConfig m_obConfig;
+    int m_iLockTimeoutMs = 0;
     pg_conn* m_obConn = nullptr;
     QString m_sName;
     int m_iChanges = 0;
+    bool m_fWiederverbunden = false;
     QList<QString> m_arSchemas; // the attached ones
 };
 

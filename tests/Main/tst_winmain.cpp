@@ -622,21 +622,45 @@ private Q_SLOTS:
             return;
         }
         const TOwnDbServerConfig ziel = TTestEnv::NewServerDatabase();
+        // First a database name that the server does not have: the message
+        // says so, and the dialog comes back with what was typed.
+        QStringList wiederGezeigt;
+        std::function<void(QWidget*)> zweites = [&](QWidget* obModal) {
+            auto* dlg = qobject_cast<TDlgServerDatenbank*>(obModal);
+            if (!dlg) {
+                OnNextModal(zweites);
+                return;
+            }
+            wiederGezeigt = {dlg->m_EdtServer->text(), QString::number(dlg->m_SpnPort->value()),
+                             dlg->m_EdtName->text(), dlg->m_EdtBenutzer->text()};
+            dlg->m_EdtName->setText(ziel.sName);
+            dlg->BtnOk()->click();
+        };
         OnNextModal([&](QWidget* obModal) {
             auto* dlg = qobject_cast<TDlgServerDatenbank*>(obModal);
             QVERIFY(dlg);
             dlg->m_EdtServer->setText(ziel.sServer);
             dlg->m_SpnPort->setValue(ziel.iPort);
-            dlg->m_EdtName->setText(ziel.sName);
+            dlg->m_EdtName->setText(QStringLiteral("vertippt"));
             dlg->m_EdtBenutzer->setText(ziel.sBenutzer);
+            OnNextModal(zweites);
             dlg->BtnOk()->click();
         });
-        prompt.Answer(TOwnPromptResult::Yes); // this workstation on the server from the next start
+        prompt.AnswerWith([](const TTestPrompt::TEntry& e) {
+            // this workstation on the server from the next start
+            return e.eButtons == TOwnPromptButtons::YesNo ? TOwnPromptResult::Yes : TOwnPromptResult::Ok;
+        });
         win->Action(QStringLiteral("ActAufServer"))->trigger();
+        QCOMPARE(wiederGezeigt, (QStringList{ziel.sServer, QString::number(ziel.iPort),
+                                             QStringLiteral("vertippt"), ziel.sBenutzer}));
         const QStringList texte = prompt.Texts();
         QVERIFY2(
-            texte.size() == 2 && texte[0].contains(QStringLiteral("übertragen und geprüft")) &&
-                texte[1].startsWith(QStringLiteral("Dieser Arbeitsplatz verwendet ab dem nächsten Start")),
+            texte.size() == 3 &&
+                texte[0].contains(
+                    QStringLiteral("Die Datenbank \"vertippt\" gibt es auf dem Datenbank-Server")) &&
+                !texte[0].contains(QLatin1Char('\t')) &&
+                texte[1].contains(QStringLiteral("übertragen und geprüft")) &&
+                texte[2].startsWith(QStringLiteral("Dieser Arbeitsplatz verwendet ab dem nächsten Start")),
             qPrintable(texte.join(QLatin1Char('\n'))));
         QVERIFY(!prompt.AskedFromWorker());
 

@@ -103,6 +103,8 @@ public:
             config.sName = name;
             config.sBenutzer = g_obServer->User();
             db.OpenServer(config);
+            // Where the program's tables live; connecting creates nothing.
+            db.Exec(QStringLiteral("CREATE SCHEMA main;"));
         } else {
             db.Open(m_obDir.filePath(QStringLiteral("morvendo.abs")), QStringLiteral("geheim"), true);
         }

@@ -303,6 +303,7 @@ void Verfaelschend(const TOwnDbServerConfig& obConfig, const QString& sTabelle, 
 {
     TOwnDbConnection db;
     db.OpenServer(obConfig);
+    db.Exec(QStringLiteral("CREATE SCHEMA main;"));
     db.Exec(QStringLiteral("CREATE FUNCTION verfaelschen() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %1; "
                            "RETURN NEW; END $$;")
                 .arg(sZuweisung));
@@ -579,6 +580,7 @@ private Q_SLOTS:
             {
                 TOwnDbConnection db;
                 db.OpenServer(server);
+                db.Exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS main;"));
                 db.Exec(vorhanden);
             }
             const QStringList vorher = ServerBestand(server);
@@ -650,7 +652,8 @@ private Q_SLOTS:
         QVERIFY(gestoppt);
         QCOMPARE(meldung, TKwDbUebertragung::AbbruchText());
         if (richtung == QLatin1String("server")) {
-            QCOMPARE(ServerBestand(server), QStringList{QStringLiteral("main")});
+            // Connecting creates nothing, and the copy that failed left nothing.
+            QCOMPARE(ServerBestand(server), QStringList());
             TKwDbUebertragung().DateienAufServer(heim, Passwort(), server);
         } else {
             // The folder was made by the copy: it goes with its files.
@@ -789,6 +792,7 @@ private Q_SLOTS:
             fehler = e.Message();
         }
         QVERIFY2(fehler.contains(meldung), qPrintable(fehler));
+        // As it was: the schema the trigger was made in, empty.
         QCOMPARE(ServerBestand(server), QStringList{QStringLiteral("main")});
     }
 
@@ -839,7 +843,8 @@ private Q_SLOTS:
         if (meldung.contains(QStringLiteral("%1")))
             meldung = meldung.arg(QDir(ordner).path());
         QVERIFY2(text.contains(meldung), qPrintable(text));
-        QCOMPARE(ServerBestand(server), QStringList{QStringLiteral("main")});
+        // Connecting creates nothing, and the copy that failed left nothing.
+        QCOMPARE(ServerBestand(server), QStringList());
     }
 
     // The administrator's way: [Datenbank] written, the program run once with

@@ -68,17 +68,23 @@ public:
                          QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
                          QStringLiteral("--pwfile=") + dir + QStringLiteral("/pw"), QStringLiteral("-N")}))
             return false;
-        const QString options = QStringLiteral("-k %1 -p %2 -h 127.0.0.1 %4-c ssl=on -c ssl_cert_file=%3 "
-                                               "-c ssl_key_file=%1/server.key")
-                                    .arg(dir)
-                                    .arg(m_iPort)
-                                    .arg(CaFile(), m_fDurable ? QString() : QStringLiteral("-c fsync=off "));
-        if (!AsPostgres(QStringLiteral("pg_ctl"),
-                        {QStringLiteral("-D"), DataDir(), QStringLiteral("-l"), LogFile(),
-                         QStringLiteral("-w"), QStringLiteral("-o"), options, QStringLiteral("start")}))
+        if (!StartServer())
             return false;
-        m_fRunning = true;
         return CreateDatabase(QStringLiteral("morvendo"));
+    }
+
+    // Stops the server as an administrator does (every connection is ended)
+    // and, with fWieder, starts it again on the same port.
+    bool Restart(bool fWieder = true)
+    {
+        if (m_fRunning) {
+            m_fRunning = false;
+            if (!AsPostgres(QStringLiteral("pg_ctl"),
+                            {QStringLiteral("-D"), DataDir(), QStringLiteral("-m"), QStringLiteral("fast"),
+                             QStringLiteral("-w"), QStringLiteral("stop")}))
+                return false;
+        }
+        return !fWieder || StartServer();
     }
 
     // A fresh, empty database of that name, owned by User().
@@ -110,6 +116,21 @@ public:
 
 private:
     QString DataDir() const { return m_obDir.path() + QStringLiteral("/data"); }
+
+    bool StartServer()
+    {
+        const QString options = QStringLiteral("-k %1 -p %2 -h 127.0.0.1 %4-c ssl=on -c ssl_cert_file=%3 "
+                                               "-c ssl_key_file=%1/server.key")
+                                    .arg(m_obDir.path())
+                                    .arg(m_iPort)
+                                    .arg(CaFile(), m_fDurable ? QString() : QStringLiteral("-c fsync=off "));
+        if (!AsPostgres(QStringLiteral("pg_ctl"),
+                        {QStringLiteral("-D"), DataDir(), QStringLiteral("-l"), LogFile(),
+                         QStringLiteral("-w"), QStringLiteral("-o"), options, QStringLiteral("start")}))
+            return false;
+        m_fRunning = true;
+        return true;
+    }
 
     bool Fail(const QString& sWhy)
     {

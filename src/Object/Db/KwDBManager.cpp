@@ -5,6 +5,7 @@
 #include "KwHelper.h"
 #include "KwInstallation.h"
 #include "OwnDbKeyCache.h"
+#include "KwServerHeim.h"
 #include "OwnLogger.h"
 
 #include <QCryptographicHash>
@@ -208,14 +209,35 @@ qint64 TKwDBManager::GetAnhangDbGroesse(const QString& sDbName)
     if (!m_obDb.IsServer())
         return TKwAnhangManager::GetFileSize(TKwHelper::GetDBPfad() + sDbName);
     QMutexLocker lock(&m_obLock);
+    // A role that may not create schemas (the daily role of a home whose
+    // owner is another) keeps filling the attachment schema it has: the
+    // server has no files that must stay small.
+    {
+        TOwnDbStatement recht(m_obDb,
+                              QStringLiteral("SELECT has_database_privilege(current_database(), 'CREATE')"));
+        if (!recht.Step() || recht.Int(0) == 0)
+            return -1;
+    }
+    const QString schema = AnhangSchema(AnhangNummerFromName(sDbName));
     TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT pg_total_relation_size(to_regclass(?1))"));
-    stmt.Bind(1, AnhangSchema(AnhangNummerFromName(sDbName)) + QStringLiteral(".anhang"));
-    return stmt.Step() && !stmt.IsNull(0) ? stmt.Int(0) : -1;
+    stmt.Bind(1, schema + QStringLiteral(".anhang"));
+    if (!stmt.Step() || stmt.IsNull(0))
+        return -1;
+    const qint64 groesse = stmt.Int(0);
+    // One that holds nothing yet (the first, made with the home) counts as
+    // not there: an empty table has a size of its own.
+    TOwnDbStatement leer(m_obDb, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"%1\".anhang);").arg(schema));
+    return leer.Step() && leer.Int(0) != 0 ? groesse : -1;
 }
 
 QString TKwDBManager::AnhangPfad(int iNummer) const
 {
     return TKwHelper::GetDBPfad() + TKwHelper::GetDatabaseAnhangNameSpez(iNummer, true);
+}
+
+QString TKwDBManager::AnhangName(int iNummer) const
+{
+    return m_obDb.AttachmentName(AnhangPfad(iNummer), AnhangSchema(iNummer));
 }
 
 QList<TOwnDBTableBasic*> TKwDBManager::MainTables() const
@@ -237,7 +259,24 @@ void TKwDBManager::Initialize()
     if (TKwInstallation::GetInstance().IsServerDatenbank()) {
         // A server that cannot be used raises before anything is created.
         m_obDb.OpenServer(TKwInstallation::GetInstance().GetServerDatenbank());
-        InitializeTables();
+        try {
+            // One workstation at a time creates or upgrades the home; the
+            // others wait and then find it done. A database that is not a
+            // home is refused before anything is changed, and so is an
+            // upgrade that the connected role may not make.
+            TKwServerHeim heim(m_obDb);
+            const QList<TKwServerHeim::TTabelle> tabellen = TKwServerHeim::ProgrammTabellen();
+            const bool neu = heim.Pruefen(tabellen);
+            heim.PruefeAnpassungErlaubt(tabellen);
+            InitializeTables();
+            // The first attachment schema comes with the home, made by its
+            // owner: the daily role need not create schemas.
+            if (neu)
+                TAnhangAnbindung(*this).Attach(1, true);
+        } catch (...) {
+            m_obDb.Close();
+            throw;
+        }
         return;
     }
     const QString pfad = TKwHelper::GetDBPfad();
@@ -393,8 +432,11 @@ void TKwDBManager::Finalize()
     QMutexLocker lock(&m_obLock);
     if (!m_obDb.IsOpen())
         return;
-    for (TOwnDBTableBasic* table : MainTables())
-        table->Finalize();
+    // A start that failed half-way made only some of the adapters.
+    for (TOwnDBTableBasic* table : MainTables()) {
+        if (table)
+            table->Finalize();
+    }
     m_obDb.Close();
     m_obNeu.reset();
     m_iDataVersion = -1;
@@ -534,14 +576,34 @@ bool TKwDBManager::IsVonAnderenGeaendert()
     QMutexLocker lock(&m_obLock);
     if (!m_obDb.IsOpen())
         return false;
-    if (m_obDb.IsServer()) {
+    if (TOwnDbServerConnection* server = m_obDb.Server()) {
         // The server announces every committed write; a file has no such
-        // announcement and is polled for its data version below.
-        try {
-            return m_obDb.Server()->TakeForeignChanges();
-        } catch (const std::exception&) {
-            return false;
+        // announcement and is polled for its data version below. A
+        // connection that broke off is made anew here too, so that other
+        // workstations' writes appear again without waiting for a save;
+        // a server that is still away is tried again after a while, not at
+        // every look.
+        bool geaendert = server->TakeForeignChanges();
+        if (server->IsVerbindungWeg() && m_obDb.TransactionDepth() == 0) {
+            if (!m_obNaechsterVersuch.hasExpired())
+                return geaendert;
+            try {
+                m_obDb.Reconnect();
+                m_obNaechsterVersuch = QDeadlineTimer();
+                TOwnLogger::GetLogger(QStringLiteral("Datenbank"))
+                    .Log(QStringLiteral("Verbindung zum Server \"%1\" wiederhergestellt.")
+                             .arg(m_obDb.GetPath()),
+                         TOwnLogLevel::info);
+            } catch (const std::exception& e) {
+                m_obNaechsterVersuch = QDeadlineTimer(30000);
+                TOwnLogger::GetLogger(QStringLiteral("Datenbank"))
+                    .Log(QString::fromUtf8(e.what()), TOwnLogLevel::error);
+                return geaendert;
+            }
         }
+        // After a new connection the lists are loaded once: announcements
+        // may have been missed meanwhile.
+        return server->TakeForeignChanges() || geaendert;
     }
     qint64 version = m_iDataVersion;
     try {
@@ -566,6 +628,18 @@ bool TKwDBManager::IsVonAnderenGeaendert()
     return geaendert;
 }
 
+bool TKwDBManager::SindLeerFuerErsteinrichtung(const QStringList& arTabellen)
+{
+    QMutexLocker lock(&m_obLock);
+    TKwServerHeim::SperreInTransaktion(m_obDb);
+    for (const QString& tabelle : arTabellen) {
+        TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"%1\");").arg(tabelle));
+        if (stmt.Step() && stmt.Int(0) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool TKwDBManager::IsAnhangNummerReferenziert(int iNummer)
 {
     TOwnDbStatement stmt(m_obDb,
@@ -588,7 +662,7 @@ void TKwDBManager::LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iD
     TAnhangAnbindung anbindung(*this);
     anbindung.Attach(iDbNummer, false);
     const QString schema = AnhangSchema(iDbNummer);
-    TFileContext context(m_obDb, AnhangPfad(iDbNummer));
+    TFileContext context(m_obDb, AnhangName(iDbNummer));
     TKwDBTableAnhang table(m_obDb, schema);
     TKwDBQueryAnhang(m_obDb, table, schema).Load(boAnhang, iDbId);
 }
@@ -596,15 +670,17 @@ void TKwDBManager::LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iD
 void TKwDBManager::SaveGruppe(TKwBoGruppe* ob)
 {
     QMutexLocker lock(&m_obLock);
-    TOwnDbTransaction tx(m_obDb, WriteKindOf(ob));
-    m_DbTableGruppe->Save(ob);
-    for (TKwBoGruppePerson* gp : ob->GetGruppePersonListe()) {
-        const qint32 old = gp->GetGruppeID();
-        gp->SetGruppeID(ob->GetID());
-        m_obDb.AddUndo([gp, old] { gp->SetGruppeID(old); });
-        m_DbTableGruppePerson->Save(gp);
-    }
-    tx.Commit();
+    m_obDb.WriteWithLockRetry(WriteKindOf(ob), [&] {
+        TOwnDbTransaction tx(m_obDb, WriteKindOf(ob));
+        m_DbTableGruppe->Save(ob);
+        for (TKwBoGruppePerson* gp : ob->GetGruppePersonListe()) {
+            const qint32 old = gp->GetGruppeID();
+            gp->SetGruppeID(ob->GetID());
+            m_obDb.AddUndo([gp, old] { gp->SetGruppeID(old); });
+            m_DbTableGruppePerson->Save(gp);
+        }
+        tx.Commit();
+    });
 }
 
 void TKwDBManager::SaveJournal(TKwBoJournal* ob)
@@ -717,7 +793,7 @@ void TKwDBManager::WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint3
     }
     if (obArbeit.iAlt != 0 && arAngebunden.contains(obArbeit.iAlt)) {
         const QString schema = AnhangSchema(obArbeit.iAlt);
-        TFileContext context(m_obDb, AnhangPfad(obArbeit.iAlt));
+        TFileContext context(m_obDb, AnhangName(obArbeit.iAlt));
         TKwDBTableAnhang table(m_obDb, schema);
         TKwDBQueryAnhang(m_obDb, table, schema).Delete(obArbeit.iAltId);
     }
@@ -728,7 +804,7 @@ void TKwDBManager::WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint3
             QString::fromLatin1(QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex());
         qint32 contentId = 0;
         {
-            TFileContext context(m_obDb, AnhangPfad(obArbeit.iZiel));
+            TFileContext context(m_obDb, AnhangName(obArbeit.iZiel));
             contentId = TKwDBTableAnhang(m_obDb, AnhangSchema(obArbeit.iZiel)).InsertContent(daten);
         }
         const qint32 oldId = meta->GetFK_DbId();
@@ -791,9 +867,10 @@ void TKwDBManager::SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* 
         }
     }
 
-    {
-        TOwnDbTransaction tx(m_obDb,
-                             WriteKindOf(obOwner ? obOwner : (plan.isEmpty() ? nullptr : plan[0].obMeta)));
+    const TOwnDbWriteKind art = WriteKindOf(obOwner ? obOwner : (plan.isEmpty() ? nullptr : plan[0].obMeta));
+    m_obDb.WriteWithLockRetry(art, [&] {
+        spaeter.clear();
+        TOwnDbTransaction tx(m_obDb, art);
         if (fnOwner)
             fnOwner();
         const qint32 objektId = obOwner ? obOwner->GetID() : 0;
@@ -803,7 +880,7 @@ void TKwDBManager::SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* 
                 spaeter.append({arbeit.iAlt, arbeit.iAltId});
         }
         tx.Commit();
-    }
+    });
     anbindung.DetachAll();
 
     for (const TAnhangArbeit& arbeit : std::as_const(plan)) {
@@ -848,7 +925,7 @@ void TKwDBManager::DeleteInhalte(const QList<QPair<int, qint32>>& arInhalte)
                 if (!vorhanden.contains(inhalt.first))
                     continue;
                 const QString schema = AnhangSchema(inhalt.first);
-                TFileContext context(m_obDb, AnhangPfad(inhalt.first));
+                TFileContext context(m_obDb, AnhangName(inhalt.first));
                 TKwDBTableAnhang table(m_obDb, schema);
                 TKwDBQueryAnhang(m_obDb, table, schema).Delete(inhalt.second);
             }

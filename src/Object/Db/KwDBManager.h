@@ -6,11 +6,13 @@
 #include "OwnDb.h"
 #include "OwnNeueDatei.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class TKwDataAccessor;
 
@@ -136,6 +138,11 @@ public:
     // news; nothing is asked.
     bool IsVonAnderenGeaendert();
 
+    // Inside the write of a new home's default data: waits until no other
+    // workstation writes its own (on the server; the files' write lock does
+    // that there), then tells whether the tables named are still empty.
+    bool SindLeerFuerErsteinrichtung(const QStringList& arTabellen);
+
 private:
     // Creates or upgrades the main tables on the open connection.
     void InitializeTables();
@@ -148,10 +155,16 @@ private:
         QMutexLocker lock(&m_obLock);
         obAdapter.Load(obZiel);
     }
+    // A row another workstation holds longer than the busy time ends the
+    // write; the user may let the whole save run again.
     template <class TAdapter, class TOb> void SaveGesperrt(TAdapter& obAdapter, TOb&& ob)
     {
         QMutexLocker lock(&m_obLock);
-        obAdapter.Save(ob);
+        TOwnDbWriteKind art = TOwnDbWriteKind::Edit;
+        if constexpr (std::is_pointer_v<std::remove_reference_t<TOb>>)
+            art = ob && ob->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ? TOwnDbWriteKind::Post
+                                                                       : TOwnDbWriteKind::Edit;
+        m_obDb.WriteWithLockRetry(art, [&] { obAdapter.Save(ob); });
     }
 
     struct TAnhangArbeit;
@@ -166,6 +179,8 @@ private:
     void DeleteInhalte(const QList<QPair<int, qint32>>& arInhalte);
     bool IsAnhangNummerReferenziert(int iNummer);
     QString AnhangPfad(int iNummer) const;
+    // How messages name an attachment database: its file, or its schema on the server.
+    QString AnhangName(int iNummer) const;
     QByteArray ReadFileContent(const QString& sPfad);
 
     // Raises when the files carry the note of a move.
@@ -178,6 +193,8 @@ private:
     TKwUebertragungsVermerk m_obVermerk;
     bool m_fVermerkEntfernen = false;
     qint64 m_iDataVersion = -1;
+    // When a server that was away is tried again (expired: at once).
+    QDeadlineTimer m_obNaechsterVersuch;
     std::unique_ptr<TKwDBTablePerson> m_DbTablePerson;
     std::unique_ptr<TKwDBTableJournal> m_DbTableJournal;
     std::unique_ptr<TKwDBTableJournalKind> m_DbTableJournalKind;

@@ -423,7 +423,7 @@ void TKwDBTableEinstellungen::Save(TKwBoEinstellungen& obEinstellungen)
         nummerGeschrieben = nummerGeschrieben || kv.first == nummerKey;
         ziel.Reset();
         ziel.Bind(1, kv.first);
-        ziel.Bind(2, kv.second);
+        ziel.Bind(2, OhneSteuerzeichen(kv.second));
         ziel.Execute();
     }
     const auto before = obEinstellungen.GetStoredValues();

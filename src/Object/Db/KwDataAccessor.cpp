@@ -75,17 +75,24 @@ void TKwDataAccessor::StartProfilBildThread()
 
 void TKwDataAccessor::LoadAll()
 {
-    WaitForProfilBildThread();
-    TKwDBManager::GetInstance().LoadAll(*this);
-    StartProfilBildThread();
-    CreateDefaults();
-    // A new home goes in place only now that its default data are stored.
-    // Another workstation's first start may have put its own there first:
-    // that one is the home, and everything is loaded from it.
-    if (!TKwDBManager::GetInstance().ErstStartAbschliessen()) {
-        ClearAll();
-        m_boEinstellungen = TKwBoEinstellungen();
-        LoadAll();
+    for (int versuch = 0;; ++versuch) {
+        WaitForProfilBildThread();
+        // Several workstations starting on a new home: the one whose default
+        // data were stored first is taken, and everything is loaded from it
+        // once more.
+        if (versuch > 0) {
+            ClearAll();
+            m_boEinstellungen = TKwBoEinstellungen();
+        }
+        TKwDBManager::GetInstance().LoadAll(*this);
+        StartProfilBildThread();
+        const bool eigene = CreateDefaults();
+        // A new home of the files goes in place only now that its default
+        // data are stored; another workstation's first start may have put
+        // its own there first.
+        const bool eingesetzt = TKwDBManager::GetInstance().ErstStartAbschliessen();
+        if ((eigene && eingesetzt) || versuch >= 2)
+            return;
     }
 }
 

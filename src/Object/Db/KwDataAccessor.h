@@ -121,7 +121,9 @@ private:
     TKwBoEinstellungen m_boEinstellungen;
     std::unique_ptr<TKwThreadProfilBildLoad> m_obThreadProfilBildLoad;
 
-    void CreateDefaults();
+    // Writes the default data a new database lacks. False when another
+    // workstation wrote them meanwhile: the lists are out of date then.
+    bool CreateDefaults();
     void StartProfilBildThread();
     // Saves through fnSave; a new object joins obListe once it is stored.
     template <class L, class T> void SaveInListe(L& obListe, T* ob, const std::function<void()>& fnSave);

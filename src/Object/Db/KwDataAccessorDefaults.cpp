@@ -63,7 +63,7 @@ struct TDefaultEinstufung
 
 } // namespace
 
-void TKwDataAccessor::CreateDefaults()
+bool TKwDataAccessor::CreateDefaults()
 {
     // One write: a first start that is interrupted leaves either all of it
     // or nothing, and the next start writes what is missing. The lock keeps
@@ -71,7 +71,7 @@ void TKwDataAccessor::CreateDefaults()
     // Nothing to write: no write lock is taken either.
     if (!m_boPersonListe.IsEmpty() && !m_boNotizTitelListe.IsEmpty() && !m_boEinstufungListe.IsEmpty() &&
         !m_boWohngruppeListe.IsEmpty() && !(m_boGruppeListe.IsEmpty() && m_boPersonListe.Count() > 1))
-        return;
+        return true;
     TKwDBManager& manager = TKwDBManager::GetInstance();
     QMutexLocker lock(&manager.GetLock());
     // Should the write roll back, the lists give the objects back: they are
@@ -82,6 +82,21 @@ void TKwDataAccessor::CreateDefaults()
         return ob;
     };
     TOwnDbTransaction tx(manager.GetConnection(), TOwnDbWriteKind::Post);
+    // What was empty when loaded must still be empty now that no other
+    // workstation writes its default data: else that one's are taken.
+    QStringList leer;
+    if (m_boPersonListe.IsEmpty())
+        leer.append(QStringLiteral("Person"));
+    if (m_boNotizTitelListe.IsEmpty())
+        leer.append(QStringLiteral("NotizTitel"));
+    if (m_boEinstufungListe.IsEmpty())
+        leer.append(QStringLiteral("Einstufung"));
+    if (m_boWohngruppeListe.IsEmpty())
+        leer.append(QStringLiteral("Wohngruppe"));
+    if (m_boGruppeListe.IsEmpty())
+        leer.append(QStringLiteral("Gruppe"));
+    if (!manager.SindLeerFuerErsteinrichtung(leer))
+        return false;
     if (m_boPersonListe.IsEmpty()) {
         auto* admin = Neu(new TKwBoPerson());
         admin->SetName(QStringLiteral("Admin"));
@@ -194,4 +209,5 @@ void TKwDataAccessor::CreateDefaults()
     // Stored: the lists own them.
     for (auto& ob : neu)
         (void)ob.release();
+    return true;
 }

@@ -128,6 +128,28 @@ namespace {
 // One pass over a table in id order, page by page, so that neither engine
 // holds more than a page (an attachment table: one row) at a time. Each row
 // goes to fnZeile.
+// Control characters in a text (a NUL among them, which the server would
+// cut the text at) are taken out on the way, with a line in the log.
+void Saeubern(QVariantList& arWerte, const TKwDbTeil& obTeil, const QString& sTabelle,
+              const QList<TOwnDbColumnDef>& arSpalten)
+{
+    for (int i = 0; i < arSpalten.size() && i < arWerte.size(); ++i) {
+        if ((arSpalten[i].eType != TOwnDbType::String && arSpalten[i].eType != TOwnDbType::Memo) ||
+            !arWerte[i].isValid())
+            continue;
+        const QString text = arWerte[i].toString();
+        const QString sauber = TOwnDBTableBasic::OhneSteuerzeichen(text);
+        if (sauber == text)
+            continue;
+        arWerte[i] = sauber;
+        TOwnLogger::GetLogger(QStringLiteral("Datenbank"))
+            .Log(QStringLiteral("Steuerzeichen entfernt: Tabelle \"%1\" in \"%2\", %3 %4, Spalte \"%5\"")
+                     .arg(sTabelle, obTeil.sName, arSpalten.first().sName, arWerte.first().toString(),
+                          arSpalten[i].sName),
+                 TOwnLogLevel::info);
+    }
+}
+
 TStand Durchlaufen(const TKwDbTeil& obTeil, const QString& sTabelle, const QList<TOwnDbColumnDef>& arSpalten,
                    bool fAnhang, const std::function<void(const QVariantList&)>& fnZeile)
 {
@@ -150,8 +172,10 @@ TStand Durchlaufen(const TKwDbTeil& obTeil, const QString& sTabelle, const QList
         // A small table keyed by text: the engines sort text by their own
         // collations, so the rows are put in one order here.
         QList<QVariantList> zeilen;
-        while (stmt.Step())
+        while (stmt.Step()) {
             zeilen.append(LeseZeile(stmt, arSpalten));
+            Saeubern(zeilen.last(), obTeil, sTabelle, arSpalten);
+        }
         std::sort(zeilen.begin(), zeilen.end(), [](const QVariantList& a, const QVariantList& b) {
             return a.first().toString() < b.first().toString();
         });
@@ -170,7 +194,8 @@ TStand Durchlaufen(const TKwDbTeil& obTeil, const QString& sTabelle, const QList
         int zeilen = 0;
         while (stmt.Step()) {
             ++zeilen;
-            const QVariantList werte = LeseZeile(stmt, arSpalten);
+            QVariantList werte = LeseZeile(stmt, arSpalten);
+            Saeubern(werte, obTeil, sTabelle, arSpalten);
             digest.Add(werte);
             letzte = werte.first().toLongLong();
             stand.iMaxId = qMax(stand.iMaxId, letzte);
@@ -362,18 +387,23 @@ void TKwDbUebertragung::Kopieren(TQuelle& obQuelle, TZiel& obZiel)
                                           .arg(nach.sSchema, tabelle, namen.join(QStringLiteral(", ")),
                                                marken.join(QStringLiteral(", "))));
             TStand stand;
+            QString zeile;
             try {
                 stand = Durchlaufen(von, tabelle, defs, fAnhang, [&](const QVariantList& werte) {
+                    zeile = QStringLiteral("%1 %2").arg(defs.first().sName, werte.first().toString());
                     einfuegen.Reset();
                     einfuegen.BindAll(werte);
                     einfuegen.Execute();
                     Melden(1, sWas);
                 });
             } catch (const EOwnDbError& e) {
-                // The engine's words name neither the table nor the side.
+                // The engine's words name neither the table nor the side
+                // nor the row.
                 throw EOwnException(QStringLiteral("Die Tabelle \"%1\" kann nicht von \"%2\" nach \"%3\" "
-                                                   "übertragen werden: %4")
-                                        .arg(tabelle, von.sName, nach.sName, e.Message()));
+                                                   "übertragen werden (%4): %5")
+                                        .arg(tabelle, von.sName, nach.sName,
+                                             zeile.isEmpty() ? QStringLiteral("vor der ersten Zeile") : zeile,
+                                             e.Message()));
             }
             if (defs.first().eType == TOwnDbType::AutoInc)
                 obZiel.SetzeZaehler(nach, tabelle, qMax(stand.iMaxId, obQuelle.Zaehlerstand(von, tabelle)));

@@ -5,6 +5,7 @@
 #include "KwUebertragungsVermerk.h"
 
 #include "OwnLogger.h"
+#include "KwServerHeim.h"
 
 #include <QDir>
 #include <QFile>
@@ -604,6 +605,11 @@ public:
         // Everything in one transaction: it commits whole after the check,
         // or not at all.
         m_obTransaktion = std::make_unique<TOwnDbTransaction>(m_obDb, TOwnDbWriteKind::Post);
+        // A workstation starting on the database meanwhile waits for the
+        // copy and then finds the home, marked as one, instead of making
+        // one of its own.
+        TKwServerHeim::SperreInTransaktion(m_obDb);
+        TKwServerHeim::Anlegen(m_obDb);
     }
 
     TKwDbTeil Haupt() override { return {&m_obDb, QStringLiteral("main"), m_obDb.GetPath()}; }
