@@ -500,7 +500,7 @@ private Q_SLOTS:
                                   QStringLiteral("Özdemir"), QStringLiteral("Zander")};
 
         const TOwnIntList verwandte{kwfVerwandt};
-        TPrtAdressetiketten report;
+        TPrtAdressetiketten report(TTestHome::Accessor());
         report.SetZuDruckendeFunktionen(&verwandte);
         report.CollectData();
         report.GeneratePdf(QStringLiteral("adressen-reihenfolge"));
