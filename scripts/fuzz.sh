@@ -26,7 +26,7 @@ for ziel in fuzz_mail:mail fuzz_journal_xml:xml; do
   mkdir -p "$korpus" "$funde"
   echo "== $name, ${sekunden} s"
   log=build-fuzz/$name.log
-  if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/fuzz/lsan.supp" UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  if ! ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions="$PWD/fuzz/lsan.supp" UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "build-fuzz/fuzz/$name" -max_total_time="$sekunden" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
     -artifact_prefix="$funde/" -print_final_stats=1 "$korpus" "build-fuzz/seeds/$seeds" > "$log" 2>&1; then
     tail -n 80 "$log" >&2
