@@ -534,7 +534,8 @@ private Q_SLOTS:
                          e.Message().endsWith(QStringLiteral("Es wurde nichts übertragen.")),
                      qPrintable(e.Message()));
         }
-        QCOMPARE(ServerBestand(zweiter), QStringList{QStringLiteral("main")});
+        // Connecting creates nothing on the server, and the refused move left nothing.
+        QCOMPARE(ServerBestand(zweiter), QStringList());
 
         TKwDBManager::GetInstance().EntferneUebertragungsVermerk();
         QVERIFY(!vermerk().IsGesetzt());
