@@ -536,12 +536,16 @@ private Q_SLOTS:
         TTestHome home;
         TDlgEula eula;
         eula.InitDialog();
+        // The focus arrives with the window's activation, later on a busy machine.
+        QWidget* fokus = nullptr;
         OnNextModal([&](QWidget*) {
-            QCOMPARE(QApplication::focusWidget(), eula.m_CbxZustimmung);
+            (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 10000);
+            fokus = QApplication::focusWidget();
             eula.m_CbxZustimmung->setChecked(true);
             eula.BtnOk()->click();
         });
         QCOMPARE(eula.Execute(), int(mrOk));
+        QCOMPARE(fokus, eula.m_CbxZustimmung);
     }
 
     void attachmentDateIsShownWhole()

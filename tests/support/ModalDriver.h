@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -9,6 +11,9 @@
 
 // Acts on the next modal window as soon as it is shown, so that a test can
 // drive a dialog that runs its own message loop. Gives up after the timeout.
+// A check that fails inside fnAct returns from it early: the modal is closed
+// then, so that the failure is reported instead of the test hanging in the
+// dialog's loop.
 inline void OnNextModal(std::function<void(QWidget*)> fnAct, int iTimeoutMs = 10000)
 {
     auto* timer = new QTimer(qApp);
@@ -21,8 +26,16 @@ inline void OnNextModal(std::function<void(QWidget*)> fnAct, int iTimeoutMs = 10
             timer->stop();
             timer->deleteLater();
             delete clock;
-            if (found)
+            if (found) {
                 fnAct(modal);
+                // done() leaves without the questions a close may ask.
+                if (QTest::currentTestFailed() && modal->isVisible()) {
+                    if (auto* dialog = qobject_cast<QDialog*>(modal))
+                        dialog->done(QDialog::Rejected);
+                    else
+                        modal->close();
+                }
+            }
         }
     });
     timer->start(10);
