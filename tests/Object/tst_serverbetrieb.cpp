@@ -197,7 +197,47 @@ void PruefeMeldung(const QString& sText, const QString& sServer)
     QVERIFY2(sText.contains(sServer), qPrintable(sText));
     QVERIFY2(!sText.trimmed().endsWith(QLatin1Char(':')), qPrintable(sText));
     QVERIFY2(!sText.contains(QStringLiteral("Datei")), qPrintable(sText));
+    QVERIFY2(!sText.contains(QLatin1Char('\t')), qPrintable(sText));
+    QVERIFY2(!sText.contains(QLatin1Char('\n')) && !sText.contains(QLatin1Char('\r')), qPrintable(sText));
 }
+
+// The cluster's messages in German while it lives, where the machine has
+// that locale; set back when it ends.
+class TDeutscherServer
+{
+public:
+    bool Setzen()
+    {
+        if (Psql(Admin(), QStringLiteral("ALTER SYSTEM SET lc_messages = 'de_DE.UTF-8';"))
+                .startsWith(QStringLiteral("FEHLER")))
+            return false;
+        m_fGesetzt = true;
+        return Neu(QStringLiteral("de_DE.UTF-8"));
+    }
+    ~TDeutscherServer()
+    {
+        if (!m_fGesetzt)
+            return;
+        Psql(Admin(), QStringLiteral("ALTER SYSTEM RESET lc_messages;"));
+        Neu(QStringLiteral("C.UTF-8"));
+    }
+
+private:
+    static TOwnDbServerConfig Admin() { return Verbindung(QStringLiteral("morvendo")); }
+    // Until new sessions have it.
+    static bool Neu(const QString& sWert)
+    {
+        Psql(Admin(), QStringLiteral("SELECT pg_reload_conf();"));
+        const QDeadlineTimer frist(20000);
+        while (!frist.hasExpired()) {
+            if (Psql(Admin(), QStringLiteral("SHOW lc_messages;")) == sWert)
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+    bool m_fGesetzt = false;
+};
 } // namespace
 
 class TstServerbetrieb : public QObject
@@ -328,7 +368,12 @@ private Q_SLOTS:
                                     "gespeichert.")
                          .arg(config.DisplayName())),
                  qPrintable(text));
-        PruefeMeldung(text, config.DisplayName());
+        // The dialog sets the server's message apart with blank lines.
+        PruefeMeldung(text.split(QLatin1Char('\n'))
+                          .filter(QStringLiteral("Die Verbindung zum Server"))
+                          .value(0)
+                          .trimmed(),
+                      config.DisplayName());
         QVERIFY(!neu);
         QVERIFY(gruppe->GetID() > 0);
         QCOMPARE(Zahl(db, QStringLiteral("SELECT count(*) FROM \"Wohngruppe\" WHERE \"Name\"='Eingetippt';")),
@@ -343,6 +388,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("erwartet");
         QTest::newRow("Datenbank fehlt")
             << QStringLiteral("name") << QStringLiteral("gibt es auf dem Datenbank-Server");
+        QTest::newRow("Datenbank fehlt, der Server spricht Deutsch")
+            << QStringLiteral("deutsch") << QStringLiteral("gibt es auf dem Datenbank-Server");
         QTest::newRow("Port mit Buchstaben")
             << QStringLiteral("port") << QStringLiteral("keine gültige Portnummer");
     }
@@ -351,6 +398,9 @@ private Q_SLOTS:
         QFETCH(QString, fall);
         QFETCH(QString, erwartet);
         SERVER_NOETIG();
+        TDeutscherServer deutsch;
+        if (fall == QLatin1String("deutsch") && !deutsch.Setzen())
+            QSKIP("Das Gebietsschema de_DE.UTF-8 fehlt auf diesem Rechner.");
         TDbFixture f;
         TOwnDbServerConfig config = Verbindung(QStringLiteral("gibtsnicht"));
         const QString port = QString::number(config.iPort) + QStringLiteral("x");
@@ -366,6 +416,8 @@ private Q_SLOTS:
                      qPrintable(e.Message()));
             QVERIFY2(!e.Message().contains(QStringLiteral("Benutzer und Passwort")), qPrintable(e.Message()));
             QVERIFY2(!e.Message().contains(QStringLiteral("Datei konnte")), qPrintable(e.Message()));
+            if (fall != QLatin1String("port"))
+                PruefeMeldung(e.Message(), config.DisplayName());
         }
         QVERIFY(!TKwDBManager::GetInstance().IsInitialized());
     }
