@@ -5,6 +5,7 @@
 
 #include "KwDBTables.h"
 #include "KwDbUebertragungSeiten.h"
+#include "KwServerHeim.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -450,6 +451,9 @@ void TKwDbUebertragung::Kopieren(TQuelle& obQuelle, TZiel& obZiel)
             obZiel.AnhangFertig();
             anhangStaende[nummer] = stand;
         }
+        const int aktuell = TKwServerHeim::AktuelleAnhangNummer(*quelleHaupt.obDb);
+        if (!nummern.contains(aktuell))
+            obZiel.AktuellenAnhangAnlegen(aktuell);
 
         // The check reads the target back: row counts, every value, and
         // the content of every attachment.
