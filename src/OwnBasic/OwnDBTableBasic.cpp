@@ -248,7 +248,11 @@ void TOwnDBTableBasic::RebuildWithWidth(const QString& sColumn, int iWidth)
 
 void TOwnDBTableBasic::CheckValues(const QVariantList& arValues) const
 {
-    const QList<TOwnDbColumnDef> columns = Columns();
+    CheckValues(Columns(), arValues);
+}
+
+void TOwnDBTableBasic::CheckValues(const QList<TOwnDbColumnDef>& columns, const QVariantList& arValues)
+{
     for (int i = 0; i < columns.size() && i < arValues.size(); ++i) {
         const TOwnDbColumnDef& col = columns[i];
         if (col.eType == TOwnDbType::String) {

@@ -81,6 +81,8 @@ public:
 
     // Refuses values that do not fit their columns (EOwnException naming the field).
     void CheckValues(const QVariantList& arValues) const;
+    // The same for values in the order of arColumns.
+    static void CheckValues(const QList<TOwnDbColumnDef>& arColumns, const QVariantList& arValues);
     // The text without control characters (NUL among them) but for tab and
     // line breaks: what the program stores of any text that comes in.
     static QString OhneSteuerzeichen(const QString& sText);

@@ -59,6 +59,34 @@ QString Grund(const char* s)
 
 void NoNotices(void*, const char*) {}
 
+// Whether the server, asked in its maintenance database "postgres" with the
+// same credentials, has no database of the name arValues gives. False when
+// it cannot be asked.
+bool DatenbankFehlt(const std::vector<const char*>& arKeys, std::vector<const char*> arValues)
+{
+    const char* name = nullptr;
+    for (std::size_t i = 0; i < arKeys.size() && arKeys[i]; ++i) {
+        if (qstrcmp(arKeys[i], "dbname") == 0) {
+            name = arValues[i];
+            arValues[i] = "postgres";
+        }
+    }
+    if (!name)
+        return false;
+    pg_conn* conn = PQconnectdbParams(arKeys.data(), arValues.data(), 0);
+    bool fehlt = false;
+    if (PQstatus(conn) == CONNECTION_OK) {
+        const char* const params[] = {name};
+        PGresult* res = PQexecParams(conn, "SELECT count(*) FROM pg_database WHERE datname = $1", 1, nullptr,
+                                     params, nullptr, nullptr, 0);
+        fehlt = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 &&
+                qstrcmp(PQgetvalue(res, 0, 0), "0") == 0;
+        PQclear(res);
+    }
+    PQfinish(conn);
+    return fehlt;
+}
+
 // Like the file engine's count of changed rows, only inserts, updates and
 // deletes set it; a query in between leaves it alone.
 bool IsRowChange(PGresult* res)
@@ -139,15 +167,19 @@ pg_conn* TOwnDbServerConnection::Connect() const
     pg_conn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
     if (PQstatus(conn) != CONNECTION_OK) {
         QString reason = Grund(PQerrorMessage(conn));
-        const bool fehlt = reason.contains(QStringLiteral("database \"")) &&
-                           reason.contains(QStringLiteral("does not exist"));
-        const bool login = PQconnectionNeedsPassword(conn) || PQconnectionUsedPassword(conn) ||
-                           reason.contains(QStringLiteral("authentication")) ||
-                           reason.contains(QStringLiteral("role \""));
         const bool certificate = reason.contains(QStringLiteral("certificate")) ||
                                  reason.contains(QStringLiteral("SSL")) ||
                                  reason.contains(QStringLiteral("root cert"));
+        const bool passwort = PQconnectionNeedsPassword(conn);
+        const bool passwortVerwendet = PQconnectionUsedPassword(conn);
         PQfinish(conn);
+        // The server says why in its own language, and libpq gives no
+        // SQLSTATE for a refused connection: whether the database is there
+        // is asked in a maintenance database with the same credentials.
+        const bool fehlt = !certificate && !passwort && DatenbankFehlt(keys, values);
+        const bool login =
+            !fehlt && (passwort || passwortVerwendet || reason.contains(QStringLiteral("authentication")) ||
+                       reason.contains(QStringLiteral("role \"")));
         // The engine never repeats a password, but a message must not be the place to find out.
         if (!config.sPasswort.isEmpty())
             reason.replace(config.sPasswort, QStringLiteral("***"));

@@ -455,6 +455,57 @@ private Q_SLOTS:
         QCOMPARE(dlg.m_RtfNotizen->toPlainText(), QStringLiteral("Erster Absatz\nZweiter\n\nDritter"));
     }
 
+    // A zero character in an imported journal, mailed or pasted, is
+    // removed, not taken as the end of the text: the entry is stored whole
+    // and loaded so.
+    void importMitNullzeichen_data()
+    {
+        QTest::addColumn<bool>("mail");
+        QTest::newRow("Mail") << true;
+        QTest::newRow("eingefügter Text") << false;
+    }
+    void importMitNullzeichen()
+    {
+        QFETCH(bool, mail);
+        THeim heim;
+        TTestPrompt prompt;
+        TTestHome::LoginAs(TTestHome::Admin());
+        const QString xml =
+            QStringLiteral(
+                "<Journal><Erfassungsdatum>12.03.2026</Erfassungsdatum><Erfasser>%1</Erfasser>"
+                "<Journaldatum>11.03.2026</Journaldatum><Kind>%2</Kind><BeziehungTyp>4</BeziehungTyp>"
+                "<EinstufungTyp>%3</EinstufungTyp><JournalTyp>%4</JournalTyp><Titel>0</Titel>"
+                "<Beschreibung>vor%5nach</Beschreibung></Journal>")
+                .arg(heim.obMitarbeiter->GetID())
+                .arg(heim.arKinder[0]->GetID())
+                .arg(THeim::Einstufung(1))
+                .arg(THeim::ErsterTyp())
+                .arg(QChar(u'\0'));
+        TDlgJournal dlg;
+        dlg.InitDialog();
+        auto* journal = new TKwBoJournal;
+        Zeige(dlg, *journal);
+        if (mail) {
+            QMimeData daten;
+            daten.setData(QStringLiteral("message/rfc822"),
+                          "From: web@example.ch\r\nSubject: " + TXMLJournalType::MailSubject().toUtf8() +
+                              "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + xml.toUtf8() + "\r\n");
+            dlg.ImportMail(daten);
+        } else {
+            dlg.ImportMailInhalt(xml);
+        }
+        QVERIFY2(prompt.Shown().isEmpty(), qPrintable(prompt.Texts().join(QLatin1Char('\n'))));
+        QCOMPARE(dlg.m_RtfNotizen->toPlainText(), QStringLiteral("vornach"));
+        dlg.done(mrOk);
+        QCOMPARE(journal->GetNotiz(), QStringLiteral("vornach"));
+        TTestHome::Accessor().SaveJournal(journal);
+        TOwnDbStatement geladen(TKwDBManager::GetInstance().GetConnection(),
+                                QStringLiteral("SELECT Notiz FROM Journal WHERE ID = ?1;"));
+        geladen.Bind(1, journal->GetID());
+        QVERIFY(geladen.Step());
+        QCOMPARE(geladen.Text(0), QStringLiteral("vornach"));
+    }
+
     void importRefusals()
     {
         THeim heim;

@@ -280,8 +280,8 @@ private Q_SLOTS:
         QTest::newRow("umlauts, far beyond") << QString(3 * max, u'ä') << QString(max, u'ä');
         QTest::newRow("no half surrogate pair")
             << QString(max - 1, u'a') + QStringLiteral("😀b") << QString(max - 1, u'a');
-        QTest::newRow("up to a zero character")
-            << QStringLiteral("Text") + QChar(u'\0') + QStringLiteral("Rest") << QStringLiteral("Text");
+        QTest::newRow("a zero character removed, not an end")
+            << QStringLiteral("Text") + QChar(u'\0') + QStringLiteral("Rest") << QStringLiteral("TextRest");
     }
     void bodyIsCut()
     {

@@ -16,6 +16,7 @@
 #include "TestPrompt.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -190,14 +191,104 @@ TKwBoWohngruppe* NeueWohngruppe(const QString& sName)
     return w;
 }
 
+// A database owned by role heim_eigner, whose tables role heim_alltag may
+// use, made as the README has the administrator do it before the first
+// start. Empty when it worked, else what went wrong.
+QString RollenDatenbank(const QString& sName)
+{
+    const TOwnDbServerConfig admin = Verbindung(QStringLiteral("morvendo"));
+    for (const QString& sql :
+         {QStringLiteral(
+              "DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'heim_eigner') THEN "
+              "CREATE ROLE heim_eigner LOGIN; END IF; IF NOT EXISTS (SELECT FROM pg_roles WHERE "
+              "rolname = 'heim_alltag') THEN CREATE ROLE heim_alltag LOGIN; END IF; END $$;"),
+          QStringLiteral("CREATE DATABASE %1 OWNER heim_eigner;").arg(sName)}) {
+        const QString ausgabe = Psql(admin, sql);
+        if (ausgabe.startsWith(QStringLiteral("FEHLER")))
+            return ausgabe;
+    }
+    const QString rechte =
+        Psql(Verbindung(sName),
+             QStringLiteral(
+                 "ALTER DEFAULT PRIVILEGES FOR ROLE heim_eigner GRANT USAGE ON SCHEMAS TO heim_alltag; "
+                 "ALTER DEFAULT PRIVILEGES FOR ROLE heim_eigner GRANT SELECT, INSERT, UPDATE, DELETE ON "
+                 "TABLES TO heim_alltag; ALTER DEFAULT PRIVILEGES FOR ROLE heim_eigner GRANT USAGE, "
+                 "SELECT ON SEQUENCES TO heim_alltag;"));
+    return rechte.startsWith(QStringLiteral("FEHLER")) ? rechte : QString();
+}
+
+// Saves a journal entry with one attachment of 20000 bytes of pattern iArt.
+void SpeichereMitAnhang(const TTestEnv& env, const QString& sTitel, int iArt)
+{
+    auto* journal = new TKwBoJournal();
+    journal->SetTitel(sTitel);
+    journal->GetAnhangListe().Add(
+        NewAnhang(WriteFile(env, sTitel + QStringLiteral(".bin"), Pattern(20000, iArt))));
+    TKwDataAccessor::GetInstance().SaveJournal(journal);
+}
+
+// The content of the attachment of the journal entry titled sTitel, loaded
+// anew; empty when there is none.
+QByteArray AnhangVon(const QString& sTitel)
+{
+    TKwBoJournalListe& liste = TKwDataAccessor::GetInstance().GetJournalListe();
+    for (int i = 0; i < liste.Count(); ++i) {
+        const TKwBoJournal* journal = liste.GetJournal(i);
+        if (journal->GetTitel() == sTitel && journal->GetAnhangListe().Count() == 1)
+            return LoadContent(journal->GetAnhangListe().GetObject(0));
+    }
+    return {};
+}
+
 // What every message of the server must be: the server named, a reason
-// after the colon, and no advice written for files.
+// after the colon, no advice written for files, and on one line (libpq's
+// own texts span several, indented with tabs).
 void PruefeMeldung(const QString& sText, const QString& sServer)
 {
     QVERIFY2(sText.contains(sServer), qPrintable(sText));
     QVERIFY2(!sText.trimmed().endsWith(QLatin1Char(':')), qPrintable(sText));
     QVERIFY2(!sText.contains(QStringLiteral("Datei")), qPrintable(sText));
+    QVERIFY2(!sText.contains(QLatin1Char('\t')), qPrintable(sText));
+    QVERIFY2(!sText.contains(QLatin1Char('\n')) && !sText.contains(QLatin1Char('\r')), qPrintable(sText));
 }
+
+// The cluster's messages in German while it lives, where the machine has
+// that locale; set back when it ends.
+class TDeutscherServer
+{
+public:
+    bool Setzen()
+    {
+        if (Psql(Admin(), QStringLiteral("ALTER SYSTEM SET lc_messages = 'de_DE.UTF-8';"))
+                .startsWith(QStringLiteral("FEHLER")))
+            return false;
+        m_fGesetzt = true;
+        return Neu(QStringLiteral("de_DE.UTF-8"));
+    }
+    ~TDeutscherServer()
+    {
+        if (!m_fGesetzt)
+            return;
+        Psql(Admin(), QStringLiteral("ALTER SYSTEM RESET lc_messages;"));
+        Neu(QStringLiteral("C.UTF-8"));
+    }
+
+private:
+    static TOwnDbServerConfig Admin() { return Verbindung(QStringLiteral("morvendo")); }
+    // Until new sessions have it.
+    static bool Neu(const QString& sWert)
+    {
+        Psql(Admin(), QStringLiteral("SELECT pg_reload_conf();"));
+        const QDeadlineTimer frist(20000);
+        while (!frist.hasExpired()) {
+            if (Psql(Admin(), QStringLiteral("SHOW lc_messages;")) == sWert)
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+    bool m_fGesetzt = false;
+};
 } // namespace
 
 class TstServerbetrieb : public QObject
@@ -328,7 +419,12 @@ private Q_SLOTS:
                                     "gespeichert.")
                          .arg(config.DisplayName())),
                  qPrintable(text));
-        PruefeMeldung(text, config.DisplayName());
+        // The dialog sets the server's message apart with blank lines.
+        PruefeMeldung(text.split(QLatin1Char('\n'))
+                          .filter(QStringLiteral("Die Verbindung zum Server"))
+                          .value(0)
+                          .trimmed(),
+                      config.DisplayName());
         QVERIFY(!neu);
         QVERIFY(gruppe->GetID() > 0);
         QCOMPARE(Zahl(db, QStringLiteral("SELECT count(*) FROM \"Wohngruppe\" WHERE \"Name\"='Eingetippt';")),
@@ -343,6 +439,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("erwartet");
         QTest::newRow("Datenbank fehlt")
             << QStringLiteral("name") << QStringLiteral("gibt es auf dem Datenbank-Server");
+        QTest::newRow("Datenbank fehlt, der Server spricht Deutsch")
+            << QStringLiteral("deutsch") << QStringLiteral("gibt es auf dem Datenbank-Server");
         QTest::newRow("Port mit Buchstaben")
             << QStringLiteral("port") << QStringLiteral("keine gültige Portnummer");
     }
@@ -351,6 +449,9 @@ private Q_SLOTS:
         QFETCH(QString, fall);
         QFETCH(QString, erwartet);
         SERVER_NOETIG();
+        TDeutscherServer deutsch;
+        if (fall == QLatin1String("deutsch") && !deutsch.Setzen())
+            QSKIP("Das Gebietsschema de_DE.UTF-8 fehlt auf diesem Rechner.");
         TDbFixture f;
         TOwnDbServerConfig config = Verbindung(QStringLiteral("gibtsnicht"));
         const QString port = QString::number(config.iPort) + QStringLiteral("x");
@@ -366,6 +467,8 @@ private Q_SLOTS:
                      qPrintable(e.Message()));
             QVERIFY2(!e.Message().contains(QStringLiteral("Benutzer und Passwort")), qPrintable(e.Message()));
             QVERIFY2(!e.Message().contains(QStringLiteral("Datei konnte")), qPrintable(e.Message()));
+            if (fall != QLatin1String("port"))
+                PruefeMeldung(e.Message(), config.DisplayName());
         }
         QVERIFY(!TKwDBManager::GetInstance().IsInitialized());
     }
@@ -613,23 +716,9 @@ private Q_SLOTS:
     void tagesrolle()
     {
         SERVER_NOETIG();
-        const TOwnDbServerConfig admin = Verbindung(QStringLiteral("morvendo"));
         const QString name = QStringLiteral("rollenheim");
-        for (const QString& sql : {QStringLiteral("CREATE ROLE heim_eigner LOGIN;"),
-                                   QStringLiteral("CREATE ROLE heim_alltag LOGIN;"),
-                                   QStringLiteral("CREATE DATABASE %1 OWNER heim_eigner;").arg(name)}) {
-            const QString ausgabe = Psql(admin, sql);
-            QVERIFY2(!ausgabe.startsWith(QStringLiteral("FEHLER")), qPrintable(ausgabe));
-        }
-        // As the README has the administrator do it, before the first start.
-        const QString rechte =
-            Psql(Verbindung(name),
-                 QStringLiteral(
-                     "ALTER DEFAULT PRIVILEGES FOR ROLE heim_eigner GRANT USAGE ON SCHEMAS TO heim_alltag; "
-                     "ALTER DEFAULT PRIVILEGES FOR ROLE heim_eigner GRANT SELECT, INSERT, UPDATE, DELETE ON "
-                     "TABLES TO heim_alltag; ALTER DEFAULT PRIVILEGES FOR ROLE heim_eigner GRANT USAGE, "
-                     "SELECT ON SEQUENCES TO heim_alltag;"));
-        QVERIFY2(!rechte.startsWith(QStringLiteral("FEHLER")), qPrintable(rechte));
+        const QString angelegt = RollenDatenbank(name);
+        QVERIFY2(angelegt.isEmpty(), qPrintable(angelegt));
         const TOwnDbServerConfig eigner = Verbindung(name, QStringLiteral("heim_eigner"));
         const TOwnDbServerConfig alltag = Verbindung(name, QStringLiteral("heim_alltag"));
         TDbFixture f;
@@ -690,8 +779,89 @@ private Q_SLOTS:
         f.Start();
         f.Stop();
         QCOMPARE(Psql(Verbindung(name), spalte), QStringLiteral("1"));
+
+        // A missing index as well: the daily role changes nothing, the
+        // owner's start makes it.
+        const QString index = QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname='main' AND "
+                                             "indexname='journal_idxeinstufung';");
+        QCOMPARE(Psql(Verbindung(name), index), QStringLiteral("1"));
+        QCOMPARE(Psql(Verbindung(name), QStringLiteral("DROP INDEX main.journal_idxeinstufung;")), QString());
+        const QByteArray ohneIndex = Dump(Verbindung(name));
+        Konfiguriere(f.env, alltag);
+        fehler = startVerweigert(QStringLiteral("der Index \"Journal_idxEinstufung\" fehlt"));
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        f.Stop();
+        QCOMPARE(Dump(Verbindung(name)), ohneIndex);
+        Konfiguriere(f.env, eigner);
+        f.Start();
+        f.Stop();
+        QCOMPARE(Psql(Verbindung(name), index), QStringLiteral("1"));
+
         Konfiguriere(f.env, alltag);
         f.Start();
+        QVERIFY2(prompt.Texts().isEmpty(), qPrintable(prompt.Texts().join(QLatin1Char('\n'))));
+    }
+
+    // A home on the files without any attachment database moves to the
+    // server: the move makes the attachment schema new attachments go to,
+    // so that the daily role, which cannot create schemas, stores them.
+    // Should it be missing later, the daily role is told that the owner
+    // must start the program once, and the owner's start makes it.
+    void tagesrolleOhneAnhangSchema()
+    {
+        SERVER_NOETIG();
+        const QString name = QStringLiteral("rollenumzug");
+        const QString angelegt = RollenDatenbank(name);
+        QVERIFY2(angelegt.isEmpty(), qPrintable(angelegt));
+        const TOwnDbServerConfig eigner = Verbindung(name, QStringLiteral("heim_eigner"));
+        const TOwnDbServerConfig alltag = Verbindung(name, QStringLiteral("heim_alltag"));
+        TDbFixture f;
+        TTestPrompt prompt;
+        f.Start();
+        f.Stop();
+        QDir ordner(TKwHelper::GetDBPfad());
+        for (const QString& datei : ordner.entryList({QStringLiteral("*anhang*")}, QDir::Files))
+            QVERIFY(ordner.remove(datei));
+        TKwDbUebertragung().DateienAufServer(TKwHelper::GetDBPfad(),
+                                             TKwInstallation::GetInstance().GetDatenbankPasswort(), eigner);
+
+        Konfiguriere(f.env, alltag);
+        f.Start();
+        SpeichereMitAnhang(f.env, QStringLiteral("Nach dem Umzug"), 4);
+        f.Restart();
+        QCOMPARE(AnhangVon(QStringLiteral("Nach dem Umzug")), Pattern(20000, 4));
+        f.Stop();
+
+        // New attachments go to a schema that is not there.
+        QCOMPARE(
+            Psql(Verbindung(name),
+                 QStringLiteral("INSERT INTO main.einstellungen (key, value) VALUES ('AnhangDbNummer', '2') "
+                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value;")),
+            QString());
+        f.Start();
+        try {
+            SpeichereMitAnhang(f.env, QStringLiteral("Ohne Schema"), 5);
+            QFAIL("saved without the attachment schema");
+        } catch (const EOwnException& e) {
+            QVERIFY2(
+                e.Message().contains(QStringLiteral("das Anhang-Schema \"anhang2\" fehlt")) &&
+                    e.Message().contains(QStringLiteral("Administrator morvendo einmal mit dieser Rolle")),
+                qPrintable(e.Message()));
+            PruefeMeldung(e.Message(), alltag.DisplayName());
+        }
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM \"Journal\" WHERE \"Titel\" = 'Ohne Schema';")),
+                 0);
+        f.Stop();
+        Konfiguriere(f.env, eigner);
+        f.Start();
+        f.Stop();
+        Konfiguriere(f.env, alltag);
+        f.Start();
+        SpeichereMitAnhang(f.env, QStringLiteral("Ohne Schema"), 5);
+        f.Restart();
+        QCOMPARE(AnhangVon(QStringLiteral("Ohne Schema")), Pattern(20000, 5));
+        QCOMPARE(Psql(Verbindung(name), QStringLiteral("SELECT count(*) FROM anhang2.anhang;")),
+                 QStringLiteral("1"));
         QVERIFY2(prompt.Texts().isEmpty(), qPrintable(prompt.Texts().join(QLatin1Char('\n'))));
     }
 };

@@ -812,6 +812,14 @@ private Q_SLOTS:
         QTest::newRow("Anhang beschädigt")
             << "stream"
             << "stimmt nicht mit seiner gespeicherten SHA-256-Prüfsumme überein";
+        // The file engine keeps a text longer than its column; the server
+        // would name only the type.
+        QTest::newRow("Text zu lang für die Spalte")
+            << "zu lang"
+            << "Die Tabelle \"Wohngruppe\" kann nicht von \"%1/morvendo.abs\" nach \"\u00a7\" übertragen "
+               "werden "
+               "(ID \u00b6): Der Wert für das Feld \"Name\" ist zu lang: 40 Zeichen, erlaubt sind höchstens "
+               "30.";
     }
     void quelleUnvollstaendig()
     {
@@ -821,8 +829,18 @@ private Q_SLOTS:
         TTestEnv env;
         const QString ordner = env.FilePath(QStringLiteral("Database"));
         KopiereOrdner(g_obHeim->path(), ordner);
+        qint64 id = 0;
         if (fehler == QLatin1String("anhang fehlt")) {
             QVERIFY(QFile::remove(QDir(ordner).filePath(QStringLiteral("morvendo_anhang2.abs"))));
+        } else if (fehler == QLatin1String("zu lang")) {
+            TOwnDbConnection db;
+            db.Open(QDir(ordner).filePath(QStringLiteral("morvendo.abs")), Passwort(), false);
+            TOwnDbStatement erste(db, QStringLiteral("SELECT max(ID) FROM Wohngruppe;"));
+            QVERIFY(erste.Step());
+            id = erste.Int(0);
+            db.Exec(QStringLiteral("UPDATE Wohngruppe SET Name = '%1' WHERE ID = %2;")
+                        .arg(QString(40, QLatin1Char('w')))
+                        .arg(id));
         } else {
             TOwnDbConnection db;
             const bool haupt = fehler == QLatin1String("fremde tabelle");
@@ -843,6 +861,8 @@ private Q_SLOTS:
         }
         if (meldung.contains(QStringLiteral("%1")))
             meldung = meldung.arg(QDir(ordner).path());
+        meldung.replace(QChar(u'\u00a7'), server.DisplayName())
+            .replace(QChar(u'\u00b6'), QString::number(id));
         QVERIFY2(text.contains(meldung), qPrintable(text));
         // Connecting creates nothing, and the copy that failed left nothing.
         QCOMPARE(ServerBestand(server), QStringList());

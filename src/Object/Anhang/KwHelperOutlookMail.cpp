@@ -1,6 +1,7 @@
 #include "KwHelperOutlookMail.h"
 
 #include "KwMailText.h"
+#include "OwnDBTableBasic.h"
 #include "OwnUserPrompt.h"
 
 #include <QFile>
@@ -373,12 +374,20 @@ std::optional<QString> ReadMsgString(GsfInfile* obOle, quint16 iPropertyId, cons
 {
     const QByteArray name =
         "__substg1.0_" + QByteArray::number(iPropertyId, 16).rightJustified(4, '0').toUpper();
+    // The format ends a string property with a zero character: that one is
+    // a terminator, any other zero inside is removed with the text's other
+    // control characters.
+    auto ohneEnde = [](QString sText) {
+        while (sText.endsWith(QChar(u'\0')))
+            sText.chop(1);
+        return TKwHelperOutlookMail::CutBody(sText);
+    };
     if (TGPtr<GsfInput> input = MsgChild(obOle, (name + "001F").constData())) {
         QStringDecoder decoder(QStringConverter::Utf16LE);
-        return TKwHelperOutlookMail::CutBody(decoder.decode(ReadBlocks(input.get(), pfBeschaedigt)));
+        return ohneEnde(decoder.decode(ReadBlocks(input.get(), pfBeschaedigt)));
     }
     if (TGPtr<GsfInput> input = MsgChild(obOle, (name + "001E").constData())) {
-        return TKwHelperOutlookMail::CutBody(
+        return ohneEnde(
             KwMailText::DecodeCharset(ReadBlocks(input.get(), pfBeschaedigt),
                                       arCharset.isEmpty() ? QByteArray("windows-1252") : arCharset));
     }
@@ -394,13 +403,22 @@ constexpr quint16 kIdInternetCpid = 0x3FDE;
 constexpr quint16 kIdMessageCodepage = 0x3FFD;
 
 // Control characters other than the white-space ones mean the "text" is
-// binary data.
+// binary data. Zero characters alone do not: mail programs leave them in
+// texts, and they are removed with the other control characters.
 bool IsBinary(const QString& sText)
 {
     return std::any_of(sText.cbegin(), sText.cend(), [](QChar c) {
         const char16_t u = c.unicode();
-        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\v' && u != u'\f' && u != u'\r') || u == 0x7F;
+        return (u > 0 && u < 0x20 && u != u'\t' && u != u'\n' && u != u'\v' && u != u'\f' && u != u'\r') ||
+               u == 0x7F;
     });
+}
+
+// What enters the program from a mail: without control characters other
+// than tab and line breaks (a text is never cut at a zero character).
+QString Sauber(const QString& sText)
+{
+    return TOwnDBTableBasic::OhneSteuerzeichen(sText);
 }
 } // namespace
 
@@ -529,10 +547,7 @@ QString TKwHelperOutlookMail::TextBinaererText()
 
 QString TKwHelperOutlookMail::CutBody(const QString& sText)
 {
-    qsizetype length = sText.indexOf(QChar(u'\0'));
-    if (length < 0)
-        length = sText.size();
-    length = std::min(length, kMaxBodyChars);
+    qsizetype length = std::min(sText.size(), kMaxBodyChars);
     if (length > 0 && length < sText.size() && sText[length - 1].isHighSurrogate())
         --length;
     return sText.left(length);
@@ -637,15 +652,15 @@ TKwHelperOutlookMail::ReadRfc822(const QByteArray& arDaten, const QString& sPfad
     if (IsBinary(body))
         return TFehler::BinaererText;
 
-    m_sMessage = body;
+    m_sMessage = Sauber(body);
     // the first Subject field, each encoded word decoded on its own
     const QList<QByteArray> subjects = RawHeaders(GMIME_OBJECT(message.get()), "Subject");
-    m_sSubject = subjects.isEmpty() ? QString() : KwMailText::DecodeHeader(subjects.first());
+    m_sSubject = subjects.isEmpty() ? QString() : Sauber(KwMailText::DecodeHeader(subjects.first()));
     // The sender proper (the Sender field) when the mail names one, else the
     // author: the Sender field is absent whenever both are the same.
-    m_sSender = FirstAddress(g_mime_message_get_sender(message.get()));
+    m_sSender = Sauber(FirstAddress(g_mime_message_get_sender(message.get())));
     if (m_sSender.isEmpty())
-        m_sSender = FirstAddress(g_mime_message_get_from(message.get()));
+        m_sSender = Sauber(FirstAddress(g_mime_message_get_from(message.get())));
     return TFehler::Keiner;
 }
 
@@ -693,8 +708,8 @@ TKwHelperOutlookMail::TFehler TKwHelperOutlookMail::ReadMsg(const QByteArray& ar
         ReadMsgString(ole.get(), kIdSenderEmail, codepage, &beschaedigt).value_or(QString());
     if (beschaedigt)
         return TFehler::Beschaedigt;
-    m_sMessage = *body;
-    m_sSubject = subject;
-    m_sSender = sender;
+    m_sMessage = Sauber(*body);
+    m_sSubject = Sauber(subject);
+    m_sSender = Sauber(sender);
     return TFehler::Keiner;
 }

@@ -56,8 +56,8 @@ public:
     static QString TextKopfZuGross();
     static QString TextZweiInhaltsarten();
 
-    // Takes UTF-16 text up to its first zero character, at most
-    // kMaxBodyChars, never ending in half a surrogate pair.
+    // Takes at most kMaxBodyChars of a text, never ending in half a
+    // surrogate pair. A zero character does not end it.
     static QString CutBody(const QString& sText);
 
 private:

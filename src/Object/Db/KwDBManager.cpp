@@ -4,8 +4,8 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
-#include "OwnDbKeyCache.h"
 #include "KwServerHeim.h"
+#include "OwnDbKeyCache.h"
 #include "OwnLogger.h"
 
 #include <QCryptographicHash>
@@ -129,6 +129,10 @@ public:
                 return false;
             if (!fNeuErlaubt || m_obManager.IsAnhangNummerReferenziert(iNummer))
                 throw EOwnException(zustand == TOwnDbAttachState::Empty ? Leer(name) : NichtGefunden(name));
+            // The daily role on a server may not create schemas.
+            if (!TKwServerHeim::DarfSchemasAnlegen(db))
+                throw EOwnException(TKwServerHeim::AnpassungText(
+                    db.GetPath(), QStringLiteral("das Anhang-Schema \"%1\" fehlt").arg(schema)));
             db.CreateAttachment(
                 pfad, schema, key,
                 [](TOwnDbConnection& obDb, const QString& sSchema) {
@@ -212,12 +216,8 @@ qint64 TKwDBManager::GetAnhangDbGroesse(const QString& sDbName)
     // A role that may not create schemas (the daily role of a home whose
     // owner is another) keeps filling the attachment schema it has: the
     // server has no files that must stay small.
-    {
-        TOwnDbStatement recht(m_obDb,
-                              QStringLiteral("SELECT has_database_privilege(current_database(), 'CREATE')"));
-        if (!recht.Step() || recht.Int(0) == 0)
-            return -1;
-    }
+    if (!TKwServerHeim::DarfSchemasAnlegen(m_obDb))
+        return -1;
     const QString schema = AnhangSchema(AnhangNummerFromName(sDbName));
     TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT pg_total_relation_size(to_regclass(?1))"));
     stmt.Bind(1, schema + QStringLiteral(".anhang"));
@@ -269,10 +269,16 @@ void TKwDBManager::Initialize()
             const bool neu = heim.Pruefen(tabellen);
             heim.PruefeAnpassungErlaubt(tabellen);
             InitializeTables();
-            // The first attachment schema comes with the home, made by its
-            // owner: the daily role need not create schemas.
-            if (neu)
-                TAnhangAnbindung(*this).Attach(1, true);
+            // The attachment schema that new attachments go to comes with
+            // the home and is made again by a role that may create schemas
+            // (the owner) where it is missing: the daily role cannot.
+            if (neu || TKwServerHeim::DarfSchemasAnlegen(m_obDb)) {
+                const int nummer = neu ? 1 : TKwServerHeim::AktuelleAnhangNummer(m_obDb);
+                if (m_obDb.AttachState(AnhangPfad(nummer), AnhangSchema(nummer)) !=
+                        TOwnDbAttachState::Present &&
+                    !IsAnhangNummerReferenziert(nummer))
+                    TAnhangAnbindung(*this).Attach(nummer, true);
+            }
         } catch (...) {
             m_obDb.Close();
             throw;

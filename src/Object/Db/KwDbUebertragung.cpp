@@ -5,6 +5,7 @@
 
 #include "KwDBTables.h"
 #include "KwDbUebertragungSeiten.h"
+#include "KwServerHeim.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -391,6 +392,17 @@ void TKwDbUebertragung::Kopieren(TQuelle& obQuelle, TZiel& obZiel)
             try {
                 stand = Durchlaufen(von, tabelle, defs, fAnhang, [&](const QVariantList& werte) {
                     zeile = QStringLiteral("%1 %2").arg(defs.first().sName, werte.first().toString());
+                    // Checked here, so that a refusal names the column: the
+                    // server's words name only the type.
+                    try {
+                        TOwnDBTableBasic::CheckValues(defs, werte);
+                    } catch (const EOwnException& e) {
+                        throw EOwnException(
+                            QStringLiteral(
+                                "Die Tabelle \"%1\" kann nicht von \"%2\" nach \"%3\" übertragen werden "
+                                "(%4): %5 Es wurde nichts übertragen.")
+                                .arg(tabelle, von.sName, nach.sName, zeile, e.Message()));
+                    }
                     einfuegen.Reset();
                     einfuegen.BindAll(werte);
                     einfuegen.Execute();
@@ -439,6 +451,9 @@ void TKwDbUebertragung::Kopieren(TQuelle& obQuelle, TZiel& obZiel)
             obZiel.AnhangFertig();
             anhangStaende[nummer] = stand;
         }
+        const int aktuell = TKwServerHeim::AktuelleAnhangNummer(*quelleHaupt.obDb);
+        if (!nummern.contains(aktuell))
+            obZiel.AktuellenAnhangAnlegen(aktuell);
 
         // The check reads the target back: row counts, every value, and
         // the content of every attachment.

@@ -4,8 +4,8 @@
 #include "KwHelper.h"
 #include "KwUebertragungsVermerk.h"
 
-#include "OwnLogger.h"
 #include "KwServerHeim.h"
+#include "OwnLogger.h"
 
 #include <QDir>
 #include <QFile>
@@ -621,6 +621,8 @@ public:
         TKwDBTableAnhang(m_obDb, schema).CreateDbTable();
         return {&m_obDb, schema, m_obDb.GetPath() + QLatin1Char('/') + schema};
     }
+
+    void AktuellenAnhangAnlegen(int iNummer) override { AnhangAnlegen(iNummer); }
 
     void SetzeZaehler(const TKwDbTeil& obTeil, const QString& sTabelle, qint64 iWert) override
     {

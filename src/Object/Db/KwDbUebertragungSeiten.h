@@ -61,6 +61,10 @@ public:
     // The attachment database, created with its table.
     virtual TKwDbTeil AnhangAnlegen(int iNummer) = 0;
     virtual void AnhangFertig() {}
+    // The attachment database that new attachments go to, where the source
+    // has none: on the server it is made with the home, since the daily
+    // role cannot create it later. Files are made when first needed.
+    virtual void AktuellenAnhangAnlegen(int iNummer) { Q_UNUSED(iNummer); }
     virtual void SetzeZaehler(const TKwDbTeil& obTeil, const QString& sTabelle, qint64 iWert) = 0;
     // The database as written, for checking (0: the main one).
     virtual TKwDbTeil ZumPruefen(int iNummer) = 0;

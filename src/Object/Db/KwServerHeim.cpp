@@ -1,5 +1,7 @@
 #include "KwServerHeim.h"
 
+#include "KwBoEinstellungen.h"
+#include "KwDBTables.h"
 #include "KwDbUebertragungSeiten.h"
 
 #include <QRegularExpression>
@@ -39,7 +41,7 @@ QList<TKwServerHeim::TTabelle> TKwServerHeim::ProgrammTabellen()
     TOwnDbConnection ohne;
     QList<TTabelle> tabellen;
     for (const auto& tabelle : TKwDbUebertragungSeiten::HauptTabellen(ohne))
-        tabellen.append({tabelle->GetTableName(), tabelle->AllColumns()});
+        tabellen.append({tabelle->GetTableName(), tabelle->AllColumns(), tabelle->Indexes()});
     return tabellen;
 }
 
@@ -228,17 +230,48 @@ void TKwServerHeim::PruefeAnpassungErlaubt(const QList<TTabelle>& arTabellen)
                 abweichung =
                     QStringLiteral("die Spalte \"%1.%2\" ist nicht mehr vorgesehen").arg(tabelle.sName, name);
         }
+        // The start creates a missing index as it adds a missing column.
+        for (const TOwnDbIndexDef& index : tabelle.arIndexe) {
+            const QString indexName = tabelle.sName + QLatin1Char('_') + index.sName;
+            if (abweichung.isEmpty() && !m_obDb.IndexExists(indexName))
+                abweichung = QStringLiteral("der Index \"%1\" fehlt").arg(indexName);
+        }
     }
     if (abweichung.isEmpty() && m_obDb.TableExists(QStringLiteral("JournalAnhang")))
         abweichung = QStringLiteral("die Tabelle \"JournalAnhang\" ist nicht mehr vorgesehen");
     if (abweichung.isEmpty())
         return;
-    throw EOwnException(
-        QStringLiteral(
-            "Die Datenbank auf dem Server \"%1\" muss an diese Version von morvendo angepasst werden "
-            "(%2). Das darf nur die Rolle, der die Datenbank gehört: bitte lassen Sie einen "
-            "Administrator morvendo einmal mit dieser Rolle starten (Benutzer und Passwort in "
-            "[Datenbank] der Konfigurationsdatei). Danach arbeiten alle Arbeitsplätze wieder mit "
-            "ihrer eigenen Rolle. Es wurde nichts verändert.")
-            .arg(m_obDb.GetPath(), abweichung));
+    throw EOwnException(AnpassungText(m_obDb.GetPath(), abweichung));
+}
+
+QString TKwServerHeim::AnpassungText(const QString& sServer, const QString& sAbweichung)
+{
+    return QStringLiteral(
+               "Die Datenbank auf dem Server \"%1\" muss an diese Version von morvendo angepasst werden "
+               "(%2). Das darf nur die Rolle, der die Datenbank gehört: bitte lassen Sie einen "
+               "Administrator morvendo einmal mit dieser Rolle starten (Benutzer und Passwort in "
+               "[Datenbank] der Konfigurationsdatei). Danach arbeiten alle Arbeitsplätze wieder mit "
+               "ihrer eigenen Rolle. Es wurde nichts verändert.")
+        .arg(sServer, sAbweichung);
+}
+
+bool TKwServerHeim::DarfSchemasAnlegen(TOwnDbConnection& obDb)
+{
+    if (!obDb.IsServer())
+        return true;
+    TOwnDbStatement recht(obDb,
+                          QStringLiteral("SELECT has_database_privilege(current_database(), 'CREATE')"));
+    return recht.Step() && recht.Int(0) != 0;
+}
+
+int TKwServerHeim::AktuelleAnhangNummer(TOwnDbConnection& obDb)
+{
+    TKwBoEinstellungen einstellungen;
+    TKwDBTableEinstellungen(obDb).Load(einstellungen);
+    if (!einstellungen.IsAnhangDbNummerUngueltig())
+        return einstellungen.GetAnhangDbNummer();
+    // As the program goes on when it loads such a number: with the newest
+    // database in use.
+    TOwnDbStatement stmt(obDb, QStringLiteral("SELECT max(\"FK_DbNummer\") FROM \"main\".\"AnhangMeta\";"));
+    return stmt.Step() && stmt.Int(0) > 0 ? static_cast<int>(stmt.Int(0)) : einstellungen.GetAnhangDbNummer();
 }

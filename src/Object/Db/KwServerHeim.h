@@ -19,11 +19,13 @@
 class TKwServerHeim
 {
 public:
-    // A table of the program with its columns as it creates them.
+    // A table of the program with its columns and indexes as it creates
+    // them.
     struct TTabelle
     {
         QString sName;
         QList<TOwnDbColumnDef> arSpalten;
+        QList<TOwnDbIndexDef> arIndexe;
     };
 
     // The program's main tables as it creates them.
@@ -60,6 +62,15 @@ public:
     static void Anlegen(TOwnDbConnection& obDb);
     // The comment on schema "main" that marks a home.
     static QString Marke();
+    // The message that an administrator must start the program once with
+    // the owner's role, for what sAbweichung says is not as it must be.
+    static QString AnpassungText(const QString& sServer, const QString& sAbweichung);
+    // Whether the role connected may create schemas (a new attachment
+    // schema) in the database.
+    static bool DarfSchemasAnlegen(TOwnDbConnection& obDb);
+    // The number of the attachment database that new attachments go to, as
+    // the settings of the home on obDb have it.
+    static int AktuelleAnhangNummer(TOwnDbConnection& obDb);
 
 private:
     // The relations outside the system's schemas, as "schema.name".

@@ -1,5 +1,6 @@
 #include "XMLJournalType.h"
 
+#include "OwnDBTableBasic.h"
 #include "OwnException.h"
 
 #include <QRegularExpression>
@@ -19,7 +20,11 @@ bool IsTrimmed(QChar c)
 TXMLJournalType TXMLJournalType::GetJournal(const QString& sXml)
 {
     TXMLJournalType journal;
-    QXmlStreamReader reader(sXml);
+    // XML allows no control characters but tab and line breaks; those a
+    // copied or mailed text brings along (a zero character among them) are
+    // removed, as from any text that enters the program, not read as an
+    // error or an end.
+    QXmlStreamReader reader(TOwnDBTableBasic::OhneSteuerzeichen(sXml));
     int depth = 0;
     QString element;
     QString text;
