@@ -1,24 +1,10 @@
 #include "DlgRegistry.h"
 
-namespace {
-TDlgRegistry* g_obRegistry = nullptr;
-}
-
-TDlgRegistry::TDlgRegistry()
-{
-    g_obRegistry = this;
-}
+TDlgRegistry::TDlgRegistry() = default;
 
 TDlgRegistry::~TDlgRegistry()
 {
     DestroyAll();
-    if (g_obRegistry == this)
-        g_obRegistry = nullptr;
-}
-
-TDlgRegistry* TDlgRegistry::Get()
-{
-    return g_obRegistry;
 }
 
 std::vector<QWidget*> TDlgRegistry::Windows() const

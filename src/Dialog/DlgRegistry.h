@@ -12,7 +12,8 @@
 
 // Owns the windows that live as long as the application: each exists once,
 // is created in a fixed order at start-up and is reused for every showing.
-// The application object owns the registry; Get() reaches it from anywhere.
+// The application object owns the registry and hands each window the windows
+// it opens when creating it.
 class TDlgRegistry
 {
 public:
@@ -20,9 +21,6 @@ public:
     ~TDlgRegistry();
     TDlgRegistry(const TDlgRegistry&) = delete;
     TDlgRegistry& operator=(const TDlgRegistry&) = delete;
-
-    // The registry in force, or null before start-up and after shutdown.
-    static TDlgRegistry* Get();
 
     // Creates the window of that class (once) and runs its InitDialog.
     template <class T, class... A> T& Create(A&&... args)

@@ -17,8 +17,6 @@
 
 namespace {
 
-TKwDialogManager* g_obInstance = nullptr;
-
 void Log(const QString& sText, TOwnLogLevel eLevel = TOwnLogLevel::debug)
 {
     TOwnLogger::GetLogger(QStringLiteral("TKwDialogManager")).Log(sText, eLevel);
@@ -27,19 +25,6 @@ void Log(const QString& sText, TOwnLogLevel eLevel = TOwnLogLevel::debug)
 const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
-
-TKwDialogManager& TKwDialogManager::GetInstance()
-{
-    if (!g_obInstance)
-        g_obInstance = new TKwDialogManager;
-    return *g_obInstance;
-}
-
-void TKwDialogManager::DestroyInstance()
-{
-    delete g_obInstance;
-    g_obInstance = nullptr;
-}
 
 void TKwDialogManager::CreateJournal()
 {

@@ -18,12 +18,12 @@ public:
     using TJournalEditor = std::function<int(TKwBoJournal&, bool fUngespeichert)>;
     using TQualiEditor = std::function<int(TKwBoQuali&, bool fUngespeichert)>;
 
-    static TKwDialogManager& GetInstance();
-    static void DestroyInstance();
+    // The entry dialogs it shows; a missing one leaves its entries alone.
+    explicit TKwDialogManager(TJournalEditor fnJournalEditor = {}, TQualiEditor fnQualiEditor = {})
+        : m_fnJournalEditor(std::move(fnJournalEditor)), m_fnQualiEditor(std::move(fnQualiEditor))
+    {
+    }
 
-    // The entry dialogs register themselves here at start-up.
-    void SetJournalEditor(TJournalEditor fn) { m_fnJournalEditor = std::move(fn); }
-    void SetQualiEditor(TQualiEditor fn) { m_fnQualiEditor = std::move(fn); }
     bool HasJournalEditor() const { return bool(m_fnJournalEditor); }
     bool HasQualiEditor() const { return bool(m_fnQualiEditor); }
 
@@ -38,7 +38,6 @@ public:
     static QString AutoQualiText(const TKwBoJournal& boJournal);
 
 private:
-    TKwDialogManager() = default;
     // The dialog until stored; fnSave stores (a new entry hands itself over).
     int EditJournalBisGespeichert(TKwBoJournal& boJournal, const std::function<void()>& fnSave);
     int EditQualiBisGespeichert(TKwBoQuali& boQuali, const std::function<void()>& fnSave);

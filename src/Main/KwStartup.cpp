@@ -30,7 +30,6 @@
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwDbUebertragung.h"
-#include "KwDialogManager.h"
 #include "KwExportKonfigToOnline.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
@@ -114,71 +113,56 @@ bool TKwStartup::ValidateEula()
 
 void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
 {
-    // The order is that of the windows' first showing in the original
-    // program; windows that do not exist yet keep their place free.
-    auto& winMain = obRegistry.Create<TWinMain>();
+    // Each window is created after the windows it opens, which it is given;
+    // the main window, which opens most, comes last (and goes first).
     obRegistry.Create<TDlgBasis>();
     obRegistry.Create<TDlgOkCancel>();
-    obRegistry.Create<TDlgPerson>();
-    obRegistry.Create<TDlgQualiVorlage>();
-    obRegistry.Create<TDlgPasswortChange>();
-    auto& version = obRegistry.Create<TDlgVersion>(obRegistry.Lieferant<TDlgHistory>(),
-                                                   obRegistry.Lieferant<TDlgSystemInfo>(),
-                                                   obRegistry.Lieferant<TDlgVersion3rdParty>());
-    obRegistry.Create<TDlgHistory>();
-    auto& drucken = obRegistry.Create<TDlgDrucken>();
-    auto& statistik = obRegistry.Create<TDlgStatistic>();
-    obRegistry.Create<TDlgJournalVorlage>();
-    obRegistry.Create<TDlgJournalVorlageListe>(obRegistry.Lieferant<TDlgJournalVorlage>());
-    obRegistry.Create<TDlgQualiVorlageListe>(obRegistry.Lieferant<TDlgQualiVorlage>());
+    TWinMainDialoge d;
+    d.obPerson = &obRegistry.Create<TDlgPerson>();
+    auto& qualiVorlage = obRegistry.Create<TDlgQualiVorlage>();
+    d.obPasswort = &obRegistry.Create<TDlgPasswortChange>();
+    auto& history = obRegistry.Create<TDlgHistory>();
+    auto& systemInfo = obRegistry.Create<TDlgSystemInfo>();
+    auto& frameworks = obRegistry.Create<TDlgVersion3rdParty>();
+    d.obVersion = &obRegistry.Create<TDlgVersion>(KwEditDialog(history), KwEditDialog(systemInfo),
+                                                  KwEditDialog(frameworks));
+    d.obDrucken = &obRegistry.Create<TDlgDrucken>();
+    d.obStatistik = &obRegistry.Create<TDlgStatistic>();
+    auto& journalVorlage = obRegistry.Create<TDlgJournalVorlage>();
+    d.obJournalVorlagen = &obRegistry.Create<TDlgJournalVorlageListe>(KwEditDialog(journalVorlage));
+    d.obQualiVorlagen = &obRegistry.Create<TDlgQualiVorlageListe>(KwEditDialog(qualiVorlage));
     auto& quali = obRegistry.Create<TDlgQuali>();
-    obRegistry.Create<TDlgNotizTitelListe>(obRegistry.Lieferant<TDlgNotizTitelEdit>());
-    obRegistry.Create<TDlgNotizTitelEdit>();
+    auto& notizTitel = obRegistry.Create<TDlgNotizTitelEdit>();
+    d.obTypenUndTitel = &obRegistry.Create<TDlgNotizTitelListe>(KwEditDialog(notizTitel));
     auto& journal = obRegistry.Create<TDlgJournal>();
-    obRegistry.Create<TDlgSystemInfo>();
-    obRegistry.Create<TDlgDownloadNewVersion>();
-    obRegistry.Create<TDlgVersion3rdParty>();
+    d.obDownload = &obRegistry.Create<TDlgDownloadNewVersion>();
     obRegistry.Create<TDlgEula>();
-    obRegistry.Create<TDlgListeEinstufung>(obRegistry.Lieferant<TDlgEinstufungEdit>());
-    obRegistry.Create<TDlgEinstufungEdit>();
-    obRegistry.Create<TDlgGruppe>();
-    obRegistry.Create<TDlgEinstellungen>();
-    obRegistry.Create<TDlgWohngruppeEdit>();
-    obRegistry.Create<TDlgListeWohngruppe>(obRegistry.Lieferant<TDlgWohngruppeEdit>());
-    obRegistry.Create<TDlgServerDatenbank>();
-
-    winMain.SetAktion(TWinMain::kwaDruckenPerson, [&drucken] { drucken.ShowModal(kwdtPerson); });
-    winMain.SetAktion(TWinMain::kwaDruckenJournal, [&drucken] { drucken.ShowModal(kwdtJournal); });
-    winMain.SetAktion(TWinMain::kwaDruckenQuali, [&drucken] { drucken.ShowModal(kwdtQuali); });
-    winMain.SetAktion(TWinMain::kwaStatistik, [&statistik] { statistik.Execute(); });
-    winMain.SetAktion(TWinMain::kwaVersion, [&version] { version.Execute(); });
-    winMain.SetAktion(TWinMain::kwaHomepage, [] {
+    auto& einstufung = obRegistry.Create<TDlgEinstufungEdit>();
+    d.obEinstufungen = &obRegistry.Create<TDlgListeEinstufung>(KwEditDialog(einstufung));
+    d.obGruppe = &obRegistry.Create<TDlgGruppe>();
+    d.obEinstellungen = &obRegistry.Create<TDlgEinstellungen>();
+    auto& wohngruppe = obRegistry.Create<TDlgWohngruppeEdit>();
+    d.obWohngruppen = &obRegistry.Create<TDlgListeWohngruppe>(KwEditDialog(wohngruppe));
+    d.obServerDatenbank = &obRegistry.Create<TDlgServerDatenbank>();
+    d.fnJournalEditor = [&journal](TKwBoJournal& j, bool fUngespeichert) {
+        journal.SetUngespeichert(fUngespeichert);
+        return journal.ShowModal(j);
+    };
+    d.fnQualiEditor = [&quali](TKwBoQuali& q, bool fUngespeichert) {
+        quali.SetUngespeichert(fUngespeichert);
+        return quali.ShowModal(q);
+    };
+    d.fnHomepage = [] {
         const TOwnWaitCursor wait;
         QCoreApplication::processEvents();
         TKwExportKonfigToOnline::Execute();
-    });
-
-    TKwDialogManager& manager = TKwDialogManager::GetInstance();
-    manager.SetJournalEditor([&journal](TKwBoJournal& j, bool fUngespeichert) {
-        journal.SetUngespeichert(fUngespeichert);
-        return journal.ShowModal(j);
-    });
-    manager.SetQualiEditor([&quali](TKwBoQuali& q, bool fUngespeichert) {
-        quali.SetUngespeichert(fUngespeichert);
-        return quali.ShowModal(q);
-    });
+    };
+    obRegistry.Create<TWinMain>(std::move(d));
 }
 
 void TKwStartup::DestroyWindows(TDlgRegistry& obRegistry)
 {
-    // nothing may reach the dialogs once they are gone; the main window,
-    // made first, goes last
-    if (auto* winMain = obRegistry.Find<TWinMain>())
-        for (auto e : {TWinMain::kwaDruckenPerson, TWinMain::kwaDruckenJournal, TWinMain::kwaDruckenQuali,
-                       TWinMain::kwaStatistik, TWinMain::kwaVersion, TWinMain::kwaHomepage})
-            winMain->SetAktion(e, {});
-    TKwDialogManager::GetInstance().SetJournalEditor({});
-    TKwDialogManager::GetInstance().SetQualiEditor({});
+    // the last created first: the main window before the dialogs it opens
     obRegistry.DestroyAll();
 }
 
@@ -256,7 +240,6 @@ void TKwStartup::DestroySingletons()
     // The accessor first waits for its picture thread, then frees its lists;
     // the manager frees its adapters, then the connections.
     TKwEulaManager::DestroyInstance();
-    TKwDialogManager::DestroyInstance();
     TKwDataAccessor::DestroyInstance();
     TKwAnhangManager::DestroyInstance();
     TKwDBManager::DestroyInstance();

@@ -32,7 +32,7 @@ public:
     static QString UebertragenText(const TKwUebertragungsVermerk& obVermerk);
 
     // Creates the windows that live as long as the application, in their
-    // fixed order; the first is the main window.
+    // fixed order; the last is the main window.
     static void CreateWindows(TDlgRegistry& obRegistry);
     static void DestroyWindows(TDlgRegistry& obRegistry);
 

@@ -1,171 +1,117 @@
 #include "WinMain.h"
 
 #include "DlgDownloadNewVersion.h"
-#include "DlgPasswortChange.h"
-#include "DlgRegistry.h"
+#include "DlgDrucken.h"
+#include "DlgEinstellungen.h"
+#include "DlgJournalVorlageListe.h"
+#include "DlgListeEinstufung.h"
+#include "DlgListeWohngruppe.h"
+#include "DlgNotizTitelListe.h"
+#include "DlgQualiVorlageListe.h"
+#include "DlgStatistic.h"
+#include "DlgVersion.h"
 #include "KwAuthorisation.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
-#include "KwDialogManager.h"
+#include "KwDbUebertragung.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
 #include "KwNotifier.h"
 #include "KwUserManager.h"
-#include "OwnAccessible.h"
 #include "OwnBalloonHint.h"
-#include "OwnComboBox.h"
-#include "OwnException.h"
-#include "OwnListView.h"
 #include "OwnStatusBar.h"
-#include "OwnUserPrompt.h"
 #include "OwnWaitCursor.h"
 #include "ThreadCheckUpdate.h"
 #include "WebUpdater.h"
-#include "WinMainJournalDetail.h"
-#include "WinMainProfilBild.h"
+#include "WinMainAktionen.h"
+#include "WinMainExtras.h"
+#include "WinMainGruppeListe.h"
+#include "WinMainJournalListe.h"
+#include "WinMainPersonListe.h"
+#include "WinMainQualiListe.h"
 #include "WinMainRibbon.h"
+#include "WinMainUebertragung.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
-TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
+using namespace Qt::StringLiterals;
+
+TWinMain::TWinMain(TWinMainDialoge obDialoge, QWidget* obParent)
+    : QMainWindow(obParent), m_obDialoge(std::move(obDialoge)), m_obAccessor(TKwDataAccessor::GetInstance()),
+      m_obEintraege(m_obDialoge.fnJournalEditor, m_obDialoge.fnQualiEditor)
 {
-    setObjectName(QStringLiteral("WinMain"));
-    setWindowTitle(QStringLiteral("morvendo"));
+    setObjectName(u"WinMain"_s);
+    setWindowTitle(u"morvendo"_s);
     auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("WinMainCentral"));
-    central->setStyleSheet(QStringLiteral("#WinMainCentral { background: white; }"));
+    central->setObjectName(u"WinMainCentral"_s);
+    central->setStyleSheet(u"#WinMainCentral { background: white; }"_s);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_RibbonMain = new TWinMainRibbon(central);
     column->addWidget(m_RibbonMain);
-
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
     m_CardPanBackground = new QStackedWidget(central);
-    m_CardPanBackground->setObjectName(QStringLiteral("m_CardPanBackground"));
+    m_CardPanBackground->setObjectName(u"m_CardPanBackground"_s);
     m_CardPanBackground->setContentsMargins(10, 10, 10, 10);
     body->addWidget(m_CardPanBackground, 1);
-    m_JournalSplitView = new TWinMainJournalDetail(this);
-    m_JournalSplitView->hide();
-    body->addWidget(m_JournalSplitView);
     column->addLayout(body, 1);
     setCentralWidget(central);
 
-    auto listView = [this](const char* szName, const QList<TOwnListViewColumn>& arColumns,
-                           const QList<TOwnListViewColumnType>& arTypes, int iSortColumn) {
-        auto* list = new TOwnListView(this);
-        list->setObjectName(QLatin1String(szName));
-        list->SetColumns(arColumns);
-        list->RegisterColumnType(arTypes);
-        list->SetSortImages(QIcon(QStringLiteral(":/icons/sort-asc.svg")),
-                            QIcon(QStringLiteral(":/icons/sort-desc.svg")));
-        list->SetOwnSortedColumn(iSortColumn);
-        connect(list, &TOwnListView::ObjectSelected, this, [this] { UpdateActions(); });
-        return list;
-    };
-    m_LivPerson = listView("LivPerson",
-                           {{QStringLiteral("Name"), 120},
-                            {QStringLiteral("Vorname"), 120},
-                            {QStringLiteral("Geburtsdatum"), 80},
-                            {QStringLiteral("PLZ"), 60},
-                            {QStringLiteral("Ort"), 120},
-                            {QStringLiteral("Funktionen"), 180},
-                            {QStringLiteral("Eintritt"), 80},
-                            {QStringLiteral("Austritt"), 80},
-                            {QStringLiteral("Sozialvers.-Nr"), 110},
-                            {QStringLiteral("Wohngruppe"), 110}},
-                           {ownLV_ctText, ownLV_ctText, ownLV_ctDatum, ownLV_ctZahl, ownLV_ctText,
-                            ownLV_ctText, ownLV_ctDatum, ownLV_ctDatum, ownLV_ctText, ownLV_ctText},
-                           1);
-    // the social-insurance number is never cut either
-    m_LivPerson->SetFitColumns({8});
-    m_LivGruppe = listView("LivGruppe",
-                           {{QStringLiteral("Gruppe Name"), 250},
-                            {QStringLiteral("Online verfügbar"), 120},
-                            {QStringLiteral("Anzahl Mitarbeiter"), 100},
-                            {QStringLiteral("Anzahl Klienten"), 100}},
-                           {ownLV_ctText, ownLV_ctText, ownLV_ctZahl, ownLV_ctZahl}, 0);
-    m_LivJournal = listView("LivJournal",
-                            {{QStringLiteral("Journaldatum"), 90},
-                             {QStringLiteral("Klient"), 120},
-                             {QStringLiteral("Einstufung"), 120},
-                             {QStringLiteral("Journaltyp"), 120},
-                             {QStringLiteral("Titel"), 180},
-                             {QStringLiteral("Notiz"), 240},
-                             {QStringLiteral("Beziehungsart"), 100},
-                             {QStringLiteral("Vorlage"), 65},
-                             {QStringLiteral("Erfasser"), 110},
-                             {QStringLiteral("Erfasst am"), 80}},
-                            {ownLV_ctDatum, ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctText,
-                             ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctDatum},
-                            1);
-    m_LivQuali = listView("LivQuali",
-                          {{QStringLiteral("Qualidatum"), 90},
-                           {QStringLiteral("Mitarbeiter"), 120},
-                           {QStringLiteral("Einstufung"), 120},
-                           {QStringLiteral("Qualityp"), 120},
-                           {QStringLiteral("Titel"), 180},
-                           {QStringLiteral("Notiz"), 240},
-                           {QStringLiteral("Vorlage"), 80},
-                           {QStringLiteral("Erfasser"), 120},
-                           {QStringLiteral("Erfasst am"), 80}},
-                          {ownLV_ctDatum, ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctText,
-                           ownLV_ctText, ownLV_ctText, ownLV_ctText, ownLV_ctDatum},
-                          -1);
-    // no label names the lists: their contents do
-    m_LivPerson->setAccessibleName(QStringLiteral("Personen"));
-    m_LivGruppe->setAccessibleName(QStringLiteral("Gruppen"));
-    m_LivJournal->setAccessibleName(QStringLiteral("Journale"));
-    m_LivQuali->setAccessibleName(QStringLiteral("Qualis"));
-    connect(m_LivJournal, &TOwnListView::ObjectSelected, this,
-            [this](TOwnBoBasic* ob) { m_JournalSplitView->Show(static_cast<TKwBoJournal*>(ob)); });
-
-    m_CardPanBackground->addWidget(m_LivPerson);
-    m_CardPanBackground->addWidget(m_LivGruppe);
-    m_CardPanBackground->addWidget(CreateJournalCard());
-    auto* extras = new QWidget(m_CardPanBackground);
-    m_CardPanBackground->addWidget(extras);
-    m_CardPanBackground->addWidget(m_LivQuali);
-
     m_StatusBar = new TOwnStatusBar(this);
-    m_StatusBar->setObjectName(QStringLiteral("m_StatusBar"));
+    m_StatusBar->setObjectName(u"m_StatusBar"_s);
     m_StatusBar->setFixedHeight(30);
     m_StatusBar->AddPanel(150);
     m_StatusBar->AddPanel(220);
     m_StatusBar->AddPanel(150);
     setStatusBar(m_StatusBar);
-    m_BtnUpdateNewVersion = new QPushButton(QStringLiteral("Update..."), m_StatusBar);
-    m_BtnUpdateNewVersion->setObjectName(QStringLiteral("m_BtnUpdateNewVersion"));
+    m_BtnUpdateNewVersion = new QPushButton(u"Update..."_s, m_StatusBar);
+    m_BtnUpdateNewVersion->setObjectName(u"m_BtnUpdateNewVersion"_s);
     m_BtnUpdateNewVersion->hide();
     m_StatusBar->PlaceRightAligned(m_BtnUpdateNewVersion, 40);
     m_obBalloonHintVersionUpdate = new TOwnBalloonHint(this);
-    m_obBalloonHintVersionUpdate->setObjectName(QStringLiteral("m_obBalloonHintVersionUpdate"));
+    m_obBalloonHintVersionUpdate->setObjectName(u"m_obBalloonHintVersionUpdate"_s);
     connect(m_BtnUpdateNewVersion, &QPushButton::clicked, this, &TWinMain::BtnUpdateNewVersionClick);
-
     m_obWebUpdate = new TWebUpdater(this);
     m_obWebUpdate->SetUpdateURL(TKwInstallation::GetInstance().GetUpdateURL());
-    m_obWebUpdate->SetIniName(QStringLiteral("UpdateInfo.ini"));
+    m_obWebUpdate->SetIniName(u"UpdateInfo.ini"_s);
     m_obWebUpdate->OnCloseProgram = [this] { close(); };
 
+    m_obAktionen = new TWinMainAktionen(this, [this] { ActDatenAktualisieren(); });
+    m_obPersonen =
+        new TWinMainPersonListe(*m_obAktionen, m_obAccessor, m_obDialoge.obPerson, m_CardPanBackground);
+    m_obGruppen =
+        new TWinMainGruppeListe(*m_obAktionen, m_obAccessor, m_obDialoge.obGruppe, m_CardPanBackground);
+    m_obJournale = new TWinMainJournalListe(*m_obAktionen, m_obAccessor, &m_obEintraege, m_StatusBar,
+                                            m_CardPanBackground);
+    m_obQualis = new TWinMainQualiListe(*m_obAktionen, m_obAccessor, &m_obEintraege, m_CardPanBackground);
+    m_obExtras = std::make_unique<TWinMainExtras>(m_obAccessor, m_obDialoge.obPasswort);
+    m_obUebertragung = std::make_unique<TWinMainUebertragung>(this, m_obDialoge.obServerDatenbank);
+    connect(m_obPersonen, &TWinMainPersonListe::Aufgebaut, m_obJournale,
+            &TWinMainJournalListe::RefreshProfilBilder);
+    m_CardPanBackground->addWidget(m_obPersonen->ListView());
+    m_CardPanBackground->addWidget(m_obGruppen->ListView());
+    m_CardPanBackground->addWidget(m_obJournale->Karte());
+    // The extras page has its commands in the ribbon only: below it the
+    // window's own colour, not an empty white sheet.
+    auto* extras = new QWidget(m_CardPanBackground);
+    extras->setObjectName(u"PanExtras"_s);
+    extras->setAutoFillBackground(true);
+    extras->setBackgroundRole(QPalette::Window);
+    m_CardPanBackground->addWidget(extras);
+    m_CardPanBackground->addWidget(m_obQualis->ListView());
+    m_obJournale->Detail()->hide();
+    body->addWidget(m_obJournale->Detail());
+
     CreateActions();
-    CreateRibbon();
+    m_RibbonMain->AddPages([this](const QString& sName) { return Action(sName); });
     connect(m_RibbonMain, &TWinMainRibbon::PageChanged, this, &TWinMain::ShowCard);
 
     TKwNotifier& notifier = TKwNotifier::GetInstance();
@@ -180,7 +126,7 @@ TWinMain::TWinMain(QWidget* obParent) : QMainWindow(obParent)
     timer->start(30000);
     // What other workstations save shows up within a few seconds.
     auto* andere = new QTimer(this);
-    andere->setObjectName(QStringLiteral("TimerAndereArbeitsplaetze"));
+    andere->setObjectName(u"TimerAndereArbeitsplaetze"_s);
     connect(andere, &QTimer::timeout, this, &TWinMain::PruefeAndereArbeitsplaetze);
     andere->start(5000);
 }
@@ -200,122 +146,106 @@ TWinMain::~TWinMain()
     }
 }
 
-QWidget* TWinMain::CreateJournalCard()
+void TWinMain::CreateActions()
 {
-    auto* card = new QWidget(m_CardPanBackground);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_PanJournalProfilBild = new TWinMainProfilBildStrip(card);
-    connect(m_PanJournalProfilBild, &TWinMainProfilBildStrip::ProfilBildClick, this,
-            &TWinMain::ProfilBildClick);
-    column->addWidget(m_PanJournalProfilBild);
-    column->addWidget(m_LivJournal, 1);
-
-    auto* filter = new QWidget(card);
-    filter->setObjectName(QStringLiteral("PanBottomDatumFilter"));
-    filter->setFixedHeight(41);
-    auto* row = new QHBoxLayout(filter);
-    m_obDatumButtons = new QButtonGroup(this);
-    m_obDatumButtons->setExclusive(true);
-    const QList<QPair<QString, int>> buttons = {
-        {QStringLiteral("Heute"), 1},
-        {QStringLiteral("diese Woche"), 2},
-        {QStringLiteral("letzte Woche"), 3},
-        {QStringLiteral("diesen Monat"), 4},
-        {QStringLiteral("letzten Monat"), 5},
-        {QStringLiteral("dieses Jahr"), 8},
-        {QStringLiteral("letzte 12 Monate"), 7},
+    using A = TKwAuthorisation;
+    const TWinMainDialoge& d = m_obDialoge;
+    // the commands of a list, each enabled as its list allows
+    auto neu = [](TWinMainListe* l) { return [l] { l->Neu(); }; };
+    auto kannNeu = [](TWinMainListe* l) { return [l] { return l->KannNeu(); }; };
+    auto bearbeiten = [](TWinMainListe* l) { return [l] { l->Bearbeiten(); }; };
+    auto kannBearbeiten = [](TWinMainListe* l) { return [l] { return l->KannBearbeiten(); }; };
+    auto loeschen = [](TWinMainListe* l) { return [l] { l->Loeschen(); }; };
+    auto kannLoeschen = [](TWinMainListe* l) { return [l] { return l->KannLoeschen(); }; };
+    // a dialog that shows one of the accessor's lists
+    auto liste = [](auto* obDlg, auto fnListe) { return [obDlg, fnListe] { obDlg->ShowModal(fnListe()); }; };
+    auto da = [](const void* ob, std::function<bool()> fnRecht = {}) {
+        return [ob, fnRecht] { return ob && (!fnRecht || fnRecht()); };
     };
-    for (const auto& [text, id] : buttons) {
-        auto* button = new QToolButton(filter);
-        button->setText(text);
-        button->setCheckable(true);
-        button->setAutoRaise(true);
-        button->setObjectName(QStringLiteral("BtnDatum%1").arg(id));
-        m_obDatumButtons->addButton(button, id);
-        row->addWidget(button);
-    }
-    m_obDatumButtons->button(7)->setChecked(true);
-    connect(m_obDatumButtons, &QButtonGroup::idClicked, this, [this](int iId) {
-        SetDatumFilter(iId);
-        RefreshJournalListe();
+    TKwDataAccessor& a = m_obAccessor;
+    TWinMainExtras* x = m_obExtras.get();
+    TWinMainUebertragung* u = m_obUebertragung.get();
+    m_obAktionen->Add({
+        {"ActPersonBearbeiten", u"P&erson bearbeiten"_s, "person-edit", bearbeiten(m_obPersonen),
+         kannBearbeiten(m_obPersonen)},
+        {"ActPersonErfassen", u"&Person erfassen"_s, "person-new", neu(m_obPersonen), kannNeu(m_obPersonen)},
+        {"ActPersonLoeschen", u"Pe&rson löschen"_s, "person-delete", loeschen(m_obPersonen),
+         kannLoeschen(m_obPersonen)},
+        {"ActDatenAktualisieren", u"&Daten aktualisieren"_s, "refresh", [this] { ActDatenAktualisieren(); }},
+        {"ActDruckenPerson", u"&Drucken"_s, "print", [p = d.obDrucken] { p->ShowModal(kwdtPerson); },
+         da(d.obDrucken)},
+        {"ActGruppeErfassen", u"G&ruppe erfassen"_s, "group-new", neu(m_obGruppen), kannNeu(m_obGruppen)},
+        {"ActGruppeBearbeiten", u"&Gruppe bearbeiten"_s, "group-edit", bearbeiten(m_obGruppen),
+         kannBearbeiten(m_obGruppen)},
+        {"ActGruppeLoeschen", u"Gr&uppe löschen"_s, "group-delete", loeschen(m_obGruppen),
+         kannLoeschen(m_obGruppen)},
+        {"ActJournalErfassen", u"&Journal erfassen"_s, "journal-new", neu(m_obJournale),
+         kannNeu(m_obJournale)},
+        {"ActJournalBearbeiten", u"J&ournal bearbeiten"_s, "edit-small", bearbeiten(m_obJournale),
+         kannBearbeiten(m_obJournale)},
+        {"ActJournalLoeschen", u"Jo&urnal löschen"_s, "delete-small", loeschen(m_obJournale),
+         kannLoeschen(m_obJournale)},
+        {"ActJournalVorlagen", u"&Journalvorlagen verwalten"_s, "templates",
+         liste(
+             d.obJournalVorlagen, [&a]() -> auto& { return a.GetJournalVorlageListe(); }),
+         da(d.obJournalVorlagen, A::AllowedToModifyJournalVorlange)},
+        {"ActDruckenJournal", u"&Drucken"_s, "print", [p = d.obDrucken] { p->ShowModal(kwdtJournal); },
+         da(d.obDrucken)},
+        {"ActStatistik", u"&Statistik"_s, "statistics", [p = d.obStatistik] { p->Execute(); },
+         da(d.obStatistik)},
+        {"ActTypenUndTitel", u"&Typen und Titel"_s, "types",
+         liste(
+             d.obTypenUndTitel, [&a]() -> auto& { return a.GetNotizTitelListe(); }),
+         da(d.obTypenUndTitel, A::AllowedToUseNotizTitelVerwaltung)},
+        {"ActEinstufung", u"&Einstufung"_s, "rating",
+         liste(
+             d.obEinstufungen, [&a]() -> auto& { return a.GetEinstufungListe(); }),
+         da(d.obEinstufungen, A::AllowedToModifyEinstufung)},
+        {"ActWohngruppe", u"&Wohngruppe"_s, "residential",
+         liste(
+             d.obWohngruppen, [&a]() -> auto& { return a.GetWohngruppeListe(); }),
+         da(d.obWohngruppen, A::AllowedToModifyWohngruppe)},
+        {"ActPasswortAendern", u"&Passwort ändern"_s, "password", [x] { x->PasswortAendern(); },
+         [x] { return x->KannPasswortAendern(); }},
+        {"ActEinstellungen", u"&Einstellungen"_s, "settings",
+         [p = d.obEinstellungen, &a] { p->EditAndApply(a.GetEinstellungen()); }, da(d.obEinstellungen)},
+        {"ActHomepage", u"&Einstellungen auf Hompage"_s, "homepage", d.fnHomepage,
+         [&d] { return d.fnHomepage && A::AllowedToExportDatenZuOnlineModul(); }},
+        {"ActBenutzeranleitung", u"&Benutzeranleitung"_s, "manual", TWinMainExtras::Benutzeranleitung},
+        {"ActAnyDesk", u"&AnyDesk"_s, "support", TWinMainExtras::AnyDesk, TWinMainExtras::KannAnyDesk},
+        {"ActDbRepair", u"&DB-Repair"_s, "repair", TWinMainExtras::DbRepair},
+        // moving the home: to the server from the files, into files from the server
+        {"ActAufServer", u"Datenbank auf Server übertragen"_s, "db-server", [u] { u->AufServer(); },
+         [u] { return u->KannAufServer(); }, true},
+        {"ActInDateien", u"Datenbank in Dateien übertragen"_s, "db-files", [u] { u->InDateien(); },
+         [u] { return u->KannInDateien(); }, true},
+        {"ActVermerkEntfernen", TKwDbUebertragung::VermerkEntfernenText(), "db-files",
+         [u] { u->VermerkEntfernen(); }, [u] { return u->KannVermerkEntfernen(); }, true},
+        {"ActQualiErfassen", u"Quali erfassen"_s, "quali-new", neu(m_obQualis), kannNeu(m_obQualis)},
+        {"ActQualiBearbeiten", u"Quali bearbeiten"_s, "edit-small", bearbeiten(m_obQualis),
+         kannBearbeiten(m_obQualis)},
+        {"ActQualiLoeschen", u"Quali löschen"_s, "delete-small", loeschen(m_obQualis),
+         kannLoeschen(m_obQualis)},
+        {"ActQualiVorlagen", u"Qualivorlagen verwalten"_s, "templates",
+         liste(
+             d.obQualiVorlagen, [&a]() -> auto& { return a.GetQualiVorlageListe(); }),
+         da(d.obQualiVorlagen)},
+        {"ActDruckenQuali", u"Drucken"_s, "print", [p = d.obDrucken] { p->ShowModal(kwdtQuali); },
+         da(d.obDrucken)},
+        {"ActVersion", u"Info über morvendo"_s, "info", [p = d.obVersion] { p->Execute(); }, da(d.obVersion)},
+        {"ActProgramBeenden", u"Program beenden"_s, "exit", [this] { close(); }},
     });
-    auto* separator = new QFrame(filter);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    row->addWidget(separator);
-    m_CbxFilterWohngruppe = new TOwnComboBox(filter);
-    m_CbxFilterWohngruppe->setObjectName(QStringLiteral("m_CbxFilterWohngruppe"));
-    m_CbxFilterWohngruppe->setAccessibleName(QStringLiteral("Wohngruppe"));
-    m_CbxFilterWohngruppe->SetStringType(TOwnComboBoxStringType::own_stText);
-    m_CbxFilterWohngruppe->setFixedWidth(145);
-    connect(m_CbxFilterWohngruppe, &QComboBox::currentIndexChanged, this, [this] {
-        m_iFilterWohngruppe = qMax(0, m_CbxFilterWohngruppe->GetItemIndexID());
-        RefreshJournalListe();
-    });
-    row->addWidget(m_CbxFilterWohngruppe);
-    row->addStretch(1);
-    column->addWidget(filter);
-    return card;
+    QAction* beenden = Action(u"ActProgramBeenden"_s);
+    beenden->setShortcut(QKeySequence::Quit);
+    addAction(beenden);
 }
 
-QAction* TWinMain::NewAction(const char* szName, const QString& sText, const QString& sIcon,
-                             std::function<void()> fnAusfuehren, std::function<bool()> fnEnabled)
+void TWinMain::CreateRibbonPageQuali()
 {
-    auto* action = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(sIcon)), sText, this);
-    action->setObjectName(QLatin1String(szName));
-    connect(action, &QAction::triggered, this, [this, fn = std::move(fnAusfuehren)] { Run(fn); });
-    m_arActions.append({action, std::move(fnEnabled)});
-    return action;
-}
-
-void TWinMain::Run(const std::function<void()>& fnAktion)
-{
-    // Errors must not cross the message loop: show them here, as the
-    // program's default error display.
-    try {
-        fnAktion();
-    } catch (const EOwnAbort&) {
-        // already answered by the user
-    } catch (const EOwnKonflikt& e) {
-        TOwnUserPrompt::Warning(e.Message());
-    } catch (const std::exception& e) {
-        TOwnUserPrompt::Error(QString::fromUtf8(e.what()));
-    }
-    // Another workstation saved what this one tried to change: show what is
-    // stored now.
-    if (EOwnKonflikt::AktualisierenAngefordert())
-        Run([this] { ActDatenAktualisieren(); });
-    UpdateActions();
-}
-
-void TWinMain::SetAktion(TKwAktion eAktion, std::function<void()> fnAusfuehren)
-{
-    m_arHooks[eAktion] = std::move(fnAusfuehren);
-    UpdateActions();
-}
-
-QAction* TWinMain::Action(const QString& sObjectName) const
-{
-    for (const TActionInfo& info : m_arActions)
-        if (info.obAction->objectName() == sObjectName)
-            return info.obAction;
-    return nullptr;
-}
-
-QToolButton* TWinMain::DatumButton(int iDatumId) const
-{
-    return static_cast<QToolButton*>(m_obDatumButtons->button(iDatumId));
-}
-
-void TWinMain::UpdateActions()
-{
-    for (const TActionInfo& info : m_arActions) {
-        const bool enabled = !info.fnEnabled || info.fnEnabled();
-        info.obAction->setEnabled(enabled);
-        if (info.fAusblenden)
-            info.obAction->setVisible(enabled);
-    }
+    if (m_fQualiPage || !TKwAuthorisation::AllowedToUseQuali())
+        return;
+    m_fQualiPage = true;
+    m_RibbonMain->AddQualiPage([this](const QString& sName) { return Action(sName); });
 }
 
 void TWinMain::showEvent(QShowEvent* event)
@@ -324,7 +254,7 @@ void TWinMain::showEvent(QShowEvent* event)
     if (!m_fErsteAnzeige)
         return;
     m_fErsteAnzeige = false;
-    SetDatumFilter(7);
+    m_obJournale->SetDatumFilter(7);
     RefreshAll();
     SetFensterTitel();
     CreateRibbonPageQuali();
@@ -335,6 +265,12 @@ void TWinMain::showEvent(QShowEvent* event)
     m_obThreadCheckUpdate->start();
 }
 
+void TWinMain::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    Q_EMIT Geschlossen();
+}
+
 void TWinMain::WaitForUpdateCheck()
 {
     if (m_obThreadCheckUpdate)
@@ -343,66 +279,81 @@ void TWinMain::WaitForUpdateCheck()
 
 void TWinMain::ShowBallonHint()
 {
-    m_obBalloonHintVersionUpdate->ShowHint(m_BtnUpdateNewVersion, QStringLiteral("Neue Version verfügbar!"),
-                                           QStringLiteral("Bitte klicken Sie hier, um die\n"
-                                                          "neuste Version von \"morvendo\"\n"
-                                                          "herunterzuladen.\n"),
+    m_obBalloonHintVersionUpdate->ShowHint(m_BtnUpdateNewVersion, u"Neue Version verfügbar!"_s,
+                                           u"Bitte klicken Sie hier, um die\n"
+                                           u"neuste Version von \"morvendo\"\n"
+                                           u"herunterzuladen.\n"_s,
                                            10000);
 }
 
 void TWinMain::BtnUpdateNewVersionClick()
 {
     m_obBalloonHintVersionUpdate->HideHint();
-    TDlgRegistry* registry = TDlgRegistry::Get();
-    if (TDlgDownloadNewVersion* dialog = registry ? registry->Find<TDlgDownloadNewVersion>() : nullptr)
-        Run([this, dialog] { dialog->ShowModal(m_obWebUpdate); });
-}
-
-void TWinMain::closeEvent(QCloseEvent* event)
-{
-    QMainWindow::closeEvent(event);
-    Q_EMIT Geschlossen();
+    if (TDlgDownloadNewVersion* dialog = m_obDialoge.obDownload)
+        m_obAktionen->Run([this, dialog] { dialog->ShowModal(m_obWebUpdate); });
 }
 
 void TWinMain::SetFensterTitel()
 {
     const TKwBoPerson* user = TKwUserManager::GetInstance().GetCurrentUser();
-    setWindowTitle(TKwHelper::GetApplName() + QStringLiteral(" - ") +
-                   TKwDataAccessor::GetInstance().GetEinstellungen().GetFirmaName() + QStringLiteral(" [") +
-                   (user ? user->GetFullName() : QString()) + QStringLiteral("]"));
+    setWindowTitle(TKwHelper::GetApplName() + u" - "_s + m_obAccessor.GetEinstellungen().GetFirmaName() +
+                   u" ["_s + (user ? user->GetFullName() : QString()) + u"]"_s);
 }
 
 void TWinMain::ShowCard(int iIndex)
 {
     m_CardPanBackground->setCurrentIndex(iIndex);
-    m_JournalSplitView->setVisible(iIndex == kwdtJournal);
+    m_obJournale->Detail()->setVisible(iIndex == kwdtJournal);
     if (iIndex == kwdtJournal)
-        m_LivJournal->setFocus();
+        LivJournal()->setFocus();
     UpdateActions();
 }
 
-void TWinMain::SetDatumFilter(int iDatumId)
+QList<TWinMainListe*> TWinMain::Listen() const
 {
-    TKwHelper::ConvertDatumIdsToVonBis(iDatumId, m_dtFilterVon, m_dtFilterBis);
-    if (QAbstractButton* button = m_obDatumButtons->button(iDatumId))
-        button->setChecked(true);
+    return {m_obPersonen, m_obGruppen, m_obJournale, m_obQualis};
 }
 
-void TWinMain::ProfilBildClick(qint32 iPersonID)
+void TWinMain::RefreshAll()
 {
-    if (m_obFilterExcludePersonIdList.Contains(iPersonID))
-        m_obFilterExcludePersonIdList.Remove(iPersonID);
-    else
-        m_obFilterExcludePersonIdList.Add(iPersonID);
+    // The residential-group box below starts again at "Alle Wohngruppen";
+    // the filter follows it, so what the box shows is what the list holds.
+    m_obJournale->WohngruppeZuruecksetzen();
+    RefreshGruppeListe();
     RefreshJournalListe();
+    RefreshQualiListe();
+    m_obAccessor.WaitForProfilBildThread();
+    RefreshPersonListe();
+    m_obJournale->FuelleWohngruppen();
+    UpdateActions();
 }
 
-QLabel* TWinMain::LblJournalKind() const
+void TWinMain::PruefeAndereArbeitsplaetze()
 {
-    return m_JournalSplitView->LblJournalKind();
+    // A dialog may hold objects that loading again would free.
+    if (!isVisible() || QApplication::activeModalWidget() || !TKwDBManager::GetInstance().IsInitialized())
+        return;
+    if (TKwDBManager::GetInstance().IsVonAnderenGeaendert())
+        m_obAktionen->Run([this] { ActDatenAktualisieren(); });
 }
 
-QWidget* TWinMain::JournalDetail() const
+void TWinMain::ActDatenAktualisieren()
 {
-    return m_JournalSplitView;
+    TOwnWaitCursor wait;
+    // What the user looked at stays chosen: the rows by their ids, the
+    // residential-group filter by its id.
+    QList<qint32> gewaehlt;
+    for (TWinMainListe* liste : Listen())
+        gewaehlt.append(liste->GewaehltId());
+    const qint32 wohngruppe = m_obJournale->FilterWohngruppe();
+    // The lists show objects that ClearAll frees: empty them first.
+    for (TWinMainListe* liste : Listen())
+        liste->Leeren();
+    m_obAccessor.ClearAll();
+    m_obAccessor.LoadAll();
+    RefreshAll();
+    m_obJournale->WaehleWohngruppe(wohngruppe);
+    for (TWinMainListe* liste : Listen())
+        liste->WaehleId(gewaehlt.takeFirst());
+    UpdateActions();
 }

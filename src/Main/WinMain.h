@@ -1,87 +1,115 @@
 #pragma once
 
+// the cards are numbered as the data types the print dialog takes
 #include "DlgDrucken.h"
-
-#include "OwnDateTime.h"
-#include "OwnIntList.h"
+#include "KwDialogManager.h"
+#include "WinMainAktionen.h"
+#include "WinMainGruppeListe.h"
+#include "WinMainJournalDetail.h"
+#include "WinMainJournalListe.h"
+#include "WinMainPersonListe.h"
+#include "WinMainQualiListe.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QAction;
-class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
-class TKwBoJournal;
-class TKwDbUebertragung;
+class TDlgDownloadNewVersion;
+class TDlgDrucken;
+class TDlgEinstellungen;
+class TDlgGruppe;
+class TDlgJournalVorlageListe;
+class TDlgListeEinstufung;
+class TDlgListeWohngruppe;
+class TDlgNotizTitelListe;
+class TDlgPasswortChange;
+class TDlgPerson;
+class TDlgQualiVorlageListe;
+class TDlgServerDatenbank;
+class TDlgStatistic;
+class TDlgVersion;
+class TKwDataAccessor;
+class TOwnBalloonHint;
 class TOwnComboBox;
 class TOwnListView;
-class TOwnBalloonHint;
 class TOwnStatusBar;
 class TThreadCheckUpdate;
 class TWebUpdater;
-class TWinMainJournalDetail;
+class TWinMainExtras;
+class TWinMainListe;
 class TWinMainProfilBildStrip;
 class TWinMainRibbon;
+class TWinMainUebertragung;
 
-// The main window: ribbon, the five cards with the person, group, journal
-// and quali lists, the picture strip with the date and residential-group
-// filters, and the journal detail pane. It holds no business data: it reads
-// the accessor's lists, asks the rights and rebuilds after every change.
+// What the main window's commands open. A command whose dialog is not given
+// stays visible and disabled (a window built alone, as in tests).
+struct TWinMainDialoge
+{
+    TDlgPerson* obPerson = nullptr;
+    TDlgGruppe* obGruppe = nullptr;
+    // the journal and quali entry dialogs, run by the dialog manager
+    TKwDialogManager::TJournalEditor fnJournalEditor = {};
+    TKwDialogManager::TQualiEditor fnQualiEditor = {};
+    TDlgJournalVorlageListe* obJournalVorlagen = nullptr;
+    TDlgQualiVorlageListe* obQualiVorlagen = nullptr;
+    TDlgNotizTitelListe* obTypenUndTitel = nullptr;
+    TDlgListeEinstufung* obEinstufungen = nullptr;
+    TDlgListeWohngruppe* obWohngruppen = nullptr;
+    TDlgPasswortChange* obPasswort = nullptr;
+    TDlgEinstellungen* obEinstellungen = nullptr;
+    TDlgServerDatenbank* obServerDatenbank = nullptr;
+    TDlgDownloadNewVersion* obDownload = nullptr;
+    TDlgDrucken* obDrucken = nullptr;
+    TDlgStatistic* obStatistik = nullptr;
+    TDlgVersion* obVersion = nullptr;
+    // the export of the configuration to the homepage
+    std::function<void()> fnHomepage = {};
+};
+
+// The main window: the ribbon over five cards (the person, group, journal
+// and quali lists and the extras), the journal detail pane and the status
+// bar. Each list is a controller of its own; the window wires them to the
+// ribbon's commands, to the notices of saved data and to the update check.
+// It holds no business data: the lists read the accessor's.
 class TWinMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TWinMain(QWidget* obParent = nullptr);
+    explicit TWinMain(TWinMainDialoge obDialoge = {}, QWidget* obParent = nullptr);
     ~TWinMain() override;
-
-    // Hooks for the actions whose dialogs other parts of the program bring;
-    // an action without its hook stays visible and disabled.
-    enum TKwAktion
-    {
-        kwaHomepage,
-        kwaDruckenPerson,
-        kwaDruckenJournal,
-        kwaDruckenQuali,
-        kwaStatistik,
-        kwaVersion,
-        kwaAnzahl
-    };
-    void SetAktion(TKwAktion eAktion, std::function<void()> fnAusfuehren);
 
     void RefreshAll();
     // Loads everything again when another workstation saved meanwhile,
     // unless a dialog is open; selections and filters stay. A timer calls
     // it every few seconds.
     void PruefeAndereArbeitsplaetze();
-    void RefreshGruppeListe();
-    void RefreshPersonListe();
-    void RefreshJournalListe();
-    void RefreshQualiListe();
+    void RefreshGruppeListe() { m_obGruppen->Refresh(); }
+    // The person list and the picture strip of the journal card.
+    void RefreshPersonListe() { m_obPersonen->Refresh(); }
+    void RefreshJournalListe() { m_obJournale->Refresh(); }
+    void RefreshQualiListe() { m_obQualis->Refresh(); }
     // Re-evaluates every action's enabled state.
-    void UpdateActions();
-
-    void SetDatumFilter(int iDatumId);
-    TDateTime GetFilterVon() const { return m_dtFilterVon; }
-    TDateTime GetFilterBis() const { return m_dtFilterBis; }
-    const TOwnIntList& GetExcludeList() const { return m_obFilterExcludePersonIdList; }
-    void ProfilBildClick(qint32 iPersonID);
+    void UpdateActions() { m_obAktionen->Update(); }
 
     // Parts for tests and screenshots.
     TWinMainRibbon* Ribbon() const { return m_RibbonMain; }
-    TOwnListView* LivPerson() const { return m_LivPerson; }
-    TOwnListView* LivGruppe() const { return m_LivGruppe; }
-    TOwnListView* LivJournal() const { return m_LivJournal; }
-    TOwnListView* LivQuali() const { return m_LivQuali; }
-    TWinMainProfilBildStrip* ProfilBildStrip() const { return m_PanJournalProfilBild; }
-    TOwnComboBox* CbxFilterWohngruppe() const { return m_CbxFilterWohngruppe; }
+    TOwnListView* LivPerson() const { return m_obPersonen->ListView(); }
+    TOwnListView* LivGruppe() const { return m_obGruppen->ListView(); }
+    TOwnListView* LivJournal() const { return m_obJournale->ListView(); }
+    TOwnListView* LivQuali() const { return m_obQualis->ListView(); }
+    TWinMainProfilBildStrip* ProfilBildStrip() const { return m_obJournale->ProfilBildStrip(); }
+    TOwnComboBox* CbxFilterWohngruppe() const { return m_obJournale->CbxFilterWohngruppe(); }
+    QToolButton* DatumButton(int iDatumId) const { return m_obJournale->DatumButton(iDatumId); }
     TOwnStatusBar* StatusBar() const { return m_StatusBar; }
-    QWidget* JournalDetail() const;
-    QLabel* LblJournalKind() const;
-    QAction* Action(const QString& sObjectName) const;
+    QWidget* JournalDetail() const { return m_obJournale->Detail(); }
+    QLabel* LblJournalKind() const { return m_obJournale->Detail()->LblJournalKind(); }
+    QAction* Action(const QString& sObjectName) const { return m_obAktionen->Action(sObjectName); }
     QPushButton* BtnUpdateNewVersion() const { return m_BtnUpdateNewVersion; }
     TOwnBalloonHint* BalloonHintVersionUpdate() const { return m_obBalloonHintVersionUpdate; }
     TWebUpdater* WebUpdate() const { return m_obWebUpdate; }
@@ -91,8 +119,6 @@ public:
 public Q_SLOTS:
     // Points the user at the update button: a new version is there.
     void ShowBallonHint();
-
-    QToolButton* DatumButton(int iDatumId) const;
 
 Q_SIGNALS:
     // The user closed the window: the run ends.
@@ -104,74 +130,31 @@ protected:
 
 private:
     void CreateActions();
-    void CreateRibbon();
     void CreateRibbonPageQuali();
-    QWidget* CreateJournalCard();
     void SetFensterTitel();
     void ShowCard(int iIndex);
-    void Run(const std::function<void()>& fnAktion);
-
-    void ActPersonErfassen();
-    void ActPersonBearbeiten();
-    void ActPersonLoeschen();
-    void ActGruppeErfassen();
-    void ActGruppeBearbeiten();
-    void ActGruppeLoeschen();
-    void ActJournalErfassen();
-    void ActJournalBearbeiten();
-    void ActJournalLoeschen();
-    void ActQualiErfassen();
-    void ActQualiBearbeiten();
-    void ActQualiLoeschen();
+    QList<TWinMainListe*> Listen() const;
     void ActDatenAktualisieren();
-    void Neuladen();
-    void ActPasswortAendern();
-    void ActDbRepair();
-    void ActBenutzeranleitung();
-    void ActAnyDesk();
-    void ActAufServer();
-    void ActInDateien();
-    void ActVermerkEntfernen();
-    // Runs the copy on a worker thread behind a progress dialog with a
-    // cancel button, logs how it ended (sRichtung: from where to where) and
-    // shows a failure; true after a checked copy.
-    bool Uebertragen(const QString& sTitel, const QString& sRichtung,
-                     const std::function<void(TKwDbUebertragung&)>& fnKopie);
     void BtnUpdateNewVersionClick();
 
-    QAction* NewAction(const char* szName, const QString& sText, const QString& sIcon,
-                       std::function<void()> fnAusfuehren, std::function<bool()> fnEnabled = {});
-
-    struct TActionInfo
-    {
-        QAction* obAction;
-        std::function<bool()> fnEnabled;
-        // Hidden whenever it is not enabled (actions only some users have).
-        bool fAusblenden = false;
-    };
-    QList<TActionInfo> m_arActions;
-    std::function<void()> m_arHooks[kwaAnzahl];
+    TWinMainDialoge m_obDialoge;
+    TKwDataAccessor& m_obAccessor;
+    TKwDialogManager m_obEintraege;
+    TWinMainAktionen* m_obAktionen;
+    TWinMainPersonListe* m_obPersonen;
+    TWinMainGruppeListe* m_obGruppen;
+    TWinMainJournalListe* m_obJournale;
+    TWinMainQualiListe* m_obQualis;
+    std::unique_ptr<TWinMainExtras> m_obExtras;
+    std::unique_ptr<TWinMainUebertragung> m_obUebertragung;
 
     TWinMainRibbon* m_RibbonMain;
     QStackedWidget* m_CardPanBackground;
-    TOwnListView* m_LivPerson;
-    TOwnListView* m_LivGruppe;
-    TOwnListView* m_LivJournal;
-    TOwnListView* m_LivQuali;
-    TWinMainProfilBildStrip* m_PanJournalProfilBild;
-    QButtonGroup* m_obDatumButtons;
-    TOwnComboBox* m_CbxFilterWohngruppe;
-    TWinMainJournalDetail* m_JournalSplitView;
     TOwnStatusBar* m_StatusBar;
     QPushButton* m_BtnUpdateNewVersion;
     TOwnBalloonHint* m_obBalloonHintVersionUpdate;
     TWebUpdater* m_obWebUpdate;
     TThreadCheckUpdate* m_obThreadCheckUpdate = nullptr;
-
-    TDateTime m_dtFilterVon = 0;
-    TDateTime m_dtFilterBis = 0;
-    qint32 m_iFilterWohngruppe = 0;
-    TOwnIntList m_obFilterExcludePersonIdList;
     bool m_fErsteAnzeige = true;
     bool m_fQualiPage = false;
 };

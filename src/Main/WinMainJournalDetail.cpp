@@ -10,7 +10,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-TWinMainJournalDetail::TWinMainJournalDetail(QWidget* obParent) : QWidget(obParent)
+TWinMainJournalDetail::TWinMainJournalDetail(std::function<QString(const TKwBoJournal&)> fnKinder,
+                                             QWidget* obParent)
+    : QWidget(obParent), m_fnKinder(std::move(fnKinder))
 {
     setObjectName(QStringLiteral("m_JournalSplitView"));
     setFixedWidth(250);
@@ -59,7 +61,7 @@ void TWinMainJournalDetail::Show(const TKwBoJournal* boJournal)
         return;
     }
     // the names also for an entry about all children
-    m_LblJournalKind->setText(boJournal->GetJournalKindListe().GetAllKinderFullName(false));
+    m_LblJournalKind->setText(m_fnKinder(*boJournal));
     m_LblJournaldatum->setText(OwnDateTime::FormatDate(boJournal->GetNotizDatum()));
     m_LblJournaltyp->setText(TKwHelper::GetNotizTypTitel(boJournal->GetTyp()));
     m_LblJournalTitel->setText(boJournal->GetTitel());

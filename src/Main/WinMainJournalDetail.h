@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class TKwBoJournal;
@@ -12,7 +14,9 @@ class TWinMainJournalDetail : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TWinMainJournalDetail(QWidget* obParent = nullptr);
+    // fnKinder: the names of an entry's children as the pane shows them.
+    explicit TWinMainJournalDetail(std::function<QString(const TKwBoJournal&)> fnKinder,
+                                   QWidget* obParent = nullptr);
 
     // Shows the entry; null empties the pane.
     void Show(const TKwBoJournal* boJournal);
@@ -20,6 +24,7 @@ public:
     QLabel* LblJournalKind() const { return m_LblJournalKind; }
 
 private:
+    std::function<QString(const TKwBoJournal&)> m_fnKinder;
     QLabel* m_LblJournalKind;
     QLabel* m_LblJournaldatum;
     QLabel* m_LblJournaltyp;

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A group: its buttons in a grid (large ones span three rows, small ones
@@ -53,12 +55,27 @@ private:
     int m_iSmallRow = 0;
 };
 
+// A long caption under a large icon goes on two lines, broken at the blank
+// nearest its middle: the ribbon then fits a small screen with every caption
+// whole.
+QString ZweiZeilen(const QString& sText)
+{
+    if (QString(sText).remove(QLatin1Char('&')).size() <= 12)
+        return sText;
+    const int mitte = static_cast<int>(sText.size()) / 2;
+    int bruch = -1;
+    for (int i = 0; i < sText.size(); ++i)
+        if (sText.at(i) == QLatin1Char(' ') && (bruch < 0 || qAbs(i - mitte) < qAbs(bruch - mitte)))
+            bruch = i;
+    return bruch < 0 ? sText : sText.left(bruch) + QLatin1Char('\n') + sText.mid(bruch + 1);
+}
+
 QToolButton* Button(QAction* obAction, QWidget* obParent, bool fLarge)
 {
     auto* button = new QToolButton(obParent);
     // A tool button shows the action's icon text, which drops the access-key
     // marker, and with it the Alt shortcut: keep the marker there.
-    obAction->setIconText(obAction->text());
+    obAction->setIconText(fLarge ? ZweiZeilen(obAction->text()) : obAction->text());
     button->setDefaultAction(obAction);
     button->setAutoRaise(true);
     button->setIconSize(fLarge ? QSize(32, 32) : QSize(16, 16));
@@ -93,7 +110,8 @@ TWinMainRibbon::TWinMainRibbon(QWidget* obParent) : QWidget(obParent)
     column->addLayout(m_obTabRow);
     m_obPages = new QStackedWidget(this);
     m_obPages->setFrameShape(QFrame::StyledPanel);
-    m_obPages->setFixedHeight(100);
+    // room for the large buttons' two-line captions
+    m_obPages->setFixedHeight(112);
     column->addWidget(m_obPages);
     connect(m_obTabs, &QTabBar::currentChanged, this, [this](int iPage) {
         m_obPages->setCurrentIndex(iPage);
@@ -112,6 +130,23 @@ int TWinMainRibbon::AddPage(const QString& sCaption, const QString& sName)
     m_obPages->addWidget(page);
     m_arGroups.append(QList<QWidget*>());
     return m_obTabs->addTab(sCaption);
+}
+
+int TWinMainRibbon::AddPage(const QString& sCaption, const QString& sName, const QList<TGruppe>& arGruppen,
+                            const std::function<QAction*(const QString&)>& fnAction)
+{
+    const int page = AddPage(sCaption, sName);
+    for (const TGruppe& gruppe : arGruppen) {
+        const int group = AddGroup(page, gruppe.sCaption, gruppe.sName);
+        for (const TKnopf& knopf : gruppe.arKnoepfe) {
+            QAction* action = fnAction(QLatin1String(knopf.szAktion));
+            if (knopf.fGross)
+                AddLarge(page, group, action);
+            else
+                AddSmall(page, group, action);
+        }
+    }
+    return page;
 }
 
 int TWinMainRibbon::AddGroup(int iPage, const QString& sCaption, const QString& sName)
@@ -182,4 +217,49 @@ void TWinMainRibbon::SetHelpAction(QAction* obAction)
 QWidget* TWinMainRibbon::Page(int iPage) const
 {
     return m_obPages->widget(iPage);
+}
+
+void TWinMainRibbon::AddPages(const std::function<QAction*(const QString&)>& action)
+{
+    using G = TWinMainRibbon::TGruppe;
+    const G daten{u"Daten"_s, {{"ActDatenAktualisieren"}}};
+    AddPage(u"Person"_s, u"m_RibPagePerson"_s,
+            {{u"Person bearbeiten"_s,
+              {{"ActPersonBearbeiten"}, {"ActPersonErfassen", false}, {"ActPersonLoeschen", false}}},
+             daten,
+             {QString(), {{"ActDruckenPerson"}}}},
+            action);
+    AddPage(u"Gruppe"_s, u"m_RibPageGruppe"_s,
+            {{u"Gruppe verwalten"_s, {{"ActGruppeErfassen"}, {"ActGruppeBearbeiten"}, {"ActGruppeLoeschen"}}},
+             daten},
+            action);
+    AddPage(u"Journal"_s, u"m_RibPageJournal"_s,
+            {{u"Journal bearbeiten"_s,
+              {{"ActJournalErfassen"}, {"ActJournalBearbeiten", false}, {"ActJournalLoeschen", false}}},
+             {u"Vorlagen"_s, {{"ActJournalVorlagen"}}},
+             daten,
+             {QString(), {{"ActDruckenJournal"}}},
+             {QString(), {{"ActStatistik"}}}},
+            action);
+    AddPage(
+        u"Extras"_s, u"m_RibPageExtras"_s,
+        {{u"Konfiguration"_s, {{"ActTypenUndTitel"}, {"ActEinstufung"}, {"ActWohngruppe"}}},
+         {u"Optionen"_s, {{"ActPasswortAendern"}, {"ActEinstellungen"}}},
+         {u"Internet"_s, {{"ActHomepage"}, {"ActBenutzeranleitung"}}},
+         {u"Support"_s,
+          {{"ActAnyDesk"}, {"ActDbRepair"}, {"ActAufServer"}, {"ActInDateien"}, {"ActVermerkEntfernen"}}}},
+        action);
+    SetHelpAction(action(u"ActVersion"_s));
+}
+
+void TWinMainRibbon::AddQualiPage(const std::function<QAction*(const QString&)>& action)
+{
+    AddPage(u"Mitarbeiter Quali"_s, u"m_RibPageQuali"_s,
+            {{u"Qualifikation bearbeiten"_s,
+              {{"ActQualiErfassen"}, {"ActQualiBearbeiten", false}, {"ActQualiLoeschen", false}},
+              u"m_RibGroupQualiVerwalten"_s},
+             {u"Vorlagen"_s, {{"ActQualiVorlagen"}}, u"m_RibGroupQualiVorlage"_s},
+             {u"Daten"_s, {{"ActDatenAktualisieren"}}, u"m_RibGroupQualiRefresh"_s},
+             {QString(), {{"ActDruckenQuali"}}, u"m_RibGroupQualiDrucken"_s}},
+            action);
 }

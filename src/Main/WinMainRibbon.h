@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QHBoxLayout;
 class QStackedWidget;
@@ -23,6 +25,22 @@ public:
     void AddLarge(int iPage, int iGroup, QAction* obAction);
     void AddSmall(int iPage, int iGroup, QAction* obAction);
 
+    // A page declared as a table: its groups in display order, each with its
+    // buttons; fnAction gives the action of a name.
+    struct TKnopf
+    {
+        const char* szAktion;
+        bool fGross = true;
+    };
+    struct TGruppe
+    {
+        QString sCaption;
+        QList<TKnopf> arKnoepfe;
+        QString sName = QString();
+    };
+    int AddPage(const QString& sCaption, const QString& sName, const QList<TGruppe>& arGruppen,
+                const std::function<QAction*(const QString&)>& fnAction);
+
     int PageCount() const;
     int CurrentPage() const;
     void SetCurrentPage(int iPage);
@@ -30,6 +48,11 @@ public:
     QWidget* Page(int iPage) const;
     // The help button at the right end of the tab row.
     void SetHelpAction(QAction* obAction);
+
+    // The pages of the main window, and its quali page (only for those who
+    // may use it); fnAction gives the action of a name.
+    void AddPages(const std::function<QAction*(const QString&)>& fnAction);
+    void AddQualiPage(const std::function<QAction*(const QString&)>& fnAction);
 
 Q_SIGNALS:
     void PageChanged(int iPage);

@@ -1,13 +1,11 @@
-// The main window's commands that move the home between the files and a
-// server: the dialogs around TKwDbUebertragung and its progress.
-#include "WinMain.h"
+#include "WinMainUebertragung.h"
 
-#include "DlgRegistry.h"
 #include "DlgServerDatenbank.h"
 #include "KwDBManager.h"
 #include "KwDbUebertragung.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
+#include "KwUserManager.h"
 #include "OwnUserPrompt.h"
 
 #include <QDeadlineTimer>
@@ -19,10 +17,36 @@
 #include <atomic>
 #include <memory>
 
-bool TWinMain::Uebertragen(const QString& sTitel, const QString& sRichtung,
-                           const std::function<void(TKwDbUebertragung&)>& fnKopie)
+TWinMainUebertragung::TWinMainUebertragung(QWidget* obFenster, TDlgServerDatenbank* obDlg)
+    : m_obFenster(obFenster), m_obDlg(obDlg)
 {
-    QProgressDialog fortschritt(sTitel, QStringLiteral("Abbrechen"), 0, 1000, this);
+}
+
+bool TWinMainUebertragung::IstSystemAdmin()
+{
+    const TKwBoPerson* user = TKwUserManager::GetInstance().GetCurrentUser();
+    return user && user->IsFunktionSet(kwfSystemAdmin) && TKwDBManager::GetInstance().IsInitialized();
+}
+
+bool TWinMainUebertragung::KannAufServer() const
+{
+    return m_obDlg && IstSystemAdmin() && !TKwDBManager::GetInstance().GetConnection().IsServer();
+}
+
+bool TWinMainUebertragung::KannInDateien() const
+{
+    return IstSystemAdmin() && TKwDBManager::GetInstance().GetConnection().IsServer();
+}
+
+bool TWinMainUebertragung::KannVermerkEntfernen() const
+{
+    return IstSystemAdmin() && TKwDBManager::GetInstance().GetUebertragungsVermerk().IsGesetzt();
+}
+
+bool TWinMainUebertragung::Uebertragen(const QString& sTitel, const QString& sRichtung,
+                                       const std::function<void(TKwDbUebertragung&)>& fnKopie)
+{
+    QProgressDialog fortschritt(sTitel, QStringLiteral("Abbrechen"), 0, 1000, m_obFenster);
     fortschritt.setObjectName(QStringLiteral("DlgUebertragungFortschritt"));
     fortschritt.setWindowTitle(sTitel);
     fortschritt.setWindowModality(Qt::WindowModal);
@@ -51,7 +75,7 @@ bool TWinMain::Uebertragen(const QString& sTitel, const QString& sRichtung,
         return !abbrechen.load();
     });
     const QMetaObject::Connection abbruch =
-        connect(&fortschritt, &QProgressDialog::canceled, &fortschritt, [&] {
+        QObject::connect(&fortschritt, &QProgressDialog::canceled, &fortschritt, [&] {
             abbrechen = true;
             fortschritt.setLabelText(QStringLiteral("Die Übertragung wird abgebrochen …"));
             fortschritt.show();
@@ -68,13 +92,13 @@ bool TWinMain::Uebertragen(const QString& sTitel, const QString& sRichtung,
             fehler = TKwDbUebertragung::AbbruchText();
         }
     }));
-    connect(arbeit.get(), &QThread::finished, &schleife, &QEventLoop::quit);
+    QObject::connect(arbeit.get(), &QThread::finished, &schleife, &QEventLoop::quit);
     fortschritt.show();
     arbeit->start();
     schleife.exec();
     arbeit->wait();
     // Closing the dialog reports a cancel too: nothing is left to stop.
-    disconnect(abbruch);
+    QObject::disconnect(abbruch);
     fortschritt.close();
     TKwDbUebertragung::Protokolliere(sRichtung, fehler);
     if (!fehler.isEmpty()) {
@@ -84,10 +108,9 @@ bool TWinMain::Uebertragen(const QString& sTitel, const QString& sRichtung,
     return true;
 }
 
-void TWinMain::ActAufServer()
+void TWinMainUebertragung::AufServer()
 {
-    auto* dlg = TDlgRegistry::Get() ? TDlgRegistry::Get()->Find<TDlgServerDatenbank>() : nullptr;
-    if (!dlg || TKwDBManager::GetInstance().GetConnection().IsServer())
+    if (!m_obDlg || TKwDBManager::GetInstance().GetConnection().IsServer())
         return;
     TOwnDbServerConfig server = TKwInstallation::GetInstance().GetServerDatenbank();
     if (server.sName.isEmpty())
@@ -97,7 +120,7 @@ void TWinMain::ActAufServer()
     // A copy that failed (a server not reached, a wrong name) has told why;
     // the dialog comes back with everything typed, to correct it or give up.
     for (;;) {
-        if (dlg->ShowModal(server) != mrOk)
+        if (m_obDlg->ShowModal(server) != mrOk)
             return;
         if (Uebertragen(QStringLiteral("Datenbank auf Server übertragen"),
                         TKwDbUebertragung::Richtung(true, ordner, server),
@@ -133,12 +156,12 @@ void TWinMain::ActAufServer()
         andere);
 }
 
-void TWinMain::ActInDateien()
+void TWinMainUebertragung::InDateien()
 {
     if (!TKwDBManager::GetInstance().GetConnection().IsServer())
         return;
     const QString ordner = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Leerer Ordner für die Dateien der Datenbank"), TKwHelper::GetApplPfad());
+        m_obFenster, QStringLiteral("Leerer Ordner für die Dateien der Datenbank"), TKwHelper::GetApplPfad());
     if (ordner.isEmpty())
         return;
     const TOwnDbServerConfig server = TKwInstallation::GetInstance().GetServerDatenbank();
@@ -156,7 +179,7 @@ void TWinMain::ActInDateien()
             .arg(ordner));
 }
 
-void TWinMain::ActVermerkEntfernen()
+void TWinMainUebertragung::VermerkEntfernen()
 {
     TKwDBManager& manager = TKwDBManager::GetInstance();
     const TKwUebertragungsVermerk vermerk = manager.GetUebertragungsVermerk();
@@ -179,5 +202,4 @@ void TWinMain::ActVermerkEntfernen()
     }
     TOwnUserPrompt::Info(
         QStringLiteral("Der Vermerk wurde entfernt: in diese Dateien wird wieder gespeichert."));
-    UpdateActions();
 }

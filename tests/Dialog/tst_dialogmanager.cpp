@@ -17,33 +17,29 @@ class TstDialogManager : public QObject
 {
     Q_OBJECT
 
-    // An editor that fills the entry like a user would and answers with the
-    // scripted results.
-    static void ScriptJournal(QList<int> arResults, qint32 iBeziehungTyp, int* iCalls)
+    // A manager whose journal editor fills the entry like a user would and
+    // answers with the scripted results.
+    static TKwDialogManager ScriptJournal(QList<int> arResults, qint32 iBeziehungTyp, int* iCalls)
     {
-        TKwDialogManager::GetInstance().SetJournalEditor(
-            [arResults, iBeziehungTyp, iCalls](TKwBoJournal& j, bool) mutable {
-                ++*iCalls;
-                if (j.GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
-                    j.SetTitel(QStringLiteral("Streit beim Znacht"));
-                    j.SetNotiz(QStringLiteral("Text, der nicht verloren gehen darf."));
-                    j.SetBeziehungTyp(iBeziehungTyp);
-                }
-                return arResults.isEmpty() ? int(mrCancel) : arResults.takeFirst();
-            });
+        return TKwDialogManager([arResults, iBeziehungTyp, iCalls](TKwBoJournal& j, bool) mutable {
+            ++*iCalls;
+            if (j.GetDbStatus() == TOwnBoBasic::kDbStatusNeu) {
+                j.SetTitel(QStringLiteral("Streit beim Znacht"));
+                j.SetNotiz(QStringLiteral("Text, der nicht verloren gehen darf."));
+                j.SetBeziehungTyp(iBeziehungTyp);
+            }
+            return arResults.isEmpty() ? int(mrCancel) : arResults.takeFirst();
+        });
     }
 
 private Q_SLOTS:
-    void cleanup() { TKwDialogManager::DestroyInstance(); }
-
     void createJournalNeedsTheRight()
     {
         TTestHome home;
         TKwBoPerson* kind = TTestHome::AddPerson(QStringLiteral("Kim"), QStringLiteral("Kind"), {kwfKlient});
         TTestHome::LoginAs(kind);
         int calls = 0;
-        ScriptJournal({mrOk}, kwbtKlient, &calls);
-        TKwDialogManager::GetInstance().CreateJournal();
+        ScriptJournal({mrOk}, kwbtKlient, &calls).CreateJournal();
         QCOMPARE(calls, 0);
         QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 0);
     }
@@ -53,8 +49,7 @@ private Q_SLOTS:
         TTestHome home;
         TTestHome::LoginAs(TTestHome::Admin());
         int calls = 0;
-        ScriptJournal({mrCancel}, kwbtKlient, &calls);
-        TKwDialogManager::GetInstance().CreateJournal();
+        ScriptJournal({mrCancel}, kwbtKlient, &calls).CreateJournal();
         QCOMPARE(calls, 1);
         QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 0);
     }
@@ -69,7 +64,7 @@ private Q_SLOTS:
         QSignalSpy journal(&TKwNotifier::GetInstance(), &TKwNotifier::JournalGespeichert);
         QSignalSpy quali(&TKwNotifier::GetInstance(), &TKwNotifier::QualiGespeichert);
         int calls = 0;
-        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j, bool) {
+        TKwDialogManager manager([&](TKwBoJournal& j, bool) {
             ++calls;
             j.SetTitel(QStringLiteral("Streit beim Znacht"));
             j.SetNotiz(QStringLiteral("Er warf den Teller."));
@@ -82,7 +77,7 @@ private Q_SLOTS:
             }
             return int(mrOk);
         });
-        TKwDialogManager::GetInstance().CreateJournal();
+        manager.CreateJournal();
         QCOMPARE(journal.count(), 1);
         QCOMPARE(quali.count(), 1);
         const TKwBoQualiListe& qualis = TTestHome::Accessor().GetQualiListe();
@@ -107,7 +102,7 @@ private Q_SLOTS:
                     TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetTyp())));
         QVERIFY(q->GetID() > 0);
         // saving the same entry again files one more
-        TKwDialogManager::GetInstance().EditJournal(TTestHome::Accessor().GetJournalListe().GetJournal(0));
+        manager.EditJournal(TTestHome::Accessor().GetJournalListe().GetJournal(0));
         QCOMPARE(qualis.Count(), 2);
         QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 1);
     }
@@ -119,14 +114,14 @@ private Q_SLOTS:
         QList<TKwBoJournal*> seen;
         QStringList titlesShown;
         QList<int> results = {mrOkNeu, mrCancel};
-        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j, bool) -> int {
+        TKwDialogManager manager([&](TKwBoJournal& j, bool) -> int {
             seen.append(&j);
             titlesShown.append(j.GetTitel());
             if (seen.size() == 1)
                 j.SetTitel(QStringLiteral("Erster"));
             return results.takeFirst();
         });
-        TKwDialogManager::GetInstance().CreateJournal();
+        manager.CreateJournal();
         QCOMPARE(seen.size(), 2);
         QCOMPARE(titlesShown, QStringList({QString(), QString()}));
         QVERIFY(seen.at(0) != seen.at(1));
@@ -145,7 +140,7 @@ private Q_SLOTS:
         QList<QString> seenText;
         QList<bool> seenFlag;
         QList<int> results = {mrOk, mrOk};
-        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j, bool fUngespeichert) -> int {
+        TKwDialogManager manager([&](TKwBoJournal& j, bool fUngespeichert) -> int {
             seenText.append(j.GetNotiz());
             seenFlag.append(fUngespeichert);
             if (j.GetNotiz().isEmpty())
@@ -156,7 +151,7 @@ private Q_SLOTS:
                 TKwDBManager::GetInstance().GetConnection().SetFailAfter(-1);
             return results.takeFirst();
         });
-        TKwDialogManager::GetInstance().CreateJournal();
+        manager.CreateJournal();
         QCOMPARE(seenText,
                  (QList<QString>{QString(), QStringLiteral("Text, der nicht verloren gehen darf.")}));
         QCOMPARE(seenFlag, (QList<bool>{false, true}));
@@ -184,7 +179,7 @@ private Q_SLOTS:
         TKwBoJournal* journal = TTestHome::AddJournal({kind}, TOwnClock::TodayDt(), QStringLiteral("Alt"));
         QList<int> results = {mrOk, mrCancel};
         QStringList titles;
-        TKwDialogManager::GetInstance().SetJournalEditor([&](TKwBoJournal& j, bool) -> int {
+        TKwDialogManager manager([&](TKwBoJournal& j, bool) -> int {
             titles.append(j.GetTitel());
             if (titles.size() == 1) {
                 j.SetTitel(QStringLiteral("Neu"));
@@ -194,7 +189,7 @@ private Q_SLOTS:
             }
             return results.takeFirst();
         });
-        TKwDialogManager::GetInstance().EditJournal(journal);
+        manager.EditJournal(journal);
         // shown again with the new title
         QCOMPARE(titles, (QStringList{QStringLiteral("Alt"), QStringLiteral("Neu")}));
         // cancelled: memory shows what is stored
@@ -208,11 +203,11 @@ private Q_SLOTS:
         TTestHome::LoginAs(TTestHome::Admin());
         QSignalSpy quali(&TKwNotifier::GetInstance(), &TKwNotifier::QualiGespeichert);
         QList<int> results = {mrOkNeu, mrOk};
-        TKwDialogManager::GetInstance().SetQualiEditor([&](TKwBoQuali& q, bool) {
+        TKwDialogManager manager({}, [&](TKwBoQuali& q, bool) {
             q.SetTitel(QStringLiteral("Gespräch"));
             return results.takeFirst();
         });
-        TKwDialogManager::GetInstance().CreateQuali();
+        manager.CreateQuali();
         QCOMPARE(TTestHome::Accessor().GetQualiListe().Count(), 2);
         QCOMPARE(quali.count(), 2);
     }

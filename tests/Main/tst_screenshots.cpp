@@ -115,6 +115,17 @@ private Q_SLOTS:
             win.Ribbon()->SetCurrentPage(page);
             Save(&win, QStringLiteral("main-") + names.at(page));
         }
+        // the small screens: every page at their sizes
+        for (const QSize& bildschirm : {QSize(1024, 768), QSize(1366, 768)}) {
+            win.resize(bildschirm);
+            for (int page = 0; page < names.size(); ++page) {
+                win.Ribbon()->SetCurrentPage(page);
+                Save(&win, QStringLiteral("main-%1-%2x%3")
+                               .arg(names.at(page))
+                               .arg(bildschirm.width())
+                               .arg(bildschirm.height()));
+            }
+        }
         // a laptop: everything on the screen, the strip with a dozen children
         QVERIFY(win.ProfilBildStrip()->Tiles().size() >= 12);
         win.resize(1366, 768);
@@ -122,9 +133,7 @@ private Q_SLOTS:
         // one child hidden, as a care worker might have left it
         QTest::mouseClick(static_cast<QWidget*>(win.ProfilBildStrip()->Tiles().at(2)->Bild()),
                           Qt::LeftButton);
-        Save(&win, QStringLiteral("main-journal-1366x768"));
-        win.Ribbon()->SetCurrentPage(kwdtPerson);
-        Save(&win, QStringLiteral("main-person-1366x768"));
+        Save(&win, QStringLiteral("main-journal-1366x768-ausgeblendet"));
     }
 
     void printAndStatistics()

@@ -11,6 +11,7 @@
 #include "KwUserManager.h"
 #include "ModalDriver.h"
 #include "OtherWorkstation.h"
+#include "OwnComboBox.h"
 #include "OwnListBox.h"
 #include "OwnListView.h"
 #include "OwnStatusBar.h"
@@ -25,6 +26,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,7 +66,6 @@ class TstWinMain : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("de_CH"))); }
-    void cleanup() { TKwDialogManager::DestroyInstance(); }
 
     void pictureStripLayout_data()
     {
@@ -396,8 +397,9 @@ private Q_SLOTS:
         TTestHome::Accessor().GetJournalListe().GetJournal(0)->SetErfasserID(ma->GetID());
         TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("vom Admin"));
         TTestHome::LoginAs(ma);
-        TKwDialogManager::GetInstance().SetJournalEditor([](TKwBoJournal&, bool) { return int(mrCancel); });
-        TWinMain win;
+        TWinMainDialoge dialoge;
+        dialoge.fnJournalEditor = [](TKwBoJournal&, bool) { return int(mrCancel); };
+        TWinMain win(dialoge);
         win.resize(1366, 768);
         win.show();
         TOwnListView* liste = win.LivJournal();
@@ -724,6 +726,106 @@ private Q_SLOTS:
         // rights change only at the next start
         QVERIFY(!angemeldet->IsFunktionSet(kwfLeitung));
         TKwStartup::DestroyWindows(registry);
+    }
+
+    // A 1024×768 screen: every page fits without forcing the window wider;
+    // the date buttons take a second row rather than pushing it, and every
+    // ribbon button shows its whole caption.
+    void everyPageFitsA1024Screen()
+    {
+        TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin());
+        Kinder(14);
+        TWinMain win;
+        win.resize(1024, 768);
+        win.show();
+        for (int page = 0; page < win.Ribbon()->PageCount(); ++page) {
+            win.Ribbon()->SetCurrentPage(page);
+            QApplication::processEvents();
+            const QString seite = win.Ribbon()->PageCaption(page);
+            const QSize minimum = win.minimumSizeHint();
+            QVERIFY2(minimum.width() <= 1024 && minimum.height() <= 768,
+                     qPrintable(
+                         QStringLiteral("%1: %2×%3").arg(seite).arg(minimum.width()).arg(minimum.height())));
+            QCOMPARE(win.width(), 1024);
+            for (const QToolButton* button : win.Ribbon()->Page(page)->findChildren<QToolButton*>())
+                if (button->isVisible())
+                    QVERIFY2(button->width() >= button->sizeHint().width() &&
+                                 button->mapTo(&win, QPoint(button->width(), 0)).x() <= win.width(),
+                             qPrintable(seite + QLatin1Char(' ') + button->objectName()));
+        }
+        win.Ribbon()->SetCurrentPage(kwdtJournal);
+        QApplication::processEvents();
+        const QWidget* filter = win.findChild<QWidget*>(QStringLiteral("PanBottomDatumFilter"));
+        for (int id : {1, 2, 3, 4, 5, 7, 8}) {
+            const QToolButton* button = win.DatumButton(id);
+            const QRect platz(button->mapTo(filter, QPoint(0, 0)), button->size());
+            QVERIFY2(button->isVisible() && filter->rect().contains(platz) &&
+                         button->width() >= button->sizeHint().width(),
+                     qPrintable(button->text()));
+        }
+        QVERIFY(win.CbxFilterWohngruppe()->mapTo(&win, QPoint(win.CbxFilterWohngruppe()->width(), 0)).x() <=
+                win.JournalDetail()->mapTo(&win, QPoint(0, 0)).x());
+    }
+
+    // The last column takes the room the others leave; where they leave
+    // none, it keeps its own width.
+    void lastColumnFillsTheList_data()
+    {
+        QTest::addColumn<int>("seite");
+        QTest::newRow("Person") << int(kwdtPerson);
+        QTest::newRow("Gruppe") << int(kwdtGruppe);
+        QTest::newRow("Journal") << int(kwdtJournal);
+        QTest::newRow("Quali") << int(kwdtQuali);
+    }
+    void lastColumnFillsTheList()
+    {
+        QFETCH(int, seite);
+        TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin());
+        TWinMain win;
+        win.resize(1366, 768);
+        win.show();
+        win.Ribbon()->SetCurrentPage(seite);
+        QApplication::processEvents();
+        TOwnListView* liste = seite == kwdtPerson    ? win.LivPerson()
+                              : seite == kwdtGruppe  ? win.LivGruppe()
+                              : seite == kwdtJournal ? win.LivJournal()
+                                                     : win.LivQuali();
+        const QHeaderView* kopf = liste->header();
+        const int letzte = kopf->count() - 1;
+        const int ende = kopf->sectionViewportPosition(letzte) + kopf->sectionSize(letzte);
+        QVERIFY2(ende >= liste->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(ende).arg(liste->viewport()->width())));
+        QVERIFY(kopf->sectionSize(letzte) >= 80);
+    }
+
+    // Names sort by German rules, "Özdemir" with the O's, as in the login
+    // list; the children of an entry read in the same order everywhere.
+    void germanOrderOfNames()
+    {
+        TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin());
+        const TKwBoPerson* zoe =
+            TTestHome::AddPerson(QStringLiteral("Zoe"), QStringLiteral("Zürcher"), {kwfKlient});
+        const TKwBoPerson* anna =
+            TTestHome::AddPerson(QStringLiteral("Anna"), QStringLiteral("Özdemir"), {kwfKlient});
+        TTestHome::AddPerson(QStringLiteral("Pia"), QStringLiteral("Peter"), {kwfKlient});
+        const TKwBoPerson* ben =
+            TTestHome::AddPerson(QStringLiteral("Ben"), QStringLiteral("Odermatt"), {kwfKlient});
+        TTestHome::AddPerson(QStringLiteral("Ida"), QStringLiteral("ochsner"), {kwfKlient});
+        TTestHome::AddJournal({zoe, anna, ben}, TOwnClock::TodayDt(), QStringLiteral("drei"));
+        TWinMain win;
+        win.show();
+        QStringList namen;
+        for (int row = 0; row < win.LivPerson()->Model()->RowCount(); ++row)
+            if (const QString name = win.LivPerson()->Model()->Text(row, 0);
+                name != TTestHome::Admin()->GetName())
+                namen.append(name);
+        QCOMPARE(namen, QStringList({"ochsner", "Odermatt", "Özdemir", "Peter", "Zürcher"}));
+        const QString klienten = QStringLiteral("Odermatt Ben, Özdemir Anna, Zürcher Zoe");
+        QCOMPARE(win.LivJournal()->Model()->Text(0, 1), klienten);
+        QCOMPARE(win.LblJournalKind()->text(), klienten);
     }
 
     void personListShowsEmptyDates()

@@ -1,0 +1,120 @@
+#include "WinMainPersonListe.h"
+
+#include "DlgPerson.h"
+#include "KwAuthorisation.h"
+#include "KwBearbeiten.h"
+#include "OwnTextOrder.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Dates "not set" and "open end" are shown as empty cells.
+QString Datum(TDateTime dt)
+{
+    if (dt == OwnDateTime::kNotSet || dt == OwnDateTime::kOpenEnd)
+        return QString();
+    return OwnDateTime::FormatDate(dt);
+}
+
+} // namespace
+
+TWinMainPersonListe::TWinMainPersonListe(TWinMainAktionen& obAktionen, TKwDataAccessor& obAccessor,
+                                         TDlgPerson* obDlg, QWidget* obParent)
+    : TWinMainListeVon(obAktionen, obAccessor, "LivPerson", QStringLiteral("Personen"),
+                       {{QStringLiteral("Name"), 120},
+                        {QStringLiteral("Vorname"), 120},
+                        {QStringLiteral("Geburtsdatum"), 80, ownLV_ctDatum},
+                        {QStringLiteral("PLZ"), 60, ownLV_ctZahl},
+                        {QStringLiteral("Ort"), 120},
+                        {QStringLiteral("Funktionen"), 180},
+                        {QStringLiteral("Eintritt"), 80, ownLV_ctDatum},
+                        {QStringLiteral("Austritt"), 80, ownLV_ctDatum},
+                        {QStringLiteral("Sozialvers.-Nr"), 110},
+                        {QStringLiteral("Wohngruppe"), 110}},
+                       1, obParent),
+      m_obDlg(obDlg)
+{
+    // the social-insurance number is never cut either
+    m_obListe->SetFitColumns({8});
+}
+
+QList<TKwBoPerson*> TWinMainPersonListe::NachName(const TKwBoPersonListe& boPersonen)
+{
+    const QCollator collator = OwnTextOrder::MakeCollator();
+    QList<TKwBoPerson*> personen;
+    std::vector<QCollatorSortKey> schluessel;
+    for (TKwBoPerson* person : boPersonen) {
+        personen.append(person);
+        schluessel.push_back(collator.sortKey(person->GetName() + QChar(1) + person->GetVorname()));
+    }
+    QList<int> reihe(personen.size());
+    std::iota(reihe.begin(), reihe.end(), 0);
+    std::stable_sort(reihe.begin(), reihe.end(),
+                     [&schluessel](int a, int b) { return schluessel[a].compare(schluessel[b]) < 0; });
+    QList<TKwBoPerson*> sortiert;
+    for (int i : reihe)
+        sortiert.append(personen.at(i));
+    return sortiert;
+}
+
+void TWinMainPersonListe::Refresh()
+{
+    TOwnListViewModel* model = m_obListe->Model();
+    m_obListe->BeginUpdate();
+    model->Clear();
+    for (TKwBoPerson* person : NachName(m_obAccessor.GetPersonListe())) {
+        if (!person->IsDbStatusNotDelete())
+            continue;
+        const TKwBoWohngruppe* wg =
+            m_obAccessor.GetWohngruppeListe().GetObjectWithNr(person->GetWohngruppeID());
+        model->AddRow(person, {person->GetName(), person->GetVorname(), Datum(person->GetGeburtsdatum()),
+                               person->GetPLZ(), person->GetOrt(), person->GetFunktionenAsString(),
+                               Datum(person->GetGueltigVon()), Datum(person->GetGueltigBis()),
+                               person->GetSozialVersNr(), wg ? wg->GetName() : QString()});
+    }
+    m_obListe->EndUpdate();
+    Q_EMIT Aufgebaut();
+}
+
+bool TWinMainPersonListe::KannNeu() const
+{
+    return m_obDlg && TKwAuthorisation::AllowedToCreatePerson();
+}
+
+bool TWinMainPersonListe::KannBearbeiten() const
+{
+    return m_obDlg && TKwAuthorisation::AllowedToEditPerson();
+}
+
+bool TWinMainPersonListe::KannLoeschen() const
+{
+    return TKwAuthorisation::AllowedToDeletePerson();
+}
+
+void TWinMainPersonListe::Neu()
+{
+    if (m_obDlg && KwNeuErfassen<TKwBoPerson>(*m_obDlg, QStringLiteral("Die Person")))
+        Refresh();
+}
+
+void TWinMainPersonListe::Bearbeiten()
+{
+    if (!KannBearbeiten())
+        return;
+    if (auto* person = static_cast<TKwBoPerson*>(GewaehltOderMeldung());
+        person && KwAendern(*m_obDlg, *person, QStringLiteral("Die Person")))
+        Refresh();
+}
+
+QString TWinMainPersonListe::KeineAuswahlText() const
+{
+    return QStringLiteral("Bitte eine Person selektieren");
+}
+
+QString TWinMainPersonListe::LoeschFrage(const TOwnBoBasic& obObjekt) const
+{
+    return QStringLiteral("Soll die Person \"%1\" wirklich gelöscht werden?")
+        .arg(static_cast<const TKwBoPerson&>(obObjekt).GetFullName());
+}
