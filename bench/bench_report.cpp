@@ -66,7 +66,7 @@ qint32 KindMitEintraegen()
         auto* link = new TKwBoJournalKind;
         link->SetKindID(kind);
         journal->GetJournalKindListe().Add(link);
-        accessor.SaveJournal(journal);
+        accessor.Save(journal);
     }
     return kind;
 }

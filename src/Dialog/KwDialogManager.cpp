@@ -65,7 +65,7 @@ void TKwDialogManager::EditJournal(TKwBoJournal* boJournal)
     Log(QStringLiteral("EditJournal: Start"));
     bool gespeichert = false;
     const int result = EditJournalBisGespeichert(*boJournal, [boJournal, &gespeichert] {
-        TKwDataAccessor::GetInstance().SaveJournal(boJournal);
+        TKwDataAccessor::GetInstance().Save(boJournal);
         gespeichert = true;
     });
     if (gespeichert)
@@ -138,7 +138,7 @@ void TKwDialogManager::EditQuali(TKwBoQuali* boQuali)
     if (!boQuali || !m_fnQualiEditor)
         return;
     const int result =
-        EditQualiBisGespeichert(*boQuali, [boQuali] { TKwDataAccessor::GetInstance().SaveQuali(boQuali); });
+        EditQualiBisGespeichert(*boQuali, [boQuali] { TKwDataAccessor::GetInstance().Save(boQuali); });
     if (result == mrOk || result == mrOkNeu)
         TKwNotifier::GetInstance().Send(TKwNotifier::kwnQualiGespeichert);
     if (result == mrOkNeu)
@@ -179,7 +179,7 @@ void TKwDialogManager::PrvCheckJournalAlsQualiBeiBeziehungMA_KL(const TKwBoJourn
         quali->SetTitel(QString());
         quali->SetNotiz(AutoQualiText(boJournal));
         std::unique_ptr<TKwBoQuali> guard(quali);
-        TKwDataAccessor::GetInstance().SaveQuali(quali);
+        TKwDataAccessor::GetInstance().Save(quali);
         (void)guard.release();
         TKwNotifier::GetInstance().Send(TKwNotifier::kwnQualiGespeichert);
     }

@@ -493,7 +493,7 @@ void TWinMain::ActPasswortAendern()
         if (dialog->ShowModal(ziel) != mrOk || !ziel)
             return;
         try {
-            TKwDataAccessor::GetInstance().SavePerson(ziel);
+            TKwDataAccessor::GetInstance().Save(ziel);
         } catch (...) {
             // not stored: the person keeps the password that is stored
             ziel->SetPasswort(dialog->GetPasswortVorher());

@@ -127,12 +127,6 @@ QString TKwHelper::GetDatabaseAnhangNameSpez(int iNummer, bool fMitExtension)
     return name;
 }
 
-QString TKwHelper::GetDatabaseAnhangNameAktuell(bool fMitExtension)
-{
-    return GetDatabaseAnhangNameSpez(TKwDataAccessor::GetInstance().GetEinstellungen().GetAnhangDbNummer(),
-                                     fMitExtension);
-}
-
 QString TKwHelper::GetHashSHA256(const QString& sText)
 {
     return QString::fromLatin1(QCryptographicHash::hash(sText.toUtf8(), QCryptographicHash::Sha256).toHex());

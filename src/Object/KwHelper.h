@@ -39,7 +39,6 @@ public:
     static QString GetSupportExePfadName();
     static QString GetDatabaseAnhangBasicName();
     static QString GetDatabaseAnhangNameSpez(int iNummer, bool fMitExtension);
-    static QString GetDatabaseAnhangNameAktuell(bool fMitExtension);
 
     // SHA-256 of the UTF-8 bytes, 64 lower-case hex digits.
     static QString GetHashSHA256(const QString& sText);

@@ -83,8 +83,6 @@ private Q_SLOTS:
         QCOMPARE(TKwHelper::GetSupportPfad(), env.Pfad() + QStringLiteral("Support/"));
         QCOMPARE(TKwHelper::GetDatabaseAnhangNameSpez(3, true), QStringLiteral("morvendo_anhang3.abs"));
         QCOMPARE(TKwHelper::GetDatabaseAnhangNameSpez(3, false), QStringLiteral("morvendo_anhang3"));
-        TKwDataAccessor::GetInstance().GetEinstellungen().SetAnhangDbNummer(7);
-        QCOMPARE(TKwHelper::GetDatabaseAnhangNameAktuell(true), QStringLiteral("morvendo_anhang7.abs"));
     }
 
     void temporaryFolder()

@@ -525,7 +525,7 @@ struct THeim
         TKwBoPerson* dora = TTestHome::AddPerson("Dora", "Frei", {kwfMitarbeiter}, "dora1");
         juerg = TTestHome::AddPerson("Jürg", "Strauß", {kwfKlient});
         juerg->SetEMailOnline(QStringLiteral("bezug@heim.ch"));
-        acc.SavePerson(juerg);
+        acc.Save(juerg);
         lea = TTestHome::AddPerson("Lea", "Keller", {kwfKlient});
         tom = TTestHome::AddPerson("Tom", "Graf", {kwfKlient});
         TKwBoPerson* max = TTestHome::AddPerson("Max", "Alt", {kwfKlient}, QString(), true);
@@ -543,14 +543,14 @@ struct THeim
         titel->SetTitel(sTitel);
         titel->SetTitelOwnerID(iOwner);
         titel->SetTyp(iTyp);
-        TTestHome::Accessor().SaveNotizTitel(titel);
+        TTestHome::Accessor().Save(titel);
         return titel;
     }
     static TKwBoEinstufung* Einstufung(const QString& sName)
     {
         auto* einstufung = new TKwBoEinstufung;
         einstufung->SetName(sName);
-        TTestHome::Accessor().SaveEinstufung(einstufung);
+        TTestHome::Accessor().Save(einstufung);
         return einstufung;
     }
     static TKwBoGruppe* Gruppe(bool fOnline, const QList<TKwBoPerson*>& arMitarbeiter,
@@ -563,7 +563,7 @@ struct THeim
             gruppe->CreateAndAddGruppePerson(p->GetID(), kwgptMitarbeiter);
         for (const TKwBoPerson* p : arKinder)
             gruppe->CreateAndAddGruppePerson(p->GetID(), kwgptKind);
-        TTestHome::Accessor().SaveGruppe(gruppe);
+        TTestHome::Accessor().Save(gruppe);
         return gruppe;
     }
 };

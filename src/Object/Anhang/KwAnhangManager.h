@@ -23,10 +23,6 @@ public:
     // only when the owner is saved.
     void CreateNewAnhangMeta(const QString& sPfad, TKwBoAnhangMeta* obAnhangMeta, qint32 iDokumentTyp);
 
-    // For a new attachment: moves on to the next attachment database when
-    // the named one has grown beyond the limit (true then, and the settings
-    // are saved at once) and records the number that receives the content.
-    bool SetConfigForAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbName);
     // Writes the content to the temporary folder and opens it with the
     // program the system associates with it; returns the written path. An
     // attachment not stored yet is opened from its original file.

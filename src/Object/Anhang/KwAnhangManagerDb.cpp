@@ -3,7 +3,6 @@
 
 #include "KwBoAnhang.h"
 #include "KwBoAnhangMeta.h"
-#include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnAppPaths.h"
@@ -13,28 +12,6 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSaveFile>
-
-bool TKwAnhangManager::SetConfigForAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbName)
-{
-    if (!obAnhangMeta || obAnhangMeta->GetDbStatus() != TOwnBoBasic::kDbStatusNeu)
-        return false;
-    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
-    TKwBoEinstellungen& settings = accessor.GetEinstellungen();
-    bool switched = false;
-    // A database that does not exist yet has size -1 and is never full.
-    if (TKwDBManager::GetInstance().GetAnhangDbGroesse(sDbName) > settings.GetAnhangMaxDbSize()) {
-        settings.SetAnhangDbNummerPlusEins();
-        try {
-            accessor.SaveEinstellungen(settings);
-        } catch (...) {
-            settings.SetAnhangDbNummer(settings.GetAnhangDbNummer() - 1);
-            throw;
-        }
-        switched = true;
-    }
-    obAnhangMeta->SetFK_DbNummer(settings.GetAnhangDbNummer());
-    return switched;
-}
 
 QString TKwAnhangManager::OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool fMitSystemOeffnen)
 {
