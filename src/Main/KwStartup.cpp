@@ -155,7 +155,7 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     winMain.SetAktion(TWinMain::kwaHomepage, [] {
         const TOwnWaitCursor wait;
         QCoreApplication::processEvents();
-        TKwExportKonfigToOnline::Execute();
+        TKwExportKonfigToOnline::Execute(TKwDataAccessor::GetInstance());
     });
 
     TKwDialogManager& manager = TKwDialogManager::GetInstance();
