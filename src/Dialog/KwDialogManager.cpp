@@ -154,12 +154,15 @@ int TKwDialogManager::EditQualiBisGespeichert(TKwBoQuali& boQuali, const std::fu
 
 QString TKwDialogManager::AutoQualiText(const TKwBoJournal& boJournal)
 {
+    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
     return QStringLiteral("***Automatisch erzeugte Quali*********************") + kCrLf +
            QStringLiteral(
                "Ein Mitarbeiter meldete folgendes Ereignis. Die Daten aus dem Journal sind wie folgt:") +
            kCrLf + QStringLiteral("  Involvierte Kinder:") +
-           boJournal.GetJournalKindListe().GetAllKinderFullName(boJournal.GetAlleKinder()) + kCrLf +
-           QStringLiteral("  Journaltyp: ") + TKwHelper::GetNotizTypTitel(boJournal.GetTyp()) + kCrLf +
+           boJournal.GetJournalKindListe().GetAllKinderFullName(accessor.GetPersonListe(),
+                                                                boJournal.GetAlleKinder()) +
+           kCrLf + QStringLiteral("  Journaltyp: ") +
+           TKwHelper::GetNotizTypTitel(accessor.GetNotizTitelListe(), boJournal.GetTyp()) + kCrLf +
            QStringLiteral("  Journaltitel: ") + boJournal.GetTitel() + kCrLf +
            QStringLiteral("**********************************************") + kCrLf + boJournal.GetNotiz();
 }

@@ -1,6 +1,7 @@
 #include "WinMainJournalDetail.h"
 
 #include "KwBoJournal.h"
+#include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnAccessible.h"
 #include "OwnDateTime.h"
@@ -59,9 +60,11 @@ void TWinMainJournalDetail::Show(const TKwBoJournal* boJournal)
         return;
     }
     // the names also for an entry about all children
-    m_LblJournalKind->setText(boJournal->GetJournalKindListe().GetAllKinderFullName(false));
+    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
+    m_LblJournalKind->setText(
+        boJournal->GetJournalKindListe().GetAllKinderFullName(accessor.GetPersonListe(), false));
     m_LblJournaldatum->setText(OwnDateTime::FormatDate(boJournal->GetNotizDatum()));
-    m_LblJournaltyp->setText(TKwHelper::GetNotizTypTitel(boJournal->GetTyp()));
+    m_LblJournaltyp->setText(TKwHelper::GetNotizTypTitel(accessor.GetNotizTitelListe(), boJournal->GetTyp()));
     m_LblJournalTitel->setText(boJournal->GetTitel());
     m_MemJournalNotiz->setPlainText(boJournal->GetNotiz());
     m_MemJournalNotiz->verticalScrollBar()->setValue(0);

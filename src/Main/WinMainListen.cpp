@@ -131,11 +131,15 @@ void TWinMain::RefreshJournalListe()
             continue;
         model->AddRow(journal,
                       {OwnDateTime::FormatDate(journal->GetNotizDatum()),
-                       journal->GetJournalKindListe().GetAllKinderFullName(journal->GetAlleKinder()),
+                       journal->GetJournalKindListe().GetAllKinderFullName(accessor.GetPersonListe(),
+                                                                           journal->GetAlleKinder()),
                        EinstufungName(journal->GetEinstufungID()),
-                       TKwHelper::GetNotizTypTitel(journal->GetTyp()), journal->GetTitel(),
-                       journal->GetNotiz(), TKwHelper::GetBeziehungTypAsString(journal->GetBeziehungTyp()),
-                       TKwHelper::GetVorlageTitel(journal), PersonName(journal->GetErfasserID()),
+                       TKwHelper::GetNotizTypTitel(accessor.GetNotizTitelListe(), journal->GetTyp()),
+                       journal->GetTitel(), journal->GetNotiz(),
+                       TKwHelper::GetBeziehungTypAsString(journal->GetBeziehungTyp()),
+                       TKwHelper::GetVorlageTitel(journal, accessor.GetJournalVorlageListe(),
+                                                  accessor.GetQualiVorlageListe()),
+                       PersonName(journal->GetErfasserID()),
                        OwnDateTime::FormatDate(journal->GetErfassungsDatum())},
                       journal->GetAnhangListe().CountAktive() > 0 ? clip : QIcon());
     }
@@ -157,7 +161,8 @@ void TWinMain::RefreshJournalListe()
 
 void TWinMain::RefreshQualiListe()
 {
-    const TKwBoQualiListe& qualis = TKwDataAccessor::GetInstance().GetQualiListe();
+    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
+    const TKwBoQualiListe& qualis = accessor.GetQualiListe();
     TOwnListViewModel* model = m_LivQuali->Model();
     m_LivQuali->BeginUpdate();
     model->Clear();
@@ -165,12 +170,14 @@ void TWinMain::RefreshQualiListe()
         TKwBoQuali* quali = qualis.GetQuali(i);
         if (!quali->IsDbStatusNotDelete())
             continue;
-        model->AddRow(quali,
-                      {OwnDateTime::FormatDate(quali->GetNotizDatum()), PersonName(quali->GetMitarbeiterID()),
-                       EinstufungName(quali->GetEinstufungID()), TKwHelper::GetNotizTypTitel(quali->GetTyp()),
-                       quali->GetTitel(), quali->GetNotiz(), TKwHelper::GetVorlageTitel(quali),
-                       PersonName(quali->GetErfasserID()),
-                       OwnDateTime::FormatDate(quali->GetErfassungsDatum())});
+        model->AddRow(quali, {OwnDateTime::FormatDate(quali->GetNotizDatum()),
+                              PersonName(quali->GetMitarbeiterID()), EinstufungName(quali->GetEinstufungID()),
+                              TKwHelper::GetNotizTypTitel(accessor.GetNotizTitelListe(), quali->GetTyp()),
+                              quali->GetTitel(), quali->GetNotiz(),
+                              TKwHelper::GetVorlageTitel(quali, accessor.GetJournalVorlageListe(),
+                                                         accessor.GetQualiVorlageListe()),
+                              PersonName(quali->GetErfasserID()),
+                              OwnDateTime::FormatDate(quali->GetErfassungsDatum())});
     }
     m_LivQuali->EndUpdate();
 }

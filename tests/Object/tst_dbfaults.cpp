@@ -505,7 +505,8 @@ private Q_SLOTS:
         QCOMPARE(bLoaded->GetAnhangListe().GetObject(0)->GetFK_DbId(), idB);
         TTestPrompt prompt;
         try {
-            TKwAnhangManager::GetInstance().OpenAnhang(bLoaded->GetAnhangListe().GetObject(0), false);
+            TKwAnhangManager::GetInstance().OpenAnhang(TKwDataAccessor::GetInstance(),
+                                                       bLoaded->GetAnhangListe().GetObject(0), false);
             QFAIL("another entry's bytes were opened");
         } catch (const EOwnException& e) {
             QVERIFY2(e.Message().contains(QStringLiteral("b.txt")), qPrintable(e.Message()));
@@ -547,8 +548,8 @@ private Q_SLOTS:
         qputenv("TEMP", f.env.FilePath(QStringLiteral("tmp")).toLocal8Bit());
         qunsetenv("XDG_RUNTIME_DIR");
         const TKwBoJournal* j = JournalWithAnhang(f.env, QStringLiteral("bericht.txt"), "vertraulich");
-        const QString pfad =
-            TKwAnhangManager::GetInstance().OpenAnhang(j->GetAnhangListe().GetObject(0), false);
+        const QString pfad = TKwAnhangManager::GetInstance().OpenAnhang(
+            TKwDataAccessor::GetInstance(), j->GetAnhangListe().GetObject(0), false);
         QCOMPARE(QFileInfo(pfad).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(QFileInfo(QFileInfo(pfad).absolutePath()).permissions() &
@@ -573,7 +574,8 @@ private Q_SLOTS:
         const TKwBoAnhangMeta* meta =
             TKwDataAccessor::GetInstance().GetJournalListe().GetJournal(0)->GetAnhangListe().GetObject(0);
         QVERIFY(meta->GetSha256().isEmpty());
-        const QString pfad = TKwAnhangManager::GetInstance().OpenAnhang(meta, false);
+        const QString pfad =
+            TKwAnhangManager::GetInstance().OpenAnhang(TKwDataAccessor::GetInstance(), meta, false);
         QFile file(pfad);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("von früher"));

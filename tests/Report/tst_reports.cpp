@@ -292,7 +292,9 @@ private Q_SLOTS:
             QStringLiteral("Zeitraum: 01.01.2026 – 31.03.2026; Journaltypen: %1, %2; "
                            "Vorlagen: alle; Einstufungen: %3; Gedruckt am 15.03.2026 "
                            "10:30:00 von Betreuerin Eva")
-                .arg(TKwHelper::GetNotizTypTitel(1), TKwHelper::GetNotizTypTitel(2), einstufung->GetName());
+                .arg(TKwHelper::GetNotizTypTitel(TTestHome::Accessor().GetNotizTitelListe(), 1),
+                     TKwHelper::GetNotizTypTitel(TTestHome::Accessor().GetNotizTitelListe(), 2),
+                     einstufung->GetName());
         QVERIFY2(text.contains(erwartet), qPrintable(text));
         const QList<Wort> woerter = Woerter(report.GetPdfDatei());
         // beside the name, above the headings, which keep their columns

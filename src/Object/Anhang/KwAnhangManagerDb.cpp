@@ -13,7 +13,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-QString TKwAnhangManager::OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool fMitSystemOeffnen)
+QString TKwAnhangManager::OpenAnhang(TKwDataAccessor& obAccessor, const TKwBoAnhangMeta* obAnhangMeta,
+                                     bool fMitSystemOeffnen)
 {
     if (!obAnhangMeta)
         return QString();
@@ -26,8 +27,7 @@ QString TKwAnhangManager::OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool f
         const QString name = QFileInfo(obAnhangMeta->GetDateiname()).fileName();
         target = TKwHelper::GetApplTempPfad() + name;
         TKwBoAnhang content;
-        TKwDataAccessor::GetInstance().LoadAnhang(content, obAnhangMeta->GetFK_DbNummer(),
-                                                  obAnhangMeta->GetFK_DbId());
+        obAccessor.LoadAnhang(content, obAnhangMeta->GetFK_DbNummer(), obAnhangMeta->GetFK_DbId());
         if (content.GetID() == 0)
             throw EOwnException(
                 QStringLiteral("Der Inhalt des Anhangs \"%1\" wurde nicht gefunden.").arg(name));
