@@ -142,7 +142,7 @@ void TKwSeedGenerator::CreateWohngruppen()
     if (accessor.GetWohngruppeListe().Count() < 2) {
         auto* wg = new TKwBoWohngruppe;
         wg->SetName(QStringLiteral("Sonnenhof"));
-        accessor.SaveWohngruppe(wg);
+        accessor.Save(wg);
     }
 }
 
@@ -249,7 +249,7 @@ void TKwSeedGenerator::CreatePersonen()
                                                                 TKwBoAnhangMeta::kDokumentTypProfilBild);
             kind->GetAnhangListe().Add(meta);
         }
-        accessor.SavePerson(kind);
+        accessor.Save(kind);
     }
     static const QList<QList<qint32>> funktionen = {
         {kwfMitarbeiter}, {kwfMitarbeiter}, {kwfMitarbeiter}, {kwfLeitung, kwfMitarbeiter},
@@ -263,7 +263,7 @@ void TKwSeedGenerator::CreatePersonen()
         // Staff log in with the password "demo".
         if (person->IsFunktionSet(kwfMitarbeiter) || person->IsFunktionSet(kwfLeitung))
             person->SetPasswort(TKwHelper::GetPasswortHash(QStringLiteral("demo")));
-        accessor.SavePerson(person);
+        accessor.Save(person);
     }
 }
 
@@ -289,7 +289,7 @@ void TKwSeedGenerator::CreateGruppen()
             gp->SetTyp(kind ? kwgptKind : kwgptMitarbeiter);
             gruppe->GetGruppePersonListe().Add(gp);
         }
-        accessor.SaveGruppe(gruppe);
+        accessor.Save(gruppe);
     }
 }
 
@@ -368,12 +368,12 @@ void TKwSeedGenerator::CreateJournale()
             TKwAnhangManager::GetInstance().CreateNewAnhangMeta(WriteAnhangDatei(Zufall(0, 15)), meta,
                                                                 TKwBoAnhangMeta::kDokumentTypAnhang);
             journal->GetAnhangListe().Add(meta);
-            accessor.SaveJournal(journal);
+            accessor.Save(journal);
             continue;
         }
         if (!batch)
             batch = std::make_unique<TOwnDbTransaction>(db, TOwnDbWriteKind::Post);
-        accessor.SaveJournal(journal);
+        accessor.Save(journal);
         if (i % kBatch == kBatch - 1) {
             batch->Commit();
             batch.reset();
@@ -413,7 +413,7 @@ void TKwSeedGenerator::CreateQualis()
         quali->SetTitel(QStringLiteral("Mitarbeitergespräch"));
         quali->SetEinstufungID(einstufungen.isEmpty() ? 0 : Waehle(einstufungen));
         quali->SetNotiz(Absatz(Zufall(1, 3)));
-        accessor.SaveQuali(quali);
+        accessor.Save(quali);
     }
     batch.Commit();
 }

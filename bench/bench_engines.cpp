@@ -231,7 +231,7 @@ int Schreiber(const TOptionen& o)
                 speichern();
                 delete journal;
             } else {
-                TKwDataAccessor::GetInstance().SaveJournal(journal);
+                TKwDataAccessor::GetInstance().Save(journal);
             }
             zeiten.push_back(uhr.nsecsElapsed() - t0);
         } catch (const EOwnDbError& e) {
@@ -501,7 +501,7 @@ double SpeichernMs(int iMal)
         TKwBoJournal* journal = TBenchHome::NeuesJournal(kinder);
         QElapsedTimer uhr;
         uhr.start();
-        TKwDataAccessor::GetInstance().SaveJournal(journal);
+        TKwDataAccessor::GetInstance().Save(journal);
         zeiten.push_back(Ms(uhr.nsecsElapsed()));
     }
     return Median(zeiten);

@@ -66,7 +66,7 @@ qint32 KindMitEintraegen()
         auto* link = new TKwBoJournalKind;
         link->SetKindID(kind);
         journal->GetJournalKindListe().Add(link);
-        accessor.SaveJournal(journal);
+        accessor.Save(journal);
     }
     return kind;
 }
@@ -128,12 +128,15 @@ void BM_Boden(benchmark::State& state)
             {
                 double dLinks, dBreite;
                 QString sText;
-            } spalten[] = {{0, 80, OwnDateTime::FormatDate(j->GetNotizDatum())},
-                           {80, 90, j->GetJournalKindListe().GetAllKinderFullName(j->GetAlleKinder())},
-                           {170, 50, TKwHelper::GetNotizTypTitelKurz(j->GetTyp())},
-                           {220, 120, erfasser ? erfasser->GetFullName() : QString()},
-                           {340, 180, j->GetTitel()},
-                           {520, 530, j->GetNotiz()}};
+            } spalten[] = {
+                {0, 80, OwnDateTime::FormatDate(j->GetNotizDatum())},
+                {80, 90, j->GetJournalKindListe().GetAllKinderFullName(personen, j->GetAlleKinder())},
+                {170, 50,
+                 TKwHelper::GetNotizTypTitelKurz(TKwDataAccessor::GetInstance().GetNotizTitelListe(),
+                                                 j->GetTyp())},
+                {220, 120, erfasser ? erfasser->GetFullName() : QString()},
+                {340, 180, j->GetTitel()},
+                {520, 530, j->GetNotiz()}};
             double hoehe = 20;
             QRectF rahmen[6];
             for (int i = 0; i < 6; ++i) {

@@ -121,7 +121,7 @@ void BM_SaveJournal(benchmark::State& state)
 {
     const QList<qint32> kinder = TBenchHome::ZweiKinder();
     for (auto _ : state)
-        TKwDataAccessor::GetInstance().SaveJournal(TBenchHome::NeuesJournal(kinder));
+        TKwDataAccessor::GetInstance().Save(TBenchHome::NeuesJournal(kinder));
 }
 
 // The same rows written with prepared statements in one transaction.
@@ -178,13 +178,13 @@ void BM_AnhangSpeichern(benchmark::State& state)
 {
     TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
     TKwBoJournal* journal = TBenchHome::NeuesJournal(TBenchHome::ZweiKinder());
-    accessor.SaveJournal(journal);
+    accessor.Save(journal);
     for (auto _ : state) {
         auto* meta = new TKwBoAnhangMeta;
         TKwAnhangManager::GetInstance().CreateNewAnhangMeta(g_sAnhangDatei, meta,
                                                             TKwBoAnhangMeta::kDokumentTypAnhang);
         journal->GetAnhangListe().Add(meta);
-        accessor.SaveJournal(journal);
+        accessor.Save(journal);
         g_arGespeicherteAnhaenge.emplace_back(meta->GetFK_DbNummer(), meta->GetFK_DbId());
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(g_sAnhangDatei).size());

@@ -2,6 +2,7 @@
 
 #include "KwAnhangManager.h"
 #include "KwBoAnhangMeta.h"
+#include "KwDataAccessor.h"
 #include "OwnDateTime.h"
 #include "OwnUserPrompt.h"
 
@@ -122,7 +123,8 @@ void TDlgAnhangBereich::ChooseFile()
 
 bool TDlgAnhangBereich::AddFile(const QString& sPfad)
 {
-    if (!m_obListe || !TKwAnhangManager::GetInstance().IsAnhangOk(sPfad))
+    if (!m_obListe ||
+        !TKwAnhangManager::GetInstance().IsAnhangOk(sPfad, TKwDataAccessor::GetInstance().GetEinstellungen()))
         return false;
     auto* meta = new TKwBoAnhangMeta;
     TKwAnhangManager::GetInstance().CreateNewAnhangMeta(sPfad, meta, TKwBoAnhangMeta::kDokumentTypAnhang);
@@ -134,7 +136,7 @@ bool TDlgAnhangBereich::AddFile(const QString& sPfad)
 void TDlgAnhangBereich::OpenSelected()
 {
     if (TKwBoAnhangMeta* meta = Selected())
-        TKwAnhangManager::GetInstance().OpenAnhang(meta);
+        TKwAnhangManager::GetInstance().OpenAnhang(TKwDataAccessor::GetInstance(), meta);
 }
 
 void TDlgAnhangBereich::DeleteSelected()

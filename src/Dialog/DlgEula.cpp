@@ -131,7 +131,7 @@ bool TKwEulaManager::ProcessValidateEula()
         return false;
     auto eula = std::make_unique<TKwBoEula>();
     eula->SetVersion(TKwBoEulaListe::GetAktEulaVersion());
-    TKwDataAccessor::GetInstance().SaveEula(eula.get());
+    TKwDataAccessor::GetInstance().Save(eula.get());
     (void)eula.release();
     return !m_obEulaListe.IsEulaZustimmungNoetig();
 }

@@ -84,11 +84,12 @@ void TDlgNotiz::ShowDialog()
     m_ToolBtnVorlage->setText(QStringLiteral("-- keine Vorlage vorhanden --"));
     m_ToolBtnVorlage->setProperty("vorlage", QVariant::fromValue(static_cast<void*>(nullptr)));
     bool first = true;
+    const TKwBoNotizTitelListe& titel = TKwDataAccessor::GetInstance().GetNotizTitelListe();
     for (TKwBoNotizVorlage* vorlage : GetVorlageListe()) {
         if (!vorlage->IsDbStatusNotDelete())
             continue;
-        const QString caption =
-            TKwHelper::GetNotizTypTitelKurz(vorlage->GetTyp()) + QStringLiteral(" - ") + vorlage->GetTitel();
+        const QString caption = TKwHelper::GetNotizTypTitelKurz(titel, vorlage->GetTyp()) +
+                                QStringLiteral(" - ") + vorlage->GetTitel();
         QAction* action = m_PopVorlagen->addAction(caption);
         connect(action, &QAction::triggered, this, [this, vorlage] { ApplyVorlage(vorlage); });
         if (first) {
@@ -141,8 +142,9 @@ void TDlgNotiz::ApplyVorlage(TKwBoNotizVorlage* obVorlage)
     SelectEinstufung(obVorlage->GetEinstufungID());
     FillTitel(obVorlage->GetTitel());
     m_iAktVorlageID = obVorlage->GetID();
-    m_ToolBtnVorlage->setText(TKwHelper::GetNotizTypTitelKurz(obVorlage->GetTyp()) + QStringLiteral(" - ") +
-                              obVorlage->GetTitel());
+    m_ToolBtnVorlage->setText(TKwHelper::GetNotizTypTitelKurz(
+                                  TKwDataAccessor::GetInstance().GetNotizTitelListe(), obVorlage->GetTyp()) +
+                              QStringLiteral(" - ") + obVorlage->GetTitel());
     m_ToolBtnVorlage->setProperty("vorlage", QVariant::fromValue(static_cast<void*>(obVorlage)));
 }
 

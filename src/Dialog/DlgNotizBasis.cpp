@@ -156,7 +156,9 @@ void TDlgNotizBasis::LoadData()
     if (neu && typ == 0)
         m_CbxTyp->SetItemIndexID(typ);
     else
-        TKwHelperGui::SelectGespeichert(m_CbxTyp, typ, TKwHelper::GetNotizTypTitel(typ));
+        TKwHelperGui::SelectGespeichert(
+            m_CbxTyp, typ,
+            TKwHelper::GetNotizTypTitel(TKwDataAccessor::GetInstance().GetNotizTitelListe(), typ));
     FillTitel(m_BoNotizBasic->GetTitel(), !neu);
     m_RtfNotizen->setPlainText(m_BoNotizBasic->GetNotiz());
     SelectEinstufung(m_BoNotizBasic->GetEinstufungID());

@@ -1,6 +1,7 @@
 #include "DlgNotizVorlageListeBasis.h"
 
 #include "KwBoNotizVorlage.h"
+#include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnListView.h"
 
@@ -31,5 +32,7 @@ QString TDlgNotizVorlageListeBasis::ObjectName(const TOwnBoBasic* ob) const
 QStringList TDlgNotizVorlageListeBasis::Zeile(const TOwnBoBasic* ob) const
 {
     const auto* vorlage = static_cast<const TKwBoNotizVorlage*>(ob);
-    return {TKwHelper::GetNotizTypTitel(vorlage->GetTyp()), vorlage->GetTitel()};
+    return {
+        TKwHelper::GetNotizTypTitel(TKwDataAccessor::GetInstance().GetNotizTitelListe(), vorlage->GetTyp()),
+        vorlage->GetTitel()};
 }

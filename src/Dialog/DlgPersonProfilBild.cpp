@@ -2,6 +2,7 @@
 
 #include "KwAnhangManager.h"
 #include "KwBoPerson.h"
+#include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwHelperGui.h"
 #include "OwnClock.h"
@@ -97,7 +98,8 @@ void TDlgPersonProfilBild::Attach(const QString& sPfad, const QImage& obBild)
 
 bool TDlgPersonProfilBild::LoadFile(const QString& sPfad)
 {
-    if (!m_BoPerson || !TKwAnhangManager::GetInstance().IsAnhangOk(sPfad))
+    if (!m_BoPerson ||
+        !TKwAnhangManager::GetInstance().IsAnhangOk(sPfad, TKwDataAccessor::GetInstance().GetEinstellungen()))
         return false;
     QImageReader reader(sPfad);
     const QImage bild = reader.read();

@@ -50,7 +50,7 @@ void TKwDialogManager::EditJournal(TKwBoJournal* boJournal)
     Log(QStringLiteral("EditJournal: Start"));
     bool gespeichert = false;
     const int result = EditJournalBisGespeichert(*boJournal, [boJournal, &gespeichert] {
-        TKwDataAccessor::GetInstance().SaveJournal(boJournal);
+        TKwDataAccessor::GetInstance().Save(boJournal);
         gespeichert = true;
     });
     if (gespeichert)
@@ -123,7 +123,7 @@ void TKwDialogManager::EditQuali(TKwBoQuali* boQuali)
     if (!boQuali || !m_fnQualiEditor)
         return;
     const int result =
-        EditQualiBisGespeichert(*boQuali, [boQuali] { TKwDataAccessor::GetInstance().SaveQuali(boQuali); });
+        EditQualiBisGespeichert(*boQuali, [boQuali] { TKwDataAccessor::GetInstance().Save(boQuali); });
     if (result == mrOk || result == mrOkNeu)
         TKwNotifier::GetInstance().Send(TKwNotifier::kwnQualiGespeichert);
     if (result == mrOkNeu)
@@ -139,12 +139,15 @@ int TKwDialogManager::EditQualiBisGespeichert(TKwBoQuali& boQuali, const std::fu
 
 QString TKwDialogManager::AutoQualiText(const TKwBoJournal& boJournal)
 {
+    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
     return QStringLiteral("***Automatisch erzeugte Quali*********************") + kCrLf +
            QStringLiteral(
                "Ein Mitarbeiter meldete folgendes Ereignis. Die Daten aus dem Journal sind wie folgt:") +
            kCrLf + QStringLiteral("  Involvierte Kinder:") +
-           boJournal.GetJournalKindListe().GetAllKinderFullName(boJournal.GetAlleKinder()) + kCrLf +
-           QStringLiteral("  Journaltyp: ") + TKwHelper::GetNotizTypTitel(boJournal.GetTyp()) + kCrLf +
+           boJournal.GetJournalKindListe().GetAllKinderFullName(accessor.GetPersonListe(),
+                                                                boJournal.GetAlleKinder()) +
+           kCrLf + QStringLiteral("  Journaltyp: ") +
+           TKwHelper::GetNotizTypTitel(accessor.GetNotizTitelListe(), boJournal.GetTyp()) + kCrLf +
            QStringLiteral("  Journaltitel: ") + boJournal.GetTitel() + kCrLf +
            QStringLiteral("**********************************************") + kCrLf + boJournal.GetNotiz();
 }
@@ -164,7 +167,7 @@ void TKwDialogManager::PrvCheckJournalAlsQualiBeiBeziehungMA_KL(const TKwBoJourn
         quali->SetTitel(QString());
         quali->SetNotiz(AutoQualiText(boJournal));
         std::unique_ptr<TKwBoQuali> guard(quali);
-        TKwDataAccessor::GetInstance().SaveQuali(quali);
+        TKwDataAccessor::GetInstance().Save(quali);
         (void)guard.release();
         TKwNotifier::GetInstance().Send(TKwNotifier::kwnQualiGespeichert);
     }

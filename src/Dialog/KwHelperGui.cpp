@@ -43,8 +43,9 @@ template <class L> void FillVorlage(TOwnListBox* obControl, const L& obListe)
     TOwnTextIdListe items;
     for (const auto* vorlage : obListe)
         if (vorlage->IsDbStatusNotDelete())
-            items.append({TKwHelper::GetNotizTypTitelKurz(vorlage->GetTyp()) + QStringLiteral(" - ") +
-                              vorlage->GetTitel(),
+            items.append({TKwHelper::GetNotizTypTitelKurz(TKwDataAccessor::GetInstance().GetNotizTitelListe(),
+                                                          vorlage->GetTyp()) +
+                              QStringLiteral(" - ") + vorlage->GetTitel(),
                           vorlage->GetID()});
     FillTextMode(obControl, items, false);
 }

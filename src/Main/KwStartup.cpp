@@ -155,7 +155,7 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
     d.fnHomepage = [] {
         const TOwnWaitCursor wait;
         QCoreApplication::processEvents();
-        TKwExportKonfigToOnline::Execute();
+        TKwExportKonfigToOnline::Execute(TKwDataAccessor::GetInstance());
     };
     obRegistry.Create<TWinMain>(std::move(d));
 }

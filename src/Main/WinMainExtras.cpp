@@ -32,7 +32,7 @@ void TWinMainExtras::PasswortAendern()
         if (m_obPasswort->ShowModal(ziel) != mrOk || !ziel)
             return;
         try {
-            m_obAccessor.SavePerson(ziel);
+            m_obAccessor.Save(ziel);
         } catch (...) {
             // not stored: the person keeps the password that is stored
             ziel->SetPasswort(m_obPasswort->GetPasswortVorher());

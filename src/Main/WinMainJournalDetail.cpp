@@ -1,6 +1,7 @@
 #include "WinMainJournalDetail.h"
 
 #include "KwBoJournal.h"
+#include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnAccessible.h"
 #include "OwnDateTime.h"
@@ -11,8 +12,8 @@
 #include <QVBoxLayout>
 
 TWinMainJournalDetail::TWinMainJournalDetail(std::function<QString(const TKwBoJournal&)> fnKinder,
-                                             QWidget* obParent)
-    : QWidget(obParent), m_fnKinder(std::move(fnKinder))
+                                             const TKwBoNotizTitelListe& obTitel, QWidget* obParent)
+    : QWidget(obParent), m_fnKinder(std::move(fnKinder)), m_obTitel(obTitel)
 {
     setObjectName(QStringLiteral("m_JournalSplitView"));
     setFixedWidth(250);
@@ -63,7 +64,7 @@ void TWinMainJournalDetail::Show(const TKwBoJournal* boJournal)
     // the names also for an entry about all children
     m_LblJournalKind->setText(m_fnKinder(*boJournal));
     m_LblJournaldatum->setText(OwnDateTime::FormatDate(boJournal->GetNotizDatum()));
-    m_LblJournaltyp->setText(TKwHelper::GetNotizTypTitel(boJournal->GetTyp()));
+    m_LblJournaltyp->setText(TKwHelper::GetNotizTypTitel(m_obTitel, boJournal->GetTyp()));
     m_LblJournalTitel->setText(boJournal->GetTitel());
     m_MemJournalNotiz->setPlainText(boJournal->GetNotiz());
     m_MemJournalNotiz->verticalScrollBar()->setValue(0);

@@ -51,7 +51,8 @@ TWinMainJournalListe::TWinMainJournalListe(TWinMainAktionen& obAktionen, TKwData
     column->addWidget(CreateFilterLeiste(m_obKarte));
 
     m_obDetail = new TWinMainJournalDetail(
-        [&obAccessor](const TKwBoJournal& j) { return KlientenNamen(obAccessor, j, false); }, obParent);
+        [&obAccessor](const TKwBoJournal& j) { return KlientenNamen(obAccessor, j, false); },
+        obAccessor.GetNotizTitelListe(), obParent);
     connect(m_obListe, &TOwnListView::ObjectSelected, this,
             [this](TOwnBoBasic* ob) { m_obDetail->Show(static_cast<TKwBoJournal*>(ob)); });
 }
@@ -205,9 +206,11 @@ void TWinMainJournalListe::Refresh()
                       {OwnDateTime::FormatDate(journal->GetNotizDatum()),
                        KlientenNamen(m_obAccessor, *journal, journal->GetAlleKinder()),
                        TWinMainQualiListe::EinstufungName(m_obAccessor, journal->GetEinstufungID()),
-                       TKwHelper::GetNotizTypTitel(journal->GetTyp()), journal->GetTitel(),
-                       journal->GetNotiz(), TKwHelper::GetBeziehungTypAsString(journal->GetBeziehungTyp()),
-                       TKwHelper::GetVorlageTitel(journal),
+                       TKwHelper::GetNotizTypTitel(m_obAccessor.GetNotizTitelListe(), journal->GetTyp()),
+                       journal->GetTitel(), journal->GetNotiz(),
+                       TKwHelper::GetBeziehungTypAsString(journal->GetBeziehungTyp()),
+                       TKwHelper::GetVorlageTitel(journal, m_obAccessor.GetJournalVorlageListe(),
+                                                  m_obAccessor.GetQualiVorlageListe()),
                        TWinMainQualiListe::PersonName(m_obAccessor, journal->GetErfasserID()),
                        OwnDateTime::FormatDate(journal->GetErfassungsDatum())},
                       journal->GetAnhangListe().CountAktive() > 0 ? clip : QIcon());

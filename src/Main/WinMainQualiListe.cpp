@@ -45,13 +45,15 @@ void TWinMainQualiListe::Refresh()
         TKwBoQuali* quali = qualis.GetQuali(i);
         if (!quali->IsDbStatusNotDelete())
             continue;
-        model->AddRow(quali,
-                      {OwnDateTime::FormatDate(quali->GetNotizDatum()),
-                       PersonName(m_obAccessor, quali->GetMitarbeiterID()),
-                       EinstufungName(m_obAccessor, quali->GetEinstufungID()),
-                       TKwHelper::GetNotizTypTitel(quali->GetTyp()), quali->GetTitel(), quali->GetNotiz(),
-                       TKwHelper::GetVorlageTitel(quali), PersonName(m_obAccessor, quali->GetErfasserID()),
-                       OwnDateTime::FormatDate(quali->GetErfassungsDatum())});
+        model->AddRow(quali, {OwnDateTime::FormatDate(quali->GetNotizDatum()),
+                              PersonName(m_obAccessor, quali->GetMitarbeiterID()),
+                              EinstufungName(m_obAccessor, quali->GetEinstufungID()),
+                              TKwHelper::GetNotizTypTitel(m_obAccessor.GetNotizTitelListe(), quali->GetTyp()),
+                              quali->GetTitel(), quali->GetNotiz(),
+                              TKwHelper::GetVorlageTitel(quali, m_obAccessor.GetJournalVorlageListe(),
+                                                         m_obAccessor.GetQualiVorlageListe()),
+                              PersonName(m_obAccessor, quali->GetErfasserID()),
+                              OwnDateTime::FormatDate(quali->GetErfassungsDatum())});
     }
     m_obListe->EndUpdate();
 }

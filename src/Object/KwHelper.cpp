@@ -127,12 +127,6 @@ QString TKwHelper::GetDatabaseAnhangNameSpez(int iNummer, bool fMitExtension)
     return name;
 }
 
-QString TKwHelper::GetDatabaseAnhangNameAktuell(bool fMitExtension)
-{
-    return GetDatabaseAnhangNameSpez(TKwDataAccessor::GetInstance().GetEinstellungen().GetAnhangDbNummer(),
-                                     fMitExtension);
-}
-
 QString TKwHelper::GetHashSHA256(const QString& sText)
 {
     return QString::fromLatin1(QCryptographicHash::hash(sText.toUtf8(), QCryptographicHash::Sha256).toHex());
@@ -143,31 +137,31 @@ QString TKwHelper::GetPasswortHash(const QString& sPasswort)
     return GetHashSHA256(sPasswort + TKwInstallation::GetInstance().GetPasswortSalt());
 }
 
-QString TKwHelper::GetNotizTypTitel(qint32 iTypID)
+QString TKwHelper::GetNotizTypTitel(const TKwBoNotizTitelListe& obTitel, qint32 iTypID)
 {
-    const TKwBoNotizTitelListe& liste = TKwDataAccessor::GetInstance().GetNotizTitelListe();
-    const TKwBoNotizTitel* titel = liste.GetObjectWithNr(iTypID);
+    const TKwBoNotizTitel* titel = obTitel.GetObjectWithNr(iTypID);
     return titel ? titel->GetTitel() : QString();
 }
 
-QString TKwHelper::GetNotizTypTitelKurz(qint32 iTypID)
+QString TKwHelper::GetNotizTypTitelKurz(const TKwBoNotizTitelListe& obTitel, qint32 iTypID)
 {
-    return GetNotizTypTitel(iTypID).left(4);
+    return GetNotizTypTitel(obTitel, iTypID).left(4);
 }
 
-QString TKwHelper::GetVorlageTitel(const TKwBoNotizBasic* obNotiz)
+QString TKwHelper::GetVorlageTitel(const TKwBoNotizBasic* obNotiz,
+                                   const TKwBoJournalVorlageListe& obJournalVorlagen,
+                                   const TKwBoQualiVorlageListe& obQualiVorlagen)
 {
     if (!obNotiz)
         return QString();
     const auto* notiz = dynamic_cast<const TKwBoNotiz*>(obNotiz);
     if (!notiz)
         return QString();
-    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
     const TKwBoNotizBasic* vorlage = nullptr;
     if (dynamic_cast<const TKwBoJournal*>(obNotiz))
-        vorlage = accessor.GetJournalVorlageListe().GetObjectWithNr(notiz->GetVorlageID());
+        vorlage = obJournalVorlagen.GetObjectWithNr(notiz->GetVorlageID());
     else
-        vorlage = accessor.GetQualiVorlageListe().GetObjectWithNr(notiz->GetVorlageID());
+        vorlage = obQualiVorlagen.GetObjectWithNr(notiz->GetVorlageID());
     return vorlage ? vorlage->GetTitel() : QString();
 }
 

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QString>
 
+class TKwBoJournalVorlageListe;
 class TKwBoNotizBasic;
+class TKwBoNotizTitelListe;
+class TKwBoQualiVorlageListe;
 class TKwBoPerson;
 class TKwBoEinstellungen;
 
@@ -39,16 +42,21 @@ public:
     static QString GetSupportExePfadName();
     static QString GetDatabaseAnhangBasicName();
     static QString GetDatabaseAnhangNameSpez(int iNummer, bool fMitExtension);
-    static QString GetDatabaseAnhangNameAktuell(bool fMitExtension);
 
     // SHA-256 of the UTF-8 bytes, 64 lower-case hex digits.
     static QString GetHashSHA256(const QString& sText);
     // The stored form of a password: digest of the password followed by the salt.
     static QString GetPasswortHash(const QString& sPasswort);
 
-    static QString GetNotizTypTitel(qint32 iTypID);
-    static QString GetNotizTypTitelKurz(qint32 iTypID);
-    static QString GetVorlageTitel(const TKwBoNotizBasic* obNotiz);
+    // The title of the journal or quali type iTypID in obTitel (empty when
+    // there is none), and its first four characters.
+    static QString GetNotizTypTitel(const TKwBoNotizTitelListe& obTitel, qint32 iTypID);
+    static QString GetNotizTypTitelKurz(const TKwBoNotizTitelListe& obTitel, qint32 iTypID);
+    // The title of the template an entry was made from, looked up in the
+    // template list of its kind; empty when there is none.
+    static QString GetVorlageTitel(const TKwBoNotizBasic* obNotiz,
+                                   const TKwBoJournalVorlageListe& obJournalVorlagen,
+                                   const TKwBoQualiVorlageListe& obQualiVorlagen);
     static QString GetBeziehungTypAsString(qint32 iBeziehungTyp);
     static QList<qint32> GetFunktionAllMitarbeiter();
 

@@ -141,7 +141,11 @@ QStringList TPrtNotiz::GetDruckFilter() const
     };
     const TKwBoEinstufungListe& einstufungen = m_obAccessor.GetEinstufungListe();
     return {QStringLiteral("Zeitraum: ") + zeitraum,
-            GetNotizArt() + QStringLiteral("typen: ") + namen(m_obNotizTypList, TKwHelper::GetNotizTypTitel),
+            GetNotizArt() + QStringLiteral("typen: ") +
+                namen(m_obNotizTypList,
+                      [this](qint32 id) {
+                          return TKwHelper::GetNotizTypTitel(m_obAccessor.GetNotizTitelListe(), id);
+                      }),
             QStringLiteral("Vorlagen: ") +
                 namen(m_obVorlageList, [this](qint32 id) { return GetVorlageName(id); }),
             QStringLiteral("Einstufungen: ") + namen(m_obEinstufungList, [&einstufungen](qint32 id) {
@@ -269,13 +273,14 @@ const TKwBoNotiz* TPrtJournal::GetNotiz(int iIndex) const
 
 QString TPrtJournal::GetNotizTypText(qint32 iTyp) const
 {
-    return TKwHelper::GetNotizTypTitelKurz(iTyp);
+    return TKwHelper::GetNotizTypTitelKurz(m_obAccessor.GetNotizTitelListe(), iTyp);
 }
 
 QString TPrtJournal::GetKinder(int iIndex) const
 {
     const TKwBoJournal* journal = m_obSqlResultList->GetJournal(iIndex);
-    return journal->GetJournalKindListe().GetAllKinderFullName(journal->GetAlleKinder());
+    return journal->GetJournalKindListe().GetAllKinderFullName(m_obAccessor.GetPersonListe(),
+                                                               journal->GetAlleKinder());
 }
 
 QString TPrtJournal::GetVorlageName(qint32 iID) const
@@ -339,7 +344,7 @@ const TKwBoNotiz* TPrtQuali::GetNotiz(int iIndex) const
 
 QString TPrtQuali::GetNotizTypText(qint32 iTyp) const
 {
-    return TKwHelper::GetNotizTypTitel(iTyp);
+    return TKwHelper::GetNotizTypTitel(m_obAccessor.GetNotizTitelListe(), iTyp);
 }
 
 QString TPrtQuali::GetVorlageName(qint32 iID) const

@@ -34,10 +34,10 @@ int main(int argc, char* argv[])
             std::printf("Journal %d nicht geladen\n", id);
         } else {
             if (loeschen) {
-                TKwDataAccessor::Loeschen(journal, [&] { accessor.SaveJournal(journal); });
+                TKwDataAccessor::Loeschen(journal, [&] { accessor.Save(journal); });
             } else {
                 journal->SetTitel(QStringLiteral("Von B"));
-                accessor.SaveJournal(journal);
+                accessor.Save(journal);
             }
             std::printf("GESPEICHERT\n");
             ergebnis = 0;

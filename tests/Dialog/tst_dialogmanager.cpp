@@ -99,6 +99,7 @@ private Q_SLOTS:
                 "**********************************************\r\n"
                 "Er warf den Teller.")
                 .arg(TKwHelper::GetNotizTypTitel(
+                    TTestHome::Accessor().GetNotizTitelListe(),
                     TTestHome::Accessor().GetJournalListe().GetJournal(0)->GetTyp())));
         QVERIFY(q->GetID() > 0);
         // saving the same entry again files one more

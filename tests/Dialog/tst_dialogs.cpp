@@ -220,7 +220,7 @@ private Q_SLOTS:
         auto* vorlage = new TKwBoJournalVorlage;
         vorlage->SetTyp(typen.first().iID);
         vorlage->SetTitel(QStringLiteral("Wochenrückblick"));
-        TTestHome::Accessor().SaveJournalVorlage(vorlage);
+        TTestHome::Accessor().Save(vorlage);
         TOwnListBox vorlagen;
         TKwHelperGui::FillControlVorlage(&vorlagen, TTestHome::Accessor().GetJournalVorlageListe());
         QCOMPARE(vorlagen.item(0)->text(),
@@ -270,7 +270,7 @@ private Q_SLOTS:
                              {kwfPersonenAdmin, kwfSystemAdmin});
         TKwBoPerson* admin = TTestHome::Admin();
         admin->SetFunktionen({kwfLeitung});
-        TTestHome::Accessor().SavePerson(admin);
+        TTestHome::Accessor().Save(admin);
         TDlgLogin dlg;
         dlg.InitDialog();
         // the administrator (also Leitung) once; sorted by name

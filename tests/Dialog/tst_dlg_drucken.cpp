@@ -83,7 +83,7 @@ private Q_SLOTS:
         TKwBoPerson* weg =
             TTestHome::AddPerson(QStringLiteral("Dora"), QStringLiteral("Weg"), {kwfKlient}, QString(), true);
         mitglied(weg, kwgptKind);
-        TTestHome::Accessor().SaveGruppe(gruppe);
+        TTestHome::Accessor().Save(gruppe);
         TTestHome::AddJournal({m_arKinder[0], m_arKinder[1]}, TOwnClock::NowDt() - 3,
                               QStringLiteral("Ausflug"));
         TTestHome::LoginAs(m_obMitarbeiter);

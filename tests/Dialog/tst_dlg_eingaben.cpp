@@ -145,14 +145,14 @@ private Q_SLOTS:
         TKwBoNotizTitel* typ = acc.GetNotizTitelListe().GetNotizTitel(TypMitTitel(kwnaJournal) - 1);
         auto* wg = new TKwBoWohngruppe;
         wg->SetName(QStringLiteral("Seehaus"));
-        acc.SaveWohngruppe(wg);
+        acc.Save(wg);
         kind->SetWohngruppeID(wg->GetID());
-        acc.SavePerson(kind);
+        acc.Save(kind);
         TKwBoJournal* journal = TTestHome::AddJournal({kind}, TOwnClock::TodayDt());
         journal->SetTyp(typ->GetID());
-        acc.SaveJournal(journal);
-        TKwDataAccessor::Loeschen(typ, [&] { acc.SaveNotizTitel(typ); });
-        TKwDataAccessor::Loeschen(wg, [&] { acc.SaveWohngruppe(wg); });
+        acc.Save(journal);
+        TKwDataAccessor::Loeschen(typ, [&] { acc.Save(typ); });
+        TKwDataAccessor::Loeschen(wg, [&] { acc.Save(wg); });
 
         TDlgJournal dlg;
         dlg.InitDialog();
@@ -177,7 +177,7 @@ private Q_SLOTS:
         auto* quali = new TKwBoQuali;
         quali->SetMitarbeiterID(TTestHome::Admin()->GetID());
         quali->SetNotiz(QStringLiteral("automatisch"));
-        acc.SaveQuali(quali);
+        acc.Save(quali);
         TDlgQuali dlgQuali;
         dlgQuali.InitDialog();
         Zeige(dlgQuali, *quali);
@@ -311,7 +311,7 @@ private Q_SLOTS:
             dlg.LoadData();
             QVERIFY(dlg.LoadProfilBildFile(home.FilePath(name)));
             dlg.done(mrOk);
-            TTestHome::Accessor().SavePerson(kind);
+            TTestHome::Accessor().Save(kind);
             meta = kind->GetAnhangListe().GetObject(0);
         } else {
             TDlgJournal dlg;
@@ -320,7 +320,7 @@ private Q_SLOTS:
             Zeige(dlg, *journal);
             QVERIFY(dlg.m_obAnhang->AddFile(home.FilePath(name)));
             QCOMPARE(dlg.m_obAnhang->m_LivAnhang->topLevelItem(0)->text(0).size(), 100);
-            TTestHome::Accessor().SaveJournal(journal);
+            TTestHome::Accessor().Save(journal);
             meta = journal->GetAnhangListe().GetObject(0);
         }
         QVERIFY(meta->GetID() > 0);
@@ -345,11 +345,11 @@ private Q_SLOTS:
         QCOMPARE(strip.Tiles().size(), 4);
         // one deleted, one added: as many as before, but not the same
         TKwBoEinstufung* weg = acc.GetEinstufungListe().GetItem(1);
-        TKwDataAccessor::Loeschen(weg, [&] { acc.SaveEinstufung(weg); });
+        TKwDataAccessor::Loeschen(weg, [&] { acc.Save(weg); });
         auto* neu = new TKwBoEinstufung;
         neu->SetName(QStringLiteral("Erfreulich"));
         neu->SetEinstufungsWert(2);
-        acc.SaveEinstufung(neu);
+        acc.Save(neu);
         strip.Build(acc.GetEinstufungListe());
         QStringList namen;
         for (const TDlgEinstufungTile* tile : strip.Tiles())
@@ -462,7 +462,7 @@ private Q_SLOTS:
         // a membership of a person this program does not know (another
         // workstation's, or one removed from outside)
         gruppe->CreateAndAddGruppePerson(4711, kwgptKind);
-        TTestHome::Accessor().SaveGruppe(gruppe);
+        TTestHome::Accessor().Save(gruppe);
         TDlgGruppe dlg;
         dlg.InitDialog();
         OnNextModal([&](QWidget*) {

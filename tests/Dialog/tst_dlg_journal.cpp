@@ -49,12 +49,12 @@ struct THeim
             arKinder.append(TTestHome::AddPerson(QLatin1String(name), QStringLiteral("Kind"), {kwfKlient}));
             member(arKinder.last(), kwgptKind);
         }
-        TTestHome::Accessor().SaveGruppe(gruppe);
+        TTestHome::Accessor().Save(gruppe);
         // the default ratings are all negative; one good one for the tests
         auto* gut = new TKwBoEinstufung;
         gut->SetName(QStringLiteral("Erfreulich"));
         gut->SetEinstufungsWert(2);
-        TTestHome::Accessor().SaveEinstufung(gut);
+        TTestHome::Accessor().Save(gut);
     }
 
     static qint32 ErsterTyp()
@@ -105,7 +105,7 @@ private Q_SLOTS:
         // three active ratings
         TKwBoEinstufung* weg = TTestHome::Accessor().GetEinstufungListe().GetItem(3);
         weg->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-        TTestHome::Accessor().SaveEinstufung(weg);
+        TTestHome::Accessor().Save(weg);
         TDlgEinstufungStrip strip;
         strip.resize(600, 42);
         strip.Build(TTestHome::Accessor().GetEinstufungListe());
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(Selektiert(dlg.m_LbxKinder).Items(), QList<qint32>({heim.arKinder[0]->GetID()}));
         dlg.m_LbxKinder->SetSelectItemID(heim.arKinder[2]->GetID());
         dlg.done(mrOk);
-        TTestHome::Accessor().SaveJournal(journal);
+        TTestHome::Accessor().Save(journal);
         TKwBoJournalKindListe& links = journal->GetJournalKindListe();
         QCOMPARE(links.Count(), 2);
         QVERIFY(!links.GetObjectWithKindID(heim.arKinder[0]->GetID())->IsDbStatusNotDelete());
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(links.Count(), 2);
         QCOMPARE(links.GetObjectWithKindID(heim.arKinder[0]->GetID()), first);
         QVERIFY(first->IsDbStatusNotDelete());
-        TTestHome::Accessor().SaveJournal(journal);
+        TTestHome::Accessor().Save(journal);
         TTestHome::Accessor().ClearAll();
         TTestHome::Accessor().LoadAll();
         TOwnIntList ids;
@@ -309,7 +309,7 @@ private Q_SLOTS:
         gp->SetPersonID(neu->GetID());
         gp->SetTyp(kwgptKind);
         gruppe->GetGruppePersonListe().Add(gp);
-        TTestHome::Accessor().SaveGruppe(gruppe);
+        TTestHome::Accessor().Save(gruppe);
         TDlgJournal dlg;
         dlg.InitDialog();
         Zeige(dlg, *journal);
@@ -369,7 +369,7 @@ private Q_SLOTS:
         journal.SetTyp(THeim::ErsterTyp());
         journal.SetNotiz(QStringLiteral("mit Anhang"));
         dlg.done(mrOk);
-        TTestHome::Accessor().SaveJournal(&journal);
+        TTestHome::Accessor().Save(&journal);
         TTestHome::Accessor().GetJournalListe().Take(&journal);
         QCOMPARE(journal.GetAnhangListe().GetItem(0)->GetDbStatus(), TOwnBoBasic::kDbStatusGespeichert);
         Zeige(dlg, journal);
@@ -395,7 +395,7 @@ private Q_SLOTS:
         vorlage->SetTitel(QStringLiteral("Vorlagentitel"));
         vorlage->SetNotiz(QStringLiteral("Text der Vorlage"));
         vorlage->SetEinstufungID(THeim::Einstufung(1));
-        TTestHome::Accessor().SaveJournalVorlage(vorlage);
+        TTestHome::Accessor().Save(vorlage);
         TDlgJournal dlg;
         dlg.InitDialog();
         TKwBoJournal journal;
@@ -498,7 +498,7 @@ private Q_SLOTS:
         QCOMPARE(dlg.m_RtfNotizen->toPlainText(), QStringLiteral("vornach"));
         dlg.done(mrOk);
         QCOMPARE(journal->GetNotiz(), QStringLiteral("vornach"));
-        TTestHome::Accessor().SaveJournal(journal);
+        TTestHome::Accessor().Save(journal);
         TOwnDbStatement geladen(TKwDBManager::GetInstance().GetConnection(),
                                 QStringLiteral("SELECT Notiz FROM Journal WHERE ID = ?1;"));
         geladen.Bind(1, journal->GetID());

@@ -214,7 +214,7 @@ private Q_SLOTS:
         Zeige(dlg, *kind);
         dlg.LoadProfilBildFile(home.FilePath(QStringLiteral("foto.png")));
         dlg.done(mrOk);
-        TTestHome::Accessor().SavePerson(kind);
+        TTestHome::Accessor().Save(kind);
         TKwBoAnhangMeta* gespeichert =
             kind->GetAnhangListe().GetObjectWithDokumentTyp(TKwBoAnhangMeta::kDokumentTypProfilBild);
         QVERIFY(gespeichert && gespeichert->GetID() > 0);

@@ -108,14 +108,14 @@ TKwBoJournal* Journal(const TKwBoPerson* obAutor, const QList<const TKwBoPerson*
         link->SetWohngruppeID(kind->GetWohngruppeID());
         journal->GetJournalKindListe().Add(link);
     }
-    TTestHome::Accessor().SaveJournal(journal);
+    TTestHome::Accessor().Save(journal);
     return journal;
 }
 
 TKwBoPerson* MitAustritt(TKwBoPerson* obPerson, TDateTime dtBis)
 {
     obPerson->SetGueltigBis(dtBis);
-    TTestHome::Accessor().SavePerson(obPerson);
+    TTestHome::Accessor().Save(obPerson);
     return obPerson;
 }
 
@@ -151,7 +151,7 @@ struct THeim : TTestHome
         Journal(paul, {}, r1);
         TKwBoJournal* entfernt = Journal(ruth, {lea, ohne}, r2);
         entfernt->GetJournalKindListe().GetJournalKind(1)->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-        Accessor().SaveJournal(entfernt);
+        Accessor().Save(entfernt);
         Journal(therapeut, {}, r3);
         Accessor().Loeschen(Accessor().GetEinstufungListe().GetEinstufung(2));
         Accessor().Loeschen(noe);

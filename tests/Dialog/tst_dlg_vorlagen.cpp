@@ -764,7 +764,7 @@ private Q_SLOTS:
         });
         QCOMPARE(dlg.ShowModal(neu), int(mrOk));
         QCOMPARE(neu->GetName(), QStringLiteral("Sonnenblume"));
-        TTestHome::Accessor().SaveGruppe(neu);
+        TTestHome::Accessor().Save(neu);
         const qint32 gruppeId = neu->GetID();
         auto gruppe = [gruppeId] { return TTestHome::Accessor().GetGruppeListe().GetGruppeWithNr(gruppeId); };
 
@@ -785,7 +785,7 @@ private Q_SLOTS:
         QCOMPARE(dlg.ShowModal(gruppe()), int(mrOk));
         QCOMPARE(gruppe()->GetGruppePersonListe().Count(), 4);
         QCOMPARE(emil->GetDbStatus(), TOwnBoBasic::kDbStatusGespeichert);
-        TTestHome::Accessor().SaveGruppe(gruppe());
+        TTestHome::Accessor().Save(gruppe());
 
         Reload();
         const qint32 stored = TOwnBoBasic::kDbStatusGespeichert;
@@ -803,7 +803,7 @@ private Q_SLOTS:
             d.BtnOk()->click();
         });
         QCOMPARE(dlg.ShowModal(gruppe()), int(mrOk));
-        TTestHome::Accessor().SaveGruppe(gruppe());
+        TTestHome::Accessor().Save(gruppe());
         Reload();
         QCOMPARE(Mitglieder(gruppe()), (QList<std::tuple<qint32, qint32, qint32>>{
                                            {p.anna, kwgptMitarbeiter, stored},

@@ -77,10 +77,10 @@ private Q_SLOTS:
             Gespeichert("Titel", journal->GetID()) + Gespeichert("DbStatus", journal->GetID());
         try {
             if (loeschen)
-                TKwDataAccessor::Loeschen(journal, [journal] { TTestHome::Accessor().SaveJournal(journal); });
+                TKwDataAccessor::Loeschen(journal, [journal] { TTestHome::Accessor().Save(journal); });
             else {
                 journal->SetTitel(QStringLiteral("Meins"));
-                TTestHome::Accessor().SaveJournal(journal);
+                TTestHome::Accessor().Save(journal);
             }
             QFAIL("kein Konflikt gemeldet");
         } catch (const EOwnKonflikt& e) {
@@ -110,7 +110,7 @@ private Q_SLOTS:
                 journal->SetTitel(QStringLiteral("Meins"));
                 return int(mrOk);
             },
-            [&] { TTestHome::Accessor().SaveJournal(journal); }, QStringLiteral("Das Journal"));
+            [&] { TTestHome::Accessor().Save(journal); }, QStringLiteral("Das Journal"));
         QCOMPARE(ergebnis, int(mrOk));
         QCOMPARE(gezeigt, QList<QString>({QStringLiteral("Von A"), QStringLiteral("Meins*")}));
         QCOMPARE(prompt.Shown().size(), 1);
@@ -127,10 +127,10 @@ private Q_SLOTS:
         TKwBoJournal* journal = TTestHome::AddJournal({kind}, TOwnClock::TodayDt(), QStringLiteral("Eins"));
         for (const char* titel : {"Zwei", "Drei"}) {
             journal->SetTitel(QLatin1String(titel));
-            TTestHome::Accessor().SaveJournal(journal);
+            TTestHome::Accessor().Save(journal);
         }
         kind->SetStrasse(QStringLiteral("Weg 1"));
-        TTestHome::Accessor().SavePerson(kind);
+        TTestHome::Accessor().Save(kind);
         const qint32 id = journal->GetID();
         // Loading again frees the objects: only the id goes on.
         TTestHome::Accessor().ClearAll();
@@ -138,7 +138,7 @@ private Q_SLOTS:
         TKwBoJournal* geladen = TTestHome::Accessor().GetJournalListe().GetObjectWithNr(id);
         QVERIFY(geladen);
         geladen->SetTitel(QStringLiteral("Vier"));
-        TTestHome::Accessor().SaveJournal(geladen);
+        TTestHome::Accessor().Save(geladen);
         TTestHome::Accessor().Loeschen(geladen);
         QCOMPARE(Gespeichert("DbStatus", id), QStringLiteral("3"));
     }
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QVERIFY2(b.exitCode() == 0 && ausgabe.contains(QStringLiteral("GESPEICHERT")), qPrintable(ausgabe));
         journal->SetTitel(QStringLiteral("Meins"));
         try {
-            TTestHome::Accessor().SaveJournal(journal);
+            TTestHome::Accessor().Save(journal);
             QFAIL("kein Konflikt gemeldet");
         } catch (const EOwnKonflikt& e) {
             QCOMPARE(e.Message(), meldung);

@@ -227,7 +227,7 @@ private Q_SLOTS:
         vorlage->SetTitel(QStringLiteral("Wochenrückblick"));
         vorlage->SetNotiz(
             QStringLiteral("Was lief gut?\nWas war schwierig?\nAbmachungen für nächste Woche:"));
-        accessor.SaveJournalVorlage(vorlage);
+        accessor.Save(vorlage);
         TDlgJournalVorlage vorlageDlg;
         vorlageDlg.InitDialog();
         TDlgJournalVorlageListe vorlagen(KwEditDialog(vorlageDlg));

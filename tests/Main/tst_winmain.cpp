@@ -420,7 +420,7 @@ private Q_SLOTS:
         auto* quali = new TKwBoQuali;
         quali->SetMitarbeiterID(ma->GetID());
         quali->SetTitel(QStringLiteral("Gespräch"));
-        TTestHome::Accessor().SaveQuali(quali);
+        TTestHome::Accessor().Save(quali);
         TDlgRegistry registry;
         TKwStartup::CreateWindows(registry);
         TWinMain* haupt = registry.Find<TWinMain>();
@@ -559,7 +559,7 @@ private Q_SLOTS:
         gruppe->SetName(QStringLiteral("Team"));
         gruppe->CreateAndAddGruppePerson(TTestHome::Admin()->GetID(), kwgptMitarbeiter);
         gruppe->CreateAndAddGruppePerson(kinder[0]->GetID(), kwgptKind);
-        TTestHome::Accessor().SaveGruppe(gruppe);
+        TTestHome::Accessor().Save(gruppe);
         TTestHome::LoginAs(TTestHome::Admin());
         TDlgRegistry registry;
         TKwStartup::CreateWindows(registry);

@@ -28,7 +28,7 @@ inline QString PrepareHome()
         auto* kind = new TKwBoPerson();
         kind->SetName(QStringLiteral("Kind%1").arg(k));
         kind->SetFunktionen({kwfKlient});
-        accessor.SavePerson(kind);
+        accessor.Save(kind);
         if (kind->GetID() != CrashHome::kErstesKind + k)
             fehler = QStringLiteral("child %1 has id %2").arg(k).arg(kind->GetID());
     }

@@ -127,12 +127,13 @@ int Schreiben(int i, int iBis, bool fPowerCut)
             journal->GetAnhangListe().Add(meta);
         }
         if (CrashHome::Anhaenge(i) > 0 &&
-            QFileInfo(TKwHelper::GetDBPfad() + TKwHelper::GetDatabaseAnhangNameAktuell(true)).size() >
-                accessor.GetEinstellungen().GetAnhangMaxDbSize()) {
+            QFileInfo(TKwHelper::GetDBPfad() + TKwHelper::GetDatabaseAnhangNameSpez(
+                                                   accessor.GetEinstellungen().GetAnhangDbNummer(), true))
+                    .size() > accessor.GetEinstellungen().GetAnhangMaxDbSize()) {
             std::printf("ROLL %d\n", i);
             std::fflush(stdout);
         }
-        accessor.SaveJournal(journal);
+        accessor.Save(journal);
         std::printf("ACK %d\n", i);
         std::fflush(stdout);
         if (fPowerCut)

@@ -67,7 +67,7 @@ TKwBoJournal* JournalWithAnhang(const TTestEnv& env, const QString& sName, const
     auto* j = new TKwBoJournal();
     j->SetTitel(sName);
     j->GetAnhangListe().Add(NewAnhang(WriteFile(env, sName, arContent)));
-    TKwDataAccessor::GetInstance().SaveJournal(j);
+    TKwDataAccessor::GetInstance().Save(j);
     return j;
 }
 } // namespace
@@ -89,7 +89,7 @@ private Q_SLOTS:
             WriteFile(f.env, QStringLiteral("bild.png"), Png(Qt::red)), meta,
             TKwBoAnhangMeta::kDokumentTypProfilBild);
         admin->GetAnhangListe().Add(meta);
-        TKwDataAccessor::GetInstance().SavePerson(admin);
+        TKwDataAccessor::GetInstance().Save(admin);
         f.Stop();
 
         // Another workstation is in the middle of writing the attachment file.
@@ -190,7 +190,7 @@ private Q_SLOTS:
         for (int i = 0; i < 300; ++i) {
             auto* w = new TKwBoWohngruppe();
             w->SetName(QStringLiteral("Haus %1").arg(i));
-            TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+            TKwDataAccessor::GetInstance().Save(w);
         }
         JournalWithAnhang(f.env, QStringLiteral("a.txt"), "Inhalt");
         f.Stop();
@@ -234,14 +234,14 @@ private Q_SLOTS:
         TKwBoEinstellungen& settings = acc.GetEinstellungen();
         auto* j = new TKwBoJournal();
         j->SetTitel(QStringLiteral("Verlauf"));
-        acc.SaveJournal(j);
+        acc.Save(j);
         // One attachment in each of twelve attachment databases.
         for (int n = 1; n <= 12; ++n) {
             settings.SetAnhangDbNummer(n);
             acc.SaveEinstellungen(settings);
             j->GetAnhangListe().Add(
                 NewAnhang(WriteFile(f.env, QStringLiteral("a%1.bin").arg(n), Pattern(3000, n))));
-            acc.SaveJournal(j);
+            acc.Save(j);
         }
         for (int n = 1; n <= 12; ++n) {
             QCOMPARE(j->GetAnhangListe().GetObject(n - 1)->GetFK_DbNummer(), n);
@@ -260,7 +260,7 @@ private Q_SLOTS:
                 meta->SetTempPfadOriginal(QFileInfo(neu).absolutePath() + QLatin1Char('/'));
             }
         }
-        acc.SaveJournal(j);
+        acc.Save(j);
         for (int i = 0; i < 12; ++i) {
             const TKwBoAnhangMeta* meta = j->GetAnhangListe().GetObject(i);
             QCOMPARE(ContentRows(f.env, i + 1), 0);
@@ -277,11 +277,11 @@ private Q_SLOTS:
         QCOMPARE(logBefore.count(QStringLiteral("Anhang löschen")), 6);
         TOwnClock::SetFixed(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
         j->SetTitel(QStringLiteral("Verlauf 2"));
-        acc.SaveJournal(j);
+        acc.Save(j);
         f.Restart();
         TKwBoJournal* reloaded = TKwDataAccessor::GetInstance().GetJournalListe().GetJournal(0);
         reloaded->SetTitel(QStringLiteral("Verlauf 3"));
-        TKwDataAccessor::GetInstance().SaveJournal(reloaded);
+        TKwDataAccessor::GetInstance().Save(reloaded);
         QCOMPARE(f.env.LogText().count(QStringLiteral("Anhang löschen")), 6);
         QCOMPARE(
             Count(QStringLiteral("SELECT count(*) FROM AnhangMeta WHERE DbStatus = 3 AND ModifyDatum >= %1")
@@ -304,7 +304,7 @@ private Q_SLOTS:
         TTestPrompt prompt;
         auto* w = new TKwBoWohngruppe();
         w->SetName(QStringLiteral("Seehaus"));
-        TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+        TKwDataAccessor::GetInstance().Save(w);
         QVERIFY2(prompt.Shown().isEmpty(), qPrintable(prompt.Texts().join(QLatin1Char('\n'))));
         QCOMPARE(w->GetDbStatus(), 2);
         QVERIFY(other.Release());
@@ -379,7 +379,7 @@ private Q_SLOTS:
             text += QString::number(i * 7919 % 100003);
         j->SetNotiz(text);
         try {
-            TKwDataAccessor::GetInstance().SaveJournal(j);
+            TKwDataAccessor::GetInstance().Save(j);
             QFAIL("saved on a full disk");
         } catch (const EOwnDbError& e) {
             QVERIFY2(e.Message().contains(QStringLiteral("database or disk is full")),
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QCOMPARE(j->GetID(), 0);
         QCOMPARE(TKwDataAccessor::GetInstance().GetJournalListe().Count(), 0);
         QVERIFY(QFile::remove(DbFile(env, QStringLiteral("ballast"))));
-        TKwDataAccessor::GetInstance().SaveJournal(j);
+        TKwDataAccessor::GetInstance().Save(j);
         QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Journal")), 1);
         TKwDataAccessor::DestroyInstance();
         TKwDBManager::DestroyInstance();
@@ -505,7 +505,8 @@ private Q_SLOTS:
         QCOMPARE(bLoaded->GetAnhangListe().GetObject(0)->GetFK_DbId(), idB);
         TTestPrompt prompt;
         try {
-            TKwAnhangManager::GetInstance().OpenAnhang(bLoaded->GetAnhangListe().GetObject(0), false);
+            TKwAnhangManager::GetInstance().OpenAnhang(TKwDataAccessor::GetInstance(),
+                                                       bLoaded->GetAnhangListe().GetObject(0), false);
             QFAIL("another entry's bytes were opened");
         } catch (const EOwnException& e) {
             QVERIFY2(e.Message().contains(QStringLiteral("b.txt")), qPrintable(e.Message()));
@@ -519,7 +520,7 @@ private Q_SLOTS:
         auto* d = new TKwBoJournal();
         d->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, QStringLiteral("d.txt"), "viertes")));
         try {
-            TKwDataAccessor::GetInstance().SaveJournal(d);
+            TKwDataAccessor::GetInstance().Save(d);
             QFAIL("a new file took the place of the missing one");
         } catch (const EOwnException& e) {
             QVERIFY2(e.Message().contains(anhang1), qPrintable(e.Message()));
@@ -531,7 +532,7 @@ private Q_SLOTS:
         // An empty file in its place is a damaged file, not a new one.
         f.env.WriteFile(QStringLiteral("Database/morvendo_anhang1.abs"), QByteArray());
         try {
-            TKwDataAccessor::GetInstance().SaveJournal(d);
+            TKwDataAccessor::GetInstance().Save(d);
             QFAIL("an empty file was taken for a new one");
         } catch (const EOwnException& e) {
             QVERIFY2(e.Message().contains(QStringLiteral("leer")), qPrintable(e.Message()));
@@ -547,8 +548,8 @@ private Q_SLOTS:
         qputenv("TEMP", f.env.FilePath(QStringLiteral("tmp")).toLocal8Bit());
         qunsetenv("XDG_RUNTIME_DIR");
         const TKwBoJournal* j = JournalWithAnhang(f.env, QStringLiteral("bericht.txt"), "vertraulich");
-        const QString pfad =
-            TKwAnhangManager::GetInstance().OpenAnhang(j->GetAnhangListe().GetObject(0), false);
+        const QString pfad = TKwAnhangManager::GetInstance().OpenAnhang(
+            TKwDataAccessor::GetInstance(), j->GetAnhangListe().GetObject(0), false);
         QCOMPARE(QFileInfo(pfad).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(QFileInfo(QFileInfo(pfad).absolutePath()).permissions() &
@@ -573,7 +574,8 @@ private Q_SLOTS:
         const TKwBoAnhangMeta* meta =
             TKwDataAccessor::GetInstance().GetJournalListe().GetJournal(0)->GetAnhangListe().GetObject(0);
         QVERIFY(meta->GetSha256().isEmpty());
-        const QString pfad = TKwAnhangManager::GetInstance().OpenAnhang(meta, false);
+        const QString pfad =
+            TKwAnhangManager::GetInstance().OpenAnhang(TKwDataAccessor::GetInstance(), meta, false);
         QFile file(pfad);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("von früher"));
@@ -602,7 +604,7 @@ private Q_SLOTS:
         auto* w = new TKwBoWohngruppe();
         w->SetName(QStringLiteral("Seehaus"));
         try {
-            TKwDBManager::GetInstance().SaveWohngruppe(w);
+            TKwDBManager::GetInstance().Save(w);
             QFAIL("saved on a read-only folder");
         } catch (const EOwnDbError& e) {
             QVERIFY2(e.Message().contains(DbFile(env)), qPrintable(e.Message()));

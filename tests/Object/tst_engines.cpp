@@ -540,7 +540,7 @@ private Q_SLOTS:
             j->SetTitel(QStringLiteral("Mit Anhang"));
             j->GetAnhangListe().Add(
                 TestDb::NewAnhang(TestDb::WriteFile(f.env, QStringLiteral("b.bin"), inhalt)));
-            TKwDataAccessor::GetInstance().SaveJournal(j);
+            TKwDataAccessor::GetInstance().Save(j);
             f.Restart();
             const TKwBoJournal* geladen = TKwDataAccessor::GetInstance().GetJournalListe().GetJournal(0);
             if (!geladen || geladen->GetAnhangListe().Count() != 1)
@@ -566,7 +566,7 @@ private Q_SLOTS:
         manager.IsVonAnderenGeaendert();
         auto* eigene = new TKwBoWohngruppe();
         eigene->SetName(QStringLiteral("Eigene"));
-        TKwDataAccessor::GetInstance().SaveWohngruppe(eigene);
+        TKwDataAccessor::GetInstance().Save(eigene);
         QTest::qWait(200);
         QVERIFY(!manager.IsVonAnderenGeaendert());
         TOwnDbConnection andere;
@@ -776,7 +776,7 @@ private Q_SLOTS:
             return j;
         };
         TKwBoJournal* erstes = journal(QStringLiteral("a.txt"));
-        TKwDataAccessor::GetInstance().SaveJournal(erstes);
+        TKwDataAccessor::GetInstance().Save(erstes);
         const TKwBoAnhangMeta* meta = erstes->GetAnhangListe().GetObject(0);
         const int nummer = meta->GetFK_DbNummer();
         const QString pfad = TestDb::DbFile(f.env, QStringLiteral("morvendo_anhang%1.abs").arg(nummer));
@@ -792,8 +792,8 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(pfad));
         QCOMPARE(db.AttachState(pfad, schema), TOwnDbAttachState::Missing);
         TKwBoJournal* zweites = journal(QStringLiteral("b.txt"));
-        const std::function<void()> zugriffe[] = {
-            [&] { TestDb::LoadContent(meta); }, [&] { TKwDataAccessor::GetInstance().SaveJournal(zweites); }};
+        const std::function<void()> zugriffe[] = {[&] { TestDb::LoadContent(meta); },
+                                                  [&] { TKwDataAccessor::GetInstance().Save(zweites); }};
         for (const auto& zugriff : zugriffe) {
             try {
                 zugriff();
@@ -813,7 +813,7 @@ private Q_SLOTS:
             f.env.WriteFile(QStringLiteral("Database/morvendo_anhang%1.abs").arg(nummer), QByteArray());
         QCOMPARE(db.AttachState(pfad, schema), TOwnDbAttachState::Empty);
         try {
-            TKwDataAccessor::GetInstance().SaveJournal(zweites);
+            TKwDataAccessor::GetInstance().Save(zweites);
             QFAIL("an empty attachment database was taken for a new one");
         } catch (const EOwnException& e) {
             QVERIFY2(e.Message().contains(QStringLiteral("leer")), qPrintable(e.Message()));
@@ -825,7 +825,7 @@ private Q_SLOTS:
         // a save makes it.
         db.Exec(QStringLiteral("DELETE FROM AnhangMeta;"));
         TKwBoJournal* drittes = journal(QStringLiteral("c.txt"));
-        TKwDataAccessor::GetInstance().SaveJournal(drittes);
+        TKwDataAccessor::GetInstance().Save(drittes);
         QCOMPARE(drittes->GetAnhangListe().GetObject(0)->GetFK_DbNummer(), nummer);
         QCOMPARE(db.AttachState(pfad, schema), TOwnDbAttachState::Present);
         QCOMPARE(TestDb::LoadContent(drittes->GetAnhangListe().GetObject(0)), QByteArray("Inhalt"));

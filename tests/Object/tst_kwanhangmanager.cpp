@@ -69,7 +69,9 @@ private Q_SLOTS:
         const QString path = MakeFile(env, QStringLiteral("anhang.pdf"), size);
         QVERIFY(!path.isEmpty());
 
-        QCOMPARE(TKwAnhangManager::GetInstance().IsAnhangOk(path), message.isEmpty());
+        QCOMPARE(TKwAnhangManager::GetInstance().IsAnhangOk(
+                     path, TKwDataAccessor::GetInstance().GetEinstellungen()),
+                 message.isEmpty());
         if (message.isEmpty()) {
             QVERIFY(prompt.Shown().isEmpty());
         } else {
@@ -99,7 +101,8 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(path));
 
         QCOMPARE(TKwAnhangManager::GetFileSize(path), qint64(-1));
-        QVERIFY(!TKwAnhangManager::GetInstance().IsAnhangOk(path));
+        QVERIFY(!TKwAnhangManager::GetInstance().IsAnhangOk(
+            path, TKwDataAccessor::GetInstance().GetEinstellungen()));
         // Only the access message, not also a size message for size -1.
         QCOMPARE(prompt.Shown().size(), 1);
         QCOMPARE(prompt.Shown()[0].eKind, TOwnPromptKind::Error);
@@ -115,7 +118,8 @@ private Q_SLOTS:
         const QString link = env.FilePath(QStringLiteral("verweis.pdf"));
         QVERIFY(QFile::link(target, link));
         QCOMPARE(TKwAnhangManager::GetFileSize(link), qint64(7000));
-        QVERIFY(!TKwAnhangManager::GetInstance().IsAnhangOk(link));
+        QVERIFY(!TKwAnhangManager::GetInstance().IsAnhangOk(
+            link, TKwDataAccessor::GetInstance().GetEinstellungen()));
         QCOMPARE(prompt.LastText(), ZuGrossText(QStringLiteral("6’000"), QStringLiteral("7’000")));
     }
 
@@ -128,7 +132,8 @@ private Q_SLOTS:
         if (path.isEmpty())
             QSKIP("the temporary folder cannot hold a 4 GiB file");
         QCOMPARE(TKwAnhangManager::GetFileSize(path), qint64(4294967297));
-        QVERIFY(!TKwAnhangManager::GetInstance().IsAnhangOk(path));
+        QVERIFY(!TKwAnhangManager::GetInstance().IsAnhangOk(
+            path, TKwDataAccessor::GetInstance().GetEinstellungen()));
         QCOMPARE(prompt.LastText(),
                  ZuGrossText(QStringLiteral("2’000’000"), QStringLiteral("4’294’967’297")));
         QCOMPARE(TKwAnhangManager::FormatFileSizeToString(size), QStringLiteral("4’294’967 KB"));
@@ -150,7 +155,7 @@ private Q_SLOTS:
         TKwBoAnhangMeta meta;
         TKwAnhangManager::GetInstance().CreateNewAnhangMeta(path, &meta, TKwBoAnhangMeta::kDokumentTypAnhang);
 
-        QCOMPARE(TKwAnhangManager::GetInstance().OpenAnhang(&meta), path);
+        QCOMPARE(TKwAnhangManager::GetInstance().OpenAnhang(TKwDataAccessor::GetInstance(), &meta), path);
 
         QTRY_COMPARE_WITH_TIMEOUT(prompt.Shown().size(), 1, 30000);
         TOwnDateiAnzeige::Set(nullptr);

@@ -134,7 +134,8 @@ private Q_SLOTS:
         TKwBoJournalKindListe links;
         for (qint32 kind : kinder)
             links.Add(NeuerLink(qAbs(kind), 1, kind < 0 ? TOwnBoBasic::kDbStatusGeloescht : 2));
-        QCOMPARE(links.GetAllKinderFullName(alleKinder), expected);
+        QCOMPARE(links.GetAllKinderFullName(TKwDataAccessor::GetInstance().GetPersonListe(), alleKinder),
+                 expected);
     }
 
     void removedChildKeepsResidentialGroup()

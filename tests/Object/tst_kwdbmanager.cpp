@@ -178,7 +178,7 @@ private Q_SLOTS:
         // A new person id continues after the old rows.
         auto* p = new TKwBoPerson();
         p->SetName(QStringLiteral("Neu"));
-        TKwDataAccessor::GetInstance().SavePerson(p);
+        TKwDataAccessor::GetInstance().Save(p);
         QCOMPARE(p->GetID(), 2);
 
         // The old rows carry no modification stamp: they are saved like any
@@ -187,12 +187,12 @@ private Q_SLOTS:
         TKwBoPerson* alt = acc.GetPersonListe().GetPersonWithNr(1);
         QCOMPARE(alt->GetModifyDatum(), 0.0);
         alt->SetVorname(QStringLiteral("Annina"));
-        acc.SavePerson(alt);
+        acc.Save(alt);
         alt->SetVorname(QStringLiteral("Anna-Lena"));
-        acc.SavePerson(alt);
+        acc.Save(alt);
         TKwBoJournal* journal = acc.GetJournalListe().GetObjectWithNr(1);
         QVERIFY(journal);
-        TKwDataAccessor::Loeschen(journal, [&] { acc.SaveJournal(journal); });
+        TKwDataAccessor::Loeschen(journal, [&] { acc.Save(journal); });
         f.Restart();
         QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM Person WHERE ID=1 AND Vorname='Anna-Lena'")), 1);
         QCOMPARE(Count(QStringLiteral("SELECT DbStatus FROM Journal WHERE ID=1")), 3);
@@ -204,7 +204,7 @@ private Q_SLOTS:
         f.Start();
         TKwBoPerson* admin = TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0);
         admin->SetPasswort(QStringLiteral("alt"));
-        TKwDataAccessor::GetInstance().SavePerson(admin);
+        TKwDataAccessor::GetInstance().Save(admin);
         QCOMPARE(admin->GetPasswort(), TKwHelper::GetPasswortHash(QStringLiteral("alt")));
         f.Restart();
         QCOMPARE(TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0)->GetPasswort(),
@@ -219,13 +219,13 @@ private Q_SLOTS:
             TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0));
         auto* w = new TKwBoWohngruppe();
         w->SetName(QStringLiteral("Seehaus"));
-        TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+        TKwDataAccessor::GetInstance().Save(w);
         QCOMPARE(w->GetID(), 2);
         QCOMPARE(w->GetDbStatus(), 2);
         QCOMPARE(TKwDataAccessor::GetInstance().GetWohngruppeListe().Count(), 2);
         TOwnClock::SetFixed(QDateTime(QDate(2026, 3, 16), QTime(8, 0)));
         w->SetDbStatus(3);
-        TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+        TKwDataAccessor::GetInstance().Save(w);
         QCOMPARE(TKwDataAccessor::GetInstance().GetWohngruppeListe().Count(), 2); // not added twice
         TOwnDbStatement row(
             TKwDBManager::GetInstance().GetConnection(),
@@ -249,7 +249,7 @@ private Q_SLOTS:
         };
         auto* gruppe = new TKwBoGruppe;
         gruppe->SetName(QStringLiteral("Team"));
-        TKwDataAccessor::GetInstance().SaveGruppe(gruppe);
+        TKwDataAccessor::GetInstance().Save(gruppe);
         const qint64 before = rows();
         auto* gp = new TKwBoGruppePerson;
         gp->SetPersonID(1);
@@ -257,7 +257,7 @@ private Q_SLOTS:
         gp->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
         gruppe->GetGruppePersonListe().Add(gp);
         // neither stored as an active membership nor refused as missing
-        TKwDataAccessor::GetInstance().SaveGruppe(gruppe);
+        TKwDataAccessor::GetInstance().Save(gruppe);
         QCOMPARE(gp->GetID(), 0);
         QCOMPARE(rows(), before);
     }
@@ -279,7 +279,7 @@ private Q_SLOTS:
         f.Start();
         auto* w = new TKwBoWohngruppe();
         w->SetName(name);
-        TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+        TKwDataAccessor::GetInstance().Save(w);
         const qint32 id = w->GetID();
         f.Restart();
         const TKwBoWohngruppe* geladen =
@@ -302,7 +302,7 @@ private Q_SLOTS:
         f.Start();
         auto* w = new TKwBoWohngruppe();
         w->SetName(name);
-        QVERIFY_THROWS_EXCEPTION(EOwnException, TKwDataAccessor::GetInstance().SaveWohngruppe(w));
+        QVERIFY_THROWS_EXCEPTION(EOwnException, TKwDataAccessor::GetInstance().Save(w));
         // Nothing stored, and the object is the caller's again.
         QCOMPARE(TKwDataAccessor::GetInstance().GetWohngruppeListe().Count(), 1);
         QCOMPARE(w->GetID(), 0);
@@ -328,7 +328,7 @@ private Q_SLOTS:
         const QByteArray b = QByteArray("zwei\0Bytes", 10);
         journal->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, QStringLiteral("a.bin"), a)));
         journal->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, QStringLiteral("b.txt"), b)));
-        acc.SaveJournal(journal);
+        acc.Save(journal);
         QCOMPARE(journal->GetID(), 1);
         for (const TKwBoAnhangMeta* meta : journal->GetAnhangListe()) {
             QCOMPARE(meta->GetObjektTyp(), 2);
@@ -339,7 +339,7 @@ private Q_SLOTS:
         // A person's attachment joined to the same id must not land here.
         TKwBoPerson* admin = acc.GetPersonListe().GetPerson(0);
         admin->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, QStringLiteral("p.txt"), "person")));
-        acc.SavePerson(admin);
+        acc.Save(admin);
 
         f.Restart();
         TKwDataAccessor& reloaded = TKwDataAccessor::GetInstance();
@@ -362,7 +362,7 @@ private Q_SLOTS:
         for (const QDate& d : {QDate(2025, 3, 14), QDate(2025, 3, 15), QDate(2026, 3, 15)}) {
             auto* j = new TKwBoJournal();
             j->SetErfassungsDatum(OwnDateTime::FromDate(d));
-            TKwDataAccessor::GetInstance().SaveJournal(j);
+            TKwDataAccessor::GetInstance().Save(j);
         }
         f.Restart();
         QCOMPARE(TKwDataAccessor::GetInstance().GetJournalListe().Count(), 2);
@@ -376,7 +376,7 @@ private Q_SLOTS:
         auto saveOne = [&](const QString& name) {
             auto* j = new TKwBoJournal();
             j->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, name, Pattern(20000, name.size()))));
-            acc.SaveJournal(j);
+            acc.Save(j);
             return j->GetAnhangListe().GetObject(0);
         };
         const TKwBoAnhangMeta* first = saveOne(QStringLiteral("eins.bin"));
@@ -408,14 +408,14 @@ private Q_SLOTS:
         TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
         auto* j = new TKwBoJournal();
         j->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, QStringLiteral("alt.txt"), "alter Inhalt")));
-        acc.SaveJournal(j);
+        acc.Save(j);
         TKwBoAnhangMeta* meta = j->GetAnhangListe().GetObject(0);
         const qint32 oldId = meta->GetFK_DbId();
         acc.GetEinstellungen().SetAnhangDbNummer(2);
         // The user picked a new file for the existing attachment.
         const QString neu = WriteFile(f.env, QStringLiteral("alt.txt"), "neuer Inhalt");
         meta->SetTempPfadOriginal(QFileInfo(neu).absolutePath() + QLatin1Char('/'));
-        acc.SaveJournal(j);
+        acc.Save(j);
         QCOMPARE(meta->GetFK_DbNummer(), 2);
         QCOMPARE(LoadContent(meta), QByteArray("neuer Inhalt"));
         TKwBoAnhang gone;
@@ -424,7 +424,7 @@ private Q_SLOTS:
         QVERIFY(gone.GetDaten().isEmpty());
 
         meta->SetDbStatus(3);
-        acc.SaveJournal(j);
+        acc.Save(j);
         TKwBoAnhang deleted;
         TKwDataAccessor::GetInstance().LoadAnhang(deleted, 2, meta->GetFK_DbId());
         QCOMPARE(deleted.GetID(), 0);
@@ -441,14 +441,14 @@ private Q_SLOTS:
         TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
         auto* j = new TKwBoJournal();
         j->GetAnhangListe().Add(NewAnhang(WriteFile(f.env, QStringLiteral("weg.txt"), "Inhalt")));
-        acc.SaveJournal(j);
+        acc.Save(j);
         TKwBoAnhangMeta* meta = j->GetAnhangListe().GetObject(0);
         if (TTestEnv::IsServer())
             TKwDBManager::GetInstance().GetConnection().Exec(QStringLiteral("DROP TABLE anhang1.Anhang;"));
         else
             f.env.WriteFile(QStringLiteral("Database/morvendo_anhang1.abs"), QByteArray());
         meta->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-        acc.SaveJournal(j);
+        acc.Save(j);
         QCOMPARE(Count(QStringLiteral("SELECT DbStatus FROM AnhangMeta WHERE ID=%1").arg(meta->GetID())), 3);
         // The empty one stays as it is.
         QCOMPARE(TKwDBManager::GetInstance().GetConnection().AttachState(
@@ -473,7 +473,7 @@ private Q_SLOTS:
             TKwDBManager::GetInstance().GetConnection().SetFailAfter(n);
             bool failed = false;
             try {
-                acc.SaveJournal(j);
+                acc.Save(j);
             } catch (const EOwnDbError&) {
                 failed = true;
             }
@@ -501,6 +501,71 @@ private Q_SLOTS:
         QFAIL("the save never succeeded");
     }
 
+    // Starting the next attachment database belongs to the save that first
+    // writes into it. Failing that save at each of its statements in turn
+    // leaves the stored number, the settings and every content as they
+    // were; the save that goes through stores the number with the content.
+    void rollOverIsPartOfTheSave()
+    {
+        TDbFixture f;
+        f.Start();
+        TKwDataAccessor& acc = TKwDataAccessor::GetInstance();
+        TOwnDbConnection& db = TKwDBManager::GetInstance().GetConnection();
+        auto* first = new TKwBoJournal();
+        first->GetAnhangListe().Add(
+            NewAnhang(WriteFile(f.env, QStringLiteral("eins.bin"), Pattern(20000, 1))));
+        acc.Save(first);
+        TKwBoEinstellungen& settings = acc.GetEinstellungen();
+        settings.SetAnhangMaxDbSize(AnhangDbSize(1) - 1);
+        acc.SaveEinstellungen(settings);
+        auto storedNumber = [&db] {
+            TOwnDbStatement row(db,
+                                QStringLiteral("SELECT Value FROM Einstellungen WHERE Key='AnhangDbNummer'"));
+            return row.Step() ? row.Text(0) : QString();
+        };
+        const QString numberBefore = storedNumber();
+        const auto storedBefore = settings.GetStoredValues();
+        const QString path = WriteFile(f.env, QStringLiteral("zwei.bin"), Pattern(20000, 2));
+        int failures = 0;
+        for (int n = 0; n < 100; ++n) {
+            auto* j = new TKwBoJournal();
+            j->GetAnhangListe().Add(NewAnhang(path));
+            db.SetFailAfter(n);
+            bool failed = false;
+            try {
+                acc.Save(j);
+            } catch (const EOwnDbError&) {
+                failed = true;
+            }
+            db.SetFailAfter(-1);
+            if (!failed) {
+                // At least the statements of the save's own write failed one by one.
+                QVERIFY2(failures > 6, qPrintable(QString::number(failures)));
+                QCOMPARE(storedNumber(), QStringLiteral("2"));
+                QCOMPARE(settings.GetAnhangDbNummer(), 2);
+                QCOMPARE(j->GetAnhangListe().GetObject(0)->GetFK_DbNummer(), 2);
+                QCOMPARE(ContentRows(f.env, 1), 1);
+                QCOMPARE(ContentRows(f.env, 2), 1);
+                QCOMPARE(LoadContent(j->GetAnhangListe().GetObject(0)), Pattern(20000, 2));
+                f.Restart();
+                QCOMPARE(TKwDataAccessor::GetInstance().GetEinstellungen().GetAnhangDbNummer(), 2);
+                return;
+            }
+            ++failures;
+            QCOMPARE(j->GetID(), 0);
+            QCOMPARE(j->GetAnhangListe().GetObject(0)->GetDbStatus(), 1);
+            QCOMPARE(j->GetAnhangListe().GetObject(0)->GetFK_DbNummer(), 0);
+            QCOMPARE(storedNumber(), numberBefore);
+            QCOMPARE(settings.GetAnhangDbNummer(), 1);
+            QCOMPARE(settings.GetStoredValues(), storedBefore);
+            QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM AnhangMeta")), 1);
+            QCOMPARE(ContentRows(f.env, 1), 1);
+            QCOMPARE(ContentRows(f.env, 2), 0);
+            delete j;
+        }
+        QFAIL("the save never succeeded");
+    }
+
     void lockedByAnotherProgram()
     {
         MORVENDO_NUR_DATEIEN("Sperre der ganzen Datei");
@@ -515,7 +580,7 @@ private Q_SLOTS:
         w->SetName(QStringLiteral("Gesperrt"));
         // No: nothing is written, the object stays the caller's.
         prompt.Answer(TOwnPromptResult::No);
-        QVERIFY_THROWS_EXCEPTION(EOwnAbort, TKwDataAccessor::GetInstance().SaveWohngruppe(w));
+        QVERIFY_THROWS_EXCEPTION(EOwnAbort, TKwDataAccessor::GetInstance().Save(w));
         QCOMPARE(prompt.Shown().size(), 1);
         QCOMPARE(prompt.LastText(),
                  QStringLiteral("The table is locked. Do you want to try to post this record again?"));
@@ -525,7 +590,7 @@ private Q_SLOTS:
         // Yes after the other program let go: the save goes through.
         QVERIFY(other.Release());
         prompt.Answer(TOwnPromptResult::Yes);
-        TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+        TKwDataAccessor::GetInstance().Save(w);
         QCOMPARE(w->GetID(), 2);
     }
 
@@ -544,7 +609,7 @@ private Q_SLOTS:
         TKwAnhangManager::GetInstance().CreateNewAnhangMeta(WriteFile(f.env, QStringLiteral("bild.png"), png),
                                                             meta, TKwBoAnhangMeta::kDokumentTypProfilBild);
         admin->GetAnhangListe().Add(meta);
-        TKwDataAccessor::GetInstance().SavePerson(admin);
+        TKwDataAccessor::GetInstance().Save(admin);
         f.Restart();
         const QImage loaded = TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0)->GetProfilBild();
         QCOMPARE(loaded.size(), QSize(12, 9));
@@ -592,7 +657,7 @@ private Q_SLOTS:
             p->SetName(name);
             p->SetFunktionen({kwfKlient});
             p->SetGueltigBis(bis);
-            acc.SavePerson(p);
+            acc.Save(p);
             return p->GetID();
         };
         const qint32 present = addChild(QStringLiteral("Da"), OwnDateTime::kOpenEnd);

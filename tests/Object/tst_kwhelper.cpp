@@ -83,8 +83,6 @@ private Q_SLOTS:
         QCOMPARE(TKwHelper::GetSupportPfad(), env.Pfad() + QStringLiteral("Support/"));
         QCOMPARE(TKwHelper::GetDatabaseAnhangNameSpez(3, true), QStringLiteral("morvendo_anhang3.abs"));
         QCOMPARE(TKwHelper::GetDatabaseAnhangNameSpez(3, false), QStringLiteral("morvendo_anhang3"));
-        TKwDataAccessor::GetInstance().GetEinstellungen().SetAnhangDbNummer(7);
-        QCOMPARE(TKwHelper::GetDatabaseAnhangNameAktuell(true), QStringLiteral("morvendo_anhang7.abs"));
     }
 
     void temporaryFolder()
@@ -194,10 +192,11 @@ private Q_SLOTS:
         };
         addTitel(1, QStringLiteral("Gesundheit"));
         addTitel(2, QStringLiteral("Ess"));
-        QCOMPARE(TKwHelper::GetNotizTypTitel(1), QStringLiteral("Gesundheit"));
-        QCOMPARE(TKwHelper::GetNotizTypTitelKurz(1), QStringLiteral("Gesu"));
-        QCOMPARE(TKwHelper::GetNotizTypTitelKurz(2), QStringLiteral("Ess"));
-        QCOMPARE(TKwHelper::GetNotizTypTitel(99), QString());
+        const TKwBoNotizTitelListe& titel = acc.GetNotizTitelListe();
+        QCOMPARE(TKwHelper::GetNotizTypTitel(titel, 1), QStringLiteral("Gesundheit"));
+        QCOMPARE(TKwHelper::GetNotizTypTitelKurz(titel, 1), QStringLiteral("Gesu"));
+        QCOMPARE(TKwHelper::GetNotizTypTitelKurz(titel, 2), QStringLiteral("Ess"));
+        QCOMPARE(TKwHelper::GetNotizTypTitel(titel, 99), QString());
 
         // Journal and quali templates are looked up in their own lists,
         // even with the same id.
@@ -213,10 +212,13 @@ private Q_SLOTS:
         journal.SetVorlageID(5);
         TKwBoQuali quali;
         quali.SetVorlageID(5);
-        QCOMPARE(TKwHelper::GetVorlageTitel(&journal), QStringLiteral("Journalvorlage"));
-        QCOMPARE(TKwHelper::GetVorlageTitel(&quali), QStringLiteral("Qualivorlage"));
+        auto vorlage = [&](const TKwBoNotizBasic* ob) {
+            return TKwHelper::GetVorlageTitel(ob, acc.GetJournalVorlageListe(), acc.GetQualiVorlageListe());
+        };
+        QCOMPARE(vorlage(&journal), QStringLiteral("Journalvorlage"));
+        QCOMPARE(vorlage(&quali), QStringLiteral("Qualivorlage"));
         quali.SetVorlageID(6);
-        QCOMPARE(TKwHelper::GetVorlageTitel(&quali), QString());
+        QCOMPARE(vorlage(&quali), QString());
     }
 
     void relationshipKindsAndStaffFunctions()

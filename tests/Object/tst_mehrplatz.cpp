@@ -65,7 +65,7 @@ private Q_SLOTS:
                 auto* kind = new TKwBoPerson();
                 kind->SetName(QStringLiteral("Kind%1").arg(k));
                 kind->SetFunktionen({kwfKlient});
-                accessor.SavePerson(kind);
+                accessor.Save(kind);
             }
             // The smallest limit a home keeps: one attachment fills a database.
             accessor.GetEinstellungen().SetAnhangMaxDbSize(TKwBoEinstellungen::kMinStoredSize + 1);
@@ -215,7 +215,7 @@ private Q_SLOTS:
             Starten();
             auto* w = new TKwBoWohngruppe();
             w->SetName(QStringLiteral("Von B"));
-            TKwDataAccessor::GetInstance().SaveWohngruppe(w);
+            TKwDataAccessor::GetInstance().Save(w);
             Beenden();
             QFile datei(DbFile(anderer));
             QVERIFY(datei.open(QIODevice::ReadOnly));

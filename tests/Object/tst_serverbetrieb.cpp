@@ -224,7 +224,7 @@ void SpeichereMitAnhang(const TTestEnv& env, const QString& sTitel, int iArt)
     journal->SetTitel(sTitel);
     journal->GetAnhangListe().Add(
         NewAnhang(WriteFile(env, sTitel + QStringLiteral(".bin"), Pattern(20000, iArt))));
-    TKwDataAccessor::GetInstance().SaveJournal(journal);
+    TKwDataAccessor::GetInstance().Save(journal);
 }
 
 // The content of the attachment of the journal entry titled sTitel, loaded
@@ -337,7 +337,7 @@ private Q_SLOTS:
             QVERIFY2(g_obServer->Restart(false), qPrintable(g_obServer->Error()));
             std::unique_ptr<TKwBoWohngruppe> waehrend(NeueWohngruppe(QStringLiteral("Während")));
             try {
-                accessor.SaveWohngruppe(waehrend.get());
+                accessor.Save(waehrend.get());
                 QFAIL("saved while the server was away");
             } catch (const EOwnException& e) {
                 QVERIFY2(e.Message().contains(QStringLiteral("ist nicht erreichbar")),
@@ -357,7 +357,7 @@ private Q_SLOTS:
             QVERIFY(!manager.IsVonAnderenGeaendert());
         }
         TKwBoWohngruppe* danach = NeueWohngruppe(QStringLiteral("Danach"));
-        accessor.SaveWohngruppe(danach);
+        accessor.Save(danach);
         QVERIFY(danach->GetID() > 0);
         if (fall != QLatin1String("schauen")) {
             QVERIFY(manager.IsVonAnderenGeaendert());
@@ -404,7 +404,7 @@ private Q_SLOTS:
                 }
                 // Written, and the connection ends before the commit.
                 TOwnDbTransaction tx(db, TOwnDbWriteKind::Post);
-                TKwDBManager::GetInstance().SaveWohngruppe(gruppe);
+                TKwDBManager::GetInstance().Save(gruppe);
                 QVERIFY(Beende(db));
                 tx.Commit();
             },
@@ -492,7 +492,7 @@ private Q_SLOTS:
         f.Start();
         TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
         TKwBoWohngruppe* gruppe = NeueWohngruppe(QStringLiteral("Vorher"));
-        accessor.SaveWohngruppe(gruppe);
+        accessor.Save(gruppe);
         const double gespeichert = gruppe->GetModifyDatum();
 
         TAndererPlatz andere(config);
@@ -511,9 +511,9 @@ private Q_SLOTS:
         TOwnClock::SetFixed(TOwnClock::Now().addSecs(60));
         gruppe->SetName(QStringLiteral("Nachher"));
         if (nochmals) {
-            accessor.SaveWohngruppe(gruppe);
+            accessor.Save(gruppe);
         } else {
-            QVERIFY_THROWS_EXCEPTION(EOwnAbort, accessor.SaveWohngruppe(gruppe));
+            QVERIFY_THROWS_EXCEPTION(EOwnAbort, accessor.Save(gruppe));
             QCOMPARE(gruppe->GetModifyDatum(), gespeichert);
             andere.Send("ROLLBACK;");
         }
@@ -546,7 +546,7 @@ private Q_SLOTS:
         journal->SetTitel(QStringLiteral("Ti") + QChar(u'\0') + QStringLiteral("tel"));
         journal->SetNotiz(QStringLiteral("vor") + QChar(u'\0') + QStringLiteral("nach") + QChar(u'\x1b') +
                           QStringLiteral("[0m\tTab\r\nZeile") + QChar(u'\x7f') + QStringLiteral("!"));
-        TKwDataAccessor::GetInstance().SaveJournal(journal);
+        TKwDataAccessor::GetInstance().Save(journal);
         f.Restart();
         const TKwBoJournal* geladen = TKwDataAccessor::GetInstance().GetJournalListe().GetJournal(0);
         QVERIFY(geladen);
@@ -568,7 +568,7 @@ private Q_SLOTS:
         TKwHelper::SetLoggerConfig(einstellungen);
         auto* journal = new TKwBoJournal();
         journal->SetNotiz(QStringLiteral("sauber"));
-        TKwDataAccessor::GetInstance().SaveJournal(journal);
+        TKwDataAccessor::GetInstance().Save(journal);
         const qint32 id = journal->GetID();
         TKwDBManager::GetInstance().GetConnection().Exec(
             QStringLiteral("UPDATE Journal SET Notiz = 'vor' || char(0) || 'nach' WHERE ID = %1;").arg(id));
@@ -757,8 +757,8 @@ private Q_SLOTS:
         journal->SetTitel(QStringLiteral("Mit Anhang"));
         journal->GetAnhangListe().Add(
             NewAnhang(WriteFile(f.env, QStringLiteral("a.bin"), Pattern(50000, 3))));
-        TKwDataAccessor::GetInstance().SaveJournal(journal);
-        TKwDataAccessor::GetInstance().SaveWohngruppe(NeueWohngruppe(QStringLiteral("Alltag")));
+        TKwDataAccessor::GetInstance().Save(journal);
+        TKwDataAccessor::GetInstance().Save(NeueWohngruppe(QStringLiteral("Alltag")));
         f.Restart();
         const TKwBoJournal* geladen = TKwDataAccessor::GetInstance().GetJournalListe().GetJournal(0);
         QVERIFY(geladen && geladen->GetAnhangListe().Count() == 1);

@@ -132,7 +132,7 @@ private Q_SLOTS:
         const QList<TFeld<TKwBoWohngruppe>> wohngruppe{Feld<TKwBoWohngruppe>(
             "Name", QStringLiteral("Sonnenhof"), &TKwBoWohngruppe::SetName, &TKwBoWohngruppe::GetName)};
         auto* wg = Neu(wohngruppe);
-        accessor.SaveWohngruppe(wg);
+        accessor.Save(wg);
 
         const QList<TFeld<TKwBoEinstufung>> einstufung{
             Feld<TKwBoEinstufung>("Name", QStringLiteral("Gut"), &TKwBoEinstufung::SetName,
@@ -143,7 +143,7 @@ private Q_SLOTS:
             Feld<TKwBoEinstufung>("Einstufungswert", -3, &TKwBoEinstufung::SetEinstufungsWert,
                                   &TKwBoEinstufung::GetEinstufungsWert)};
         auto* rating = Neu(einstufung);
-        accessor.SaveEinstufung(rating);
+        accessor.Save(rating);
 
         const QList<TFeld<TKwBoNotizTitel>> notizTitel{
             Feld<TKwBoNotizTitel>("Titel", QStringLiteral("Besuch"), &TKwBoNotizTitel::SetTitel,
@@ -154,7 +154,7 @@ private Q_SLOTS:
                                   &TKwBoNotizTitel::GetReihenfolge),
             Feld<TKwBoNotizTitel>("Typ", int(kwnaQuali), &TKwBoNotizTitel::SetTyp, &TKwBoNotizTitel::GetTyp)};
         auto* titel = Neu(notizTitel);
-        accessor.SaveNotizTitel(titel);
+        accessor.Save(titel);
 
         const auto vorlageFelder = [&](auto* muster, const char* szTyp, const QString& sTitel) {
             using T = std::remove_pointer_t<decltype(muster)>;
@@ -167,11 +167,11 @@ private Q_SLOTS:
         const auto journalVorlage = vorlageFelder(static_cast<TKwBoJournalVorlage*>(nullptr), "JournalTyp",
                                                   QStringLiteral("Wochenbericht"));
         auto* jv = Neu(journalVorlage);
-        accessor.SaveJournalVorlage(jv);
+        accessor.Save(jv);
         const auto qualiVorlage =
             vorlageFelder(static_cast<TKwBoQualiVorlage*>(nullptr), "QualiTyp", QStringLiteral("Gespräch"));
         auto* qv = Neu(qualiVorlage);
-        accessor.SaveQualiVorlage(qv);
+        accessor.Save(qv);
 
         const QString hash = TKwHelper::GetPasswortHash(QStringLiteral("geheim"));
         const QList<TFeld<TKwBoPerson>> person{
@@ -199,7 +199,7 @@ private Q_SLOTS:
         auto* kind = Neu(person);
         const TOwnIntList funktionen{kwfKlient, kwfVerwandt};
         kind->SetFunktionen({kwfKlient, kwfVerwandt});
-        accessor.SavePerson(kind);
+        accessor.Save(kind);
 
         const QList<TFeld<TKwBoGruppe>> gruppe{
             Feld<TKwBoGruppe>("Name", QStringLiteral("Nachtdienst"), &TKwBoGruppe::SetName,
@@ -212,12 +212,12 @@ private Q_SLOTS:
             Feld<TKwBoGruppePerson>("Typ", 2, &TKwBoGruppePerson::SetTyp, &TKwBoGruppePerson::GetTyp)};
         TKwBoGruppePerson* gp = Neu(mitglied);
         grp->GetGruppePersonListe().Add(gp);
-        accessor.SaveGruppe(grp);
+        accessor.Save(grp);
 
         const QList<TFeld<TKwBoEula>> eula{
             Feld<TKwBoEula>("Version", 3.25, &TKwBoEula::SetVersion, &TKwBoEula::GetVersion)};
         auto* zustimmung = Neu(eula);
-        accessor.SaveEula(zustimmung);
+        accessor.Save(zustimmung);
 
         // the journal is loaded again only when it was recorded lately
         const QList<TFeld<TKwBoJournal>> journal{
@@ -252,7 +252,7 @@ private Q_SLOTS:
         jour->GetJournalKindListe().Add(jk);
         TKwBoAnhangMeta* meta = NewAnhang(WriteFile(db.env, QStringLiteral("plan.pdf"), Pattern(3000, 7)));
         jour->GetAnhangListe().Add(meta);
-        accessor.SaveJournal(jour);
+        accessor.Save(jour);
 
         const QList<TFeld<TKwBoQuali>> quali{
             Feld<TKwBoQuali>("Titel", QStringLiteral("Standort"), &TKwBoQuali::SetTitel,
@@ -275,7 +275,7 @@ private Q_SLOTS:
             Feld<TKwBoQuali>("FK_QualiVorlageID", qv->GetID(), &TKwBoQuali::SetVorlageID,
                              &TKwBoQuali::GetVorlageID)};
         auto* qua = Neu(quali);
-        accessor.SaveQuali(qua);
+        accessor.Save(qua);
 
         // What the saves set themselves: the links to the owners and the
         // attachment's place and content.

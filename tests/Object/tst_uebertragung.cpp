@@ -232,7 +232,7 @@ void BaueHeim(const TTestHome& home)
     H::LoginAs(H::Admin());
     auto* gruppeHeim = new TKwBoWohngruppe;
     gruppeHeim->SetName(QStringLiteral("Sonnenhof"));
-    acc.SaveWohngruppe(gruppeHeim);
+    acc.Save(gruppeHeim);
     auto* leitung = H::AddPerson(QStringLiteral("Mara"), QStringLiteral("Leitner"), {kwfLeitung},
                                  QStringLiteral("geheim1"));
     auto* lena = H::AddPerson(QStringLiteral("Lena"), QStringLiteral("Müller-Öztürk"), {kwfKlient});
@@ -255,7 +255,7 @@ void BaueHeim(const TTestHome& home)
     }
     ausflug->GetAnhangListe().Add(anhang(QStringLiteral("plan.txt"), "Plan: Zug um 8:15 Uhr"));
     ausflug->GetAnhangListe().Add(anhang(QStringLiteral("foto.bin"), Pattern(70000, 1)));
-    acc.SaveJournal(ausflug);
+    acc.Save(ausflug);
 
     // From here on new content goes to database 2.
     acc.GetEinstellungen().SetAnhangDbNummer(2);
@@ -263,13 +263,13 @@ void BaueHeim(const TTestHome& home)
     TKwBoAnhangMeta* foto = ausflug->GetAnhangListe().GetObject(1);
     const QString neu = WriteFile(home, QStringLiteral("foto.bin"), Pattern(60000, 4));
     foto->SetTempPfadOriginal(QFileInfo(neu).absolutePath() + QLatin1Char('/'));
-    acc.SaveJournal(ausflug);
+    acc.Save(ausflug);
 
     auto* gespraech = H::AddJournal({lena}, TOwnClock::TodayDt() - 1, QStringLiteral("Gespräch"));
     gespraech->GetAnhangListe().Add(anhang(QStringLiteral("bericht.pdf"), Pattern(300000, 2)));
-    acc.SaveJournal(gespraech);
+    acc.Save(gespraech);
     tim->GetAnhangListe().Add(anhang(QStringLiteral("ausweis.png"), Pattern(5000, 3)));
-    acc.SavePerson(tim);
+    acc.Save(tim);
     auto* irrtum = H::AddJournal({tim}, TOwnClock::TodayDt(), QStringLiteral("Irrtum"));
     acc.Loeschen(irrtum);
 
@@ -278,7 +278,7 @@ void BaueHeim(const TTestHome& home)
     quali->SetTitel(QStringLiteral("Mitarbeitergespräch"));
     quali->SetNotiz(QString(20000, QChar(0x00e4)));
     quali->SetErfassungsDatum(TOwnClock::TodayDt());
-    acc.SaveQuali(quali);
+    acc.Save(quali);
 
     auto* gruppe = new TKwBoGruppe;
     gruppe->SetName(QStringLiteral("Wochenende"));
@@ -288,7 +288,7 @@ void BaueHeim(const TTestHome& home)
         mitglied->SetPersonID(kind->GetID());
         gruppe->GetGruppePersonListe().Add(mitglied);
     }
-    acc.SaveGruppe(gruppe);
+    acc.Save(gruppe);
 
     for (const TKwBoJournal* journal : {ausflug, gespraech})
         for (const TKwBoAnhangMeta* meta : journal->GetAnhangListe())
@@ -442,7 +442,7 @@ private Q_SLOTS:
         auto* neu = new TKwBoJournal;
         neu->SetTitel(QStringLiteral("Auf dem Server"));
         neu->GetAnhangListe().Add(NewAnhang(WriteFile(env, QStringLiteral("neu.txt"), "neu")));
-        acc.SaveJournal(neu);
+        acc.Save(neu);
         QCOMPARE(neu->GetID(), dateien.value(QStringLiteral("main.journal")).last().first().toLongLong() + 1);
         const TKwBoAnhangMeta* meta = neu->GetAnhangListe().GetObject(0);
         QCOMPARE(meta->GetFK_DbNummer(), 1);
@@ -486,7 +486,7 @@ private Q_SLOTS:
             auto journal = std::make_unique<TKwBoJournal>();
             journal->SetTitel(sTitel);
             try {
-                TKwDataAccessor::GetInstance().SaveJournal(journal.get());
+                TKwDataAccessor::GetInstance().Save(journal.get());
             } catch (const EOwnException& e) {
                 return e.Message();
             }

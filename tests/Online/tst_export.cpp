@@ -525,7 +525,7 @@ struct THeim
         TKwBoPerson* dora = TTestHome::AddPerson("Dora", "Frei", {kwfMitarbeiter}, "dora1");
         juerg = TTestHome::AddPerson("Jürg", "Strauß", {kwfKlient});
         juerg->SetEMailOnline(QStringLiteral("bezug@heim.ch"));
-        acc.SavePerson(juerg);
+        acc.Save(juerg);
         lea = TTestHome::AddPerson("Lea", "Keller", {kwfKlient});
         tom = TTestHome::AddPerson("Tom", "Graf", {kwfKlient});
         TKwBoPerson* max = TTestHome::AddPerson("Max", "Alt", {kwfKlient}, QString(), true);
@@ -543,14 +543,14 @@ struct THeim
         titel->SetTitel(sTitel);
         titel->SetTitelOwnerID(iOwner);
         titel->SetTyp(iTyp);
-        TTestHome::Accessor().SaveNotizTitel(titel);
+        TTestHome::Accessor().Save(titel);
         return titel;
     }
     static TKwBoEinstufung* Einstufung(const QString& sName)
     {
         auto* einstufung = new TKwBoEinstufung;
         einstufung->SetName(sName);
-        TTestHome::Accessor().SaveEinstufung(einstufung);
+        TTestHome::Accessor().Save(einstufung);
         return einstufung;
     }
     static TKwBoGruppe* Gruppe(bool fOnline, const QList<TKwBoPerson*>& arMitarbeiter,
@@ -563,7 +563,7 @@ struct THeim
             gruppe->CreateAndAddGruppePerson(p->GetID(), kwgptMitarbeiter);
         for (const TKwBoPerson* p : arKinder)
             gruppe->CreateAndAddGruppePerson(p->GetID(), kwgptKind);
-        TTestHome::Accessor().SaveGruppe(gruppe);
+        TTestHome::Accessor().Save(gruppe);
         return gruppe;
     }
 };
@@ -608,7 +608,7 @@ private Q_SLOTS:
         TOwnLogger::GetLogger(QString()).SetLevel(TOwnLogLevel::debug);
         const QByteArray datenbank = DateiHash(TKwHelper::GetDBFileName());
 
-        TKwExportKonfigToOnline::Execute();
+        TKwExportKonfigToOnline::Execute(TKwDataAccessor::GetInstance());
 
         QCOMPARE(prompt.Texts(), QStringList{kErfolg});
         QVERIFY(!prompt.AskedFromWorker());
@@ -691,7 +691,7 @@ private Q_SLOTS:
         Konfiguriere(home, ftpd.Host(), "CaDatei=" + m_obZert.Cert() + "\nFtpUser=" + ftpd.User() + "\n");
         TOwnLogger::GetLogger(QString()).SetLevel(TOwnLogLevel::info);
 
-        TKwExportKonfigToOnline::Execute();
+        TKwExportKonfigToOnline::Execute(TKwDataAccessor::GetInstance());
 
         QCOMPARE(prompt.Texts(), QStringList{kErfolg});
         QCOMPARE(ftpd.Ordner().Namen(QString()), QStringList({"heim1", "heim12"}));
@@ -749,7 +749,7 @@ private Q_SLOTS:
             server.Ordner().Lege(ordner, kVorigerExport);
         Konfiguriere(home, server.Host(), "CaDatei=" + m_obZert.Cert() + "\n");
 
-        TKwExportKonfigToOnline::Execute();
+        TKwExportKonfigToOnline::Execute(TKwDataAccessor::GetInstance());
 
         QCOMPARE(prompt.Texts(), QStringList{kErfolg});
         QStringList nachher = {"heim1"};
@@ -815,7 +815,7 @@ private Q_SLOTS:
         const QMap<QString, QByteArray> vorher = ordner->Stand();
         Konfiguriere(home, host, "CaDatei=" + caDatei + "\n");
 
-        TKwExportKonfigToOnline::Execute();
+        TKwExportKonfigToOnline::Execute(TKwDataAccessor::GetInstance());
 
         QCOMPARE(ordner->Stand(), vorher);
         QCOMPARE(prompt.Shown().size(), 1);
@@ -836,7 +836,7 @@ private Q_SLOTS:
         Konfiguriere(home, server.Host(), "FtpTls=aus\n");
         TOwnLogger::GetLogger(QString()).SetLevel(TOwnLogLevel::error);
 
-        TKwExportKonfigToOnline::Execute();
+        TKwExportKonfigToOnline::Execute(TKwDataAccessor::GetInstance());
 
         QCOMPARE(prompt.Texts(), QStringList{kErfolg});
         QCOMPARE(server.Ordner().Namen("heim1"), kNeuerExport);
@@ -881,7 +881,7 @@ private Q_SLOTS:
             Konfiguriere(home, host, fall + "\n");
         }
 
-        TKwExportKonfigToOnline::Execute();
+        TKwExportKonfigToOnline::Execute(TKwDataAccessor::GetInstance());
 
         QCOMPARE(prompt.Shown().size(), 1);
         QCOMPARE(prompt.Shown().first().eKind, TOwnPromptKind::Error);

@@ -80,7 +80,7 @@ class TstReports : public QObject
         auto* link = new TKwBoJournalKind;
         link->SetKindID(m_obKind->GetID());
         journal->GetJournalKindListe().Add(link);
-        TTestHome::Accessor().SaveJournal(journal);
+        TTestHome::Accessor().Save(journal);
         return journal;
     }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
                                                           Am(4, 3), QStringLiteral("Geschwister"));
         geschwister->SetTyp(kTypGeschwister);
         geschwister->GetJournalKindListe().GetJournalKind(2)->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
-        TTestHome::Accessor().SaveJournal(geschwister);
+        TTestHome::Accessor().Save(geschwister);
     }
 
     void cleanupTestCase()
@@ -292,7 +292,9 @@ private Q_SLOTS:
             QStringLiteral("Zeitraum: 01.01.2026 – 31.03.2026; Journaltypen: %1, %2; "
                            "Vorlagen: alle; Einstufungen: %3; Gedruckt am 15.03.2026 "
                            "10:30:00 von Betreuerin Eva")
-                .arg(TKwHelper::GetNotizTypTitel(1), TKwHelper::GetNotizTypTitel(2), einstufung->GetName());
+                .arg(TKwHelper::GetNotizTypTitel(TTestHome::Accessor().GetNotizTitelListe(), 1),
+                     TKwHelper::GetNotizTypTitel(TTestHome::Accessor().GetNotizTitelListe(), 2),
+                     einstufung->GetName());
         QVERIFY2(text.contains(erwartet), qPrintable(text));
         const QList<Wort> woerter = Woerter(report.GetPdfDatei());
         // beside the name, above the headings, which keep their columns
@@ -383,7 +385,7 @@ private Q_SLOTS:
         quali->SetNotizDatum(Am(3, 3));
         quali->SetMitarbeiterID(m_obErfasser->GetID());
         quali->SetErfasserID(m_obErfasser->GetID());
-        TTestHome::Accessor().SaveQuali(quali);
+        TTestHome::Accessor().Save(quali);
         TPrtQuali report(TTestHome::Accessor());
         report.SetFilterPersonID(m_obErfasser->GetID());
         report.CollectData();
@@ -420,7 +422,7 @@ private Q_SLOTS:
         auto* titel = new TKwBoNotizTitel;
         titel->SetTitel(typ);
         titel->SetTyp(kwnaQuali);
-        TTestHome::Accessor().SaveNotizTitel(titel);
+        TTestHome::Accessor().Save(titel);
         auto* quali = new TKwBoQuali;
         quali->SetTitel(QStringLiteral("Gespräch"));
         quali->SetNotiz(QStringLiteral("Notiz"));
@@ -428,7 +430,7 @@ private Q_SLOTS:
         quali->SetTyp(titel->GetID());
         quali->SetMitarbeiterID(m_obErfasser->GetID());
         quali->SetErfasserID(m_obErfasser->GetID());
-        TTestHome::Accessor().SaveQuali(quali);
+        TTestHome::Accessor().Save(quali);
         TPrtQuali report(TTestHome::Accessor());
         report.SetFilterPersonID(m_obErfasser->GetID());
         report.SetFilterNotizTyp({titel->GetID()});

@@ -69,7 +69,7 @@ public:
             person->SetGueltigBis(TOwnClock::TodayDt() - 10);
         if (!sPasswort.isEmpty())
             person->SetPasswort(TKwHelper::GetPasswortHash(sPasswort));
-        Accessor().SavePerson(person);
+        Accessor().Save(person);
         return person;
     }
 
@@ -92,7 +92,7 @@ public:
             link->SetWohngruppeID(kind->GetWohngruppeID());
             journal->GetJournalKindListe().Add(link);
         }
-        Accessor().SaveJournal(journal);
+        Accessor().Save(journal);
         return journal;
     }
 };

@@ -1,7 +1,7 @@
 #include "KwAnhangManager.h"
 
 #include "KwBoAnhangMeta.h"
-#include "KwDataAccessor.h"
+#include "KwBoEinstellungen.h"
 #include "OwnAppPaths.h"
 #include "OwnUserPrompt.h"
 
@@ -54,7 +54,7 @@ void TKwAnhangManager::DestroyInstance()
     g_instance = nullptr;
 }
 
-bool TKwAnhangManager::IsAnhangOk(const QString& sPfad)
+bool TKwAnhangManager::IsAnhangOk(const QString& sPfad, const TKwBoEinstellungen& obEinstellungen)
 {
     const qint64 size = GetFileSize(sPfad);
     if (size < 0) {
@@ -63,7 +63,7 @@ bool TKwAnhangManager::IsAnhangOk(const QString& sPfad)
                            "gelöscht worden oder ein anderes Programm blockiert sie!"));
         return false;
     }
-    const qint64 maximum = TKwDataAccessor::GetInstance().GetEinstellungen().GetAnhangMaxFileSize();
+    const qint64 maximum = obEinstellungen.GetAnhangMaxFileSize();
     if (size > maximum) {
         TOwnUserPrompt::Error(
             QStringLiteral(

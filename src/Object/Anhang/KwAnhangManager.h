@@ -6,6 +6,8 @@
 #include <QtGlobal>
 
 class TKwBoAnhangMeta;
+class TKwBoEinstellungen;
+class TKwDataAccessor;
 
 // Checks files before they are attached, fills the metadata of new
 // attachments and formats sizes and icons for the attachment lists. Holds no
@@ -17,20 +19,18 @@ public:
     static void DestroyInstance();
 
     // False, after telling the user why, when the file is missing or larger
-    // than the settings allow.
-    bool IsAnhangOk(const QString& sPfad);
+    // than obEinstellungen allow.
+    bool IsAnhangOk(const QString& sPfad, const TKwBoEinstellungen& obEinstellungen);
     // Fills the metadata of a file about to be attached; its content is read
     // only when the owner is saved.
     void CreateNewAnhangMeta(const QString& sPfad, TKwBoAnhangMeta* obAnhangMeta, qint32 iDokumentTyp);
 
-    // For a new attachment: moves on to the next attachment database when
-    // the named one has grown beyond the limit (true then, and the settings
-    // are saved at once) and records the number that receives the content.
-    bool SetConfigForAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbName);
     // Writes the content to the temporary folder and opens it with the
-    // program the system associates with it; returns the written path. An
-    // attachment not stored yet is opened from its original file.
-    QString OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool fMitSystemOeffnen = true);
+    // program the system associates with it; returns the written path. The
+    // content is loaded through obAccessor; an attachment not stored yet is
+    // opened from its original file.
+    QString OpenAnhang(TKwDataAccessor& obAccessor, const TKwBoAnhangMeta* obAnhangMeta,
+                       bool fMitSystemOeffnen = true);
 
     // A file name shortened to at most iMax characters, keeping its
     // extension (the name the attachment is stored and shown under).

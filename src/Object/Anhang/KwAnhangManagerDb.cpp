@@ -3,7 +3,6 @@
 
 #include "KwBoAnhang.h"
 #include "KwBoAnhangMeta.h"
-#include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnAppPaths.h"
@@ -14,29 +13,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-bool TKwAnhangManager::SetConfigForAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbName)
-{
-    if (!obAnhangMeta || obAnhangMeta->GetDbStatus() != TOwnBoBasic::kDbStatusNeu)
-        return false;
-    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
-    TKwBoEinstellungen& settings = accessor.GetEinstellungen();
-    bool switched = false;
-    // A database that does not exist yet has size -1 and is never full.
-    if (TKwDBManager::GetInstance().GetAnhangDbGroesse(sDbName) > settings.GetAnhangMaxDbSize()) {
-        settings.SetAnhangDbNummerPlusEins();
-        try {
-            accessor.SaveEinstellungen(settings);
-        } catch (...) {
-            settings.SetAnhangDbNummer(settings.GetAnhangDbNummer() - 1);
-            throw;
-        }
-        switched = true;
-    }
-    obAnhangMeta->SetFK_DbNummer(settings.GetAnhangDbNummer());
-    return switched;
-}
-
-QString TKwAnhangManager::OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool fMitSystemOeffnen)
+QString TKwAnhangManager::OpenAnhang(TKwDataAccessor& obAccessor, const TKwBoAnhangMeta* obAnhangMeta,
+                                     bool fMitSystemOeffnen)
 {
     if (!obAnhangMeta)
         return QString();
@@ -49,8 +27,7 @@ QString TKwAnhangManager::OpenAnhang(const TKwBoAnhangMeta* obAnhangMeta, bool f
         const QString name = QFileInfo(obAnhangMeta->GetDateiname()).fileName();
         target = TKwHelper::GetApplTempPfad() + name;
         TKwBoAnhang content;
-        TKwDataAccessor::GetInstance().LoadAnhang(content, obAnhangMeta->GetFK_DbNummer(),
-                                                  obAnhangMeta->GetFK_DbId());
+        obAccessor.LoadAnhang(content, obAnhangMeta->GetFK_DbNummer(), obAnhangMeta->GetFK_DbId());
         if (content.GetID() == 0)
             throw EOwnException(
                 QStringLiteral("Der Inhalt des Anhangs \"%1\" wurde nicht gefunden.").arg(name));

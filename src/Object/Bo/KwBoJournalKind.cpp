@@ -1,7 +1,6 @@
 #include "KwBoJournalKind.h"
 
 #include "KwBoPerson.h"
-#include "KwDataAccessor.h"
 
 void TKwBoJournalKind::Clone(TOwnBoBasic* obZiel) const
 {
@@ -46,11 +45,12 @@ void TKwBoJournalKindListe::GetAllKinderId(TOwnIntList& obKindListe) const
     }
 }
 
-QString TKwBoJournalKindListe::GetAllKinderFullName(bool fAlleKinder) const
+QString TKwBoJournalKindListe::GetAllKinderFullName(const TKwBoPersonListe& obPersonen,
+                                                    bool fAlleKinder) const
 {
     if (fAlleKinder)
         return QStringLiteral("Alle Klienten");
-    const TKwBoPersonListe& personen = TKwDataAccessor::GetInstance().GetPersonListe();
+    const TKwBoPersonListe& personen = obPersonen;
     QStringList names;
     for (const TKwBoJournalKind* link : *this) {
         if (!link->IsDbStatusNotDelete())

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class TKwBoPersonListe;
+
 // Link between a journal entry and one child. Never removed: a child taken
 // off an entry keeps its link, marked deleted.
 class TKwBoJournalKind : public TOwnBoBasic
@@ -39,6 +41,6 @@ public:
     bool IsWohngruppeSet(qint32 iWohngruppeID) const;
     void SetAllJournalKindAsDbStatusDelete();
     void GetAllKinderId(TOwnIntList& obKindListe) const;
-    // "Alle Klienten", or the full names of the linked children.
-    QString GetAllKinderFullName(bool fAlleKinder) const;
+    // "Alle Klienten", or the full names of the linked children as obPersonen has them.
+    QString GetAllKinderFullName(const TKwBoPersonListe& obPersonen, bool fAlleKinder) const;
 };

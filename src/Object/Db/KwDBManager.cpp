@@ -91,6 +91,14 @@ struct TKwDBManager::TAnhangArbeit
     qint64 iMs = 0;
 };
 
+// The attachments of one save and where their new content goes.
+struct TKwDBManager::TAnhangPlan
+{
+    QList<TAnhangArbeit> arArbeiten;
+    int iZiel = 0;         // the database receiving new content (0: none is written)
+    bool fWechsel = false; // the save starts it: its number is stored in the same write
+};
+
 // Attaches attachment databases for one piece of work and detaches them when
 // it ends, so that no later write locks them.
 class TKwDBManager::TAnhangAnbindung
@@ -673,7 +681,7 @@ void TKwDBManager::LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iD
     TKwDBQueryAnhang(m_obDb, table, schema).Load(boAnhang, iDbId);
 }
 
-void TKwDBManager::SaveGruppe(TKwBoGruppe* ob)
+void TKwDBManager::Save(TKwBoGruppe* ob)
 {
     QMutexLocker lock(&m_obLock);
     m_obDb.WriteWithLockRetry(WriteKindOf(ob), [&] {
@@ -689,64 +697,39 @@ void TKwDBManager::SaveGruppe(TKwBoGruppe* ob)
     });
 }
 
-void TKwDBManager::SaveJournal(TKwBoJournal* ob)
+void TKwDBManager::Save(TKwBoJournal* ob, TKwBoEinstellungen& obEinstellungen)
 {
-    SaveMitAnhaengen(ob, &ob->GetAnhangListe(), TKwBoAnhangMeta::kObjektTypJournal, [this, ob] {
-        m_DbTableJournal->Save(ob);
-        for (TKwBoJournalKind* kind : ob->GetJournalKindListe()) {
-            const qint32 old = kind->GetJournalID();
-            kind->SetJournalID(ob->GetID());
-            m_obDb.AddUndo([kind, old] { kind->SetJournalID(old); });
-            m_DbTableJournalKind->Save(kind);
-        }
-    });
+    SaveMitAnhaengen(ob, ob->GetAnhangListe(), TKwBoAnhangMeta::kObjektTypJournal, obEinstellungen,
+                     [this, ob] {
+                         m_DbTableJournal->Save(ob);
+                         for (TKwBoJournalKind* kind : ob->GetJournalKindListe()) {
+                             const qint32 old = kind->GetJournalID();
+                             kind->SetJournalID(ob->GetID());
+                             m_obDb.AddUndo([kind, old] { kind->SetJournalID(old); });
+                             m_DbTableJournalKind->Save(kind);
+                         }
+                     });
 }
 
-void TKwDBManager::SavePerson(TKwBoPerson* ob)
+void TKwDBManager::Save(TKwBoPerson* ob, TKwBoEinstellungen& obEinstellungen)
 {
-    SaveMitAnhaengen(ob, &ob->GetAnhangListe(), TKwBoAnhangMeta::kObjektTypPerson,
+    SaveMitAnhaengen(ob, ob->GetAnhangListe(), TKwBoAnhangMeta::kObjektTypPerson, obEinstellungen,
                      [this, ob] { m_DbTablePerson->Save(ob); });
 }
 
-void TKwDBManager::SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbName)
+TKwDBManager::TAnhangPlan TKwDBManager::PlanAnhaenge(TKwBoAnhangMetaListe& obListe,
+                                                     const TKwBoEinstellungen& obEinstellungen)
 {
-    TKwBoAnhangMetaListe liste;
-    liste.Add(obAnhangMeta);
-    try {
-        SaveMitAnhaengen(nullptr, &liste, 0, {}, sDbName);
-    } catch (...) {
-        liste.Take(obAnhangMeta);
-        throw;
-    }
-    liste.Take(obAnhangMeta);
-}
-
-QList<TKwDBManager::TAnhangArbeit> TKwDBManager::PlanAnhaenge(TKwBoAnhangMetaListe& obListe,
-                                                              const QString& sDbName)
-{
-    QList<TAnhangArbeit> plan;
-    TKwBoEinstellungen& settings = TKwDataAccessor::GetInstance().GetEinstellungen();
-    bool gewechselt = false;
+    TAnhangPlan plan;
+    bool mitInhalt = false;
     for (TKwBoAnhangMeta* meta : obListe) {
         TAnhangArbeit arbeit;
         arbeit.obMeta = meta;
         const qint32 status = meta->GetDbStatus();
         if (status == TOwnBoBasic::kDbStatusNeu) {
             arbeit.eArt = TAnhangArbeit::Neu;
-            if (!sDbName.isEmpty()) {
-                meta->SetFK_DbNummer(AnhangNummerFromName(sDbName));
-            } else if (gewechselt) {
-                // One save starts at most one new database, so that it never
-                // needs more files than the engine can attach at once.
-                meta->SetFK_DbNummer(settings.GetAnhangDbNummer());
-            } else {
-                gewechselt = TKwAnhangManager::GetInstance().SetConfigForAnhang(
-                    meta, TKwHelper::GetDatabaseAnhangNameAktuell(true));
-            }
-            arbeit.iZiel = meta->GetFK_DbNummer();
         } else if (status == TOwnBoBasic::kDbStatusGespeichert && !meta->GetTempPfadOriginal().isEmpty()) {
             arbeit.eArt = TAnhangArbeit::Ersetzt;
-            arbeit.iZiel = sDbName.isEmpty() ? settings.GetAnhangDbNummer() : AnhangNummerFromName(sDbName);
             arbeit.iAlt = meta->GetFK_DbNummer();
             arbeit.iAltId = meta->GetFK_DbId();
         } else if (status == TOwnBoBasic::kDbStatusGeloescht && meta->GetID() != 0 &&
@@ -758,7 +741,25 @@ QList<TKwDBManager::TAnhangArbeit> TKwDBManager::PlanAnhaenge(TKwBoAnhangMetaLis
         } else {
             continue;
         }
-        plan.append(arbeit);
+        mitInhalt = mitInhalt || arbeit.eArt != TAnhangArbeit::Geloescht;
+        plan.arArbeiten.append(arbeit);
+    }
+    if (!mitInhalt)
+        return plan;
+    // All new content of one save goes into one database, so that a save
+    // never needs more files than the engine can attach at once. Once the
+    // current one has grown beyond the limit, the save starts the next one
+    // after the newest number any workstation stored.
+    plan.iZiel = obEinstellungen.GetAnhangDbNummer();
+    // A database that does not exist yet has size -1 and is never full.
+    if (GetAnhangDbGroesse(TKwHelper::GetDatabaseAnhangNameSpez(plan.iZiel, true)) >
+        obEinstellungen.GetAnhangMaxDbSize()) {
+        plan.iZiel = qMax(plan.iZiel + 1, m_DbTableEinstellungen->LoadAnhangDbNummer());
+        plan.fWechsel = true;
+    }
+    for (TAnhangArbeit& arbeit : plan.arArbeiten) {
+        if (arbeit.eArt != TAnhangArbeit::Geloescht)
+            arbeit.iZiel = plan.iZiel;
     }
     return plan;
 }
@@ -835,11 +836,12 @@ void TKwDBManager::WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint3
     obArbeit.iMs = timer.elapsed();
 }
 
-void TKwDBManager::SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* obListe, qint32 iObjektTyp,
-                                    const std::function<void()>& fnOwner, const QString& sDbName)
+void TKwDBManager::SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe& obListe, qint32 iObjektTyp,
+                                    TKwBoEinstellungen& obEinstellungen, const std::function<void()>& fnOwner)
 {
     QMutexLocker lock(&m_obLock);
-    QList<TAnhangArbeit> plan = obListe ? PlanAnhaenge(*obListe, sDbName) : QList<TAnhangArbeit>();
+    TAnhangPlan anhangPlan = PlanAnhaenge(obListe, obEinstellungen);
+    QList<TAnhangArbeit>& plan = anhangPlan.arArbeiten;
     if (!plan.isEmpty() && m_obDb.TransactionDepth() > 0)
         throw EOwnException(
             QStringLiteral("Anhänge können nicht innerhalb einer anderen Änderung gespeichert "
@@ -873,15 +875,17 @@ void TKwDBManager::SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* 
         }
     }
 
-    const TOwnDbWriteKind art = WriteKindOf(obOwner ? obOwner : (plan.isEmpty() ? nullptr : plan[0].obMeta));
+    const TOwnDbWriteKind art = WriteKindOf(obOwner);
     m_obDb.WriteWithLockRetry(art, [&] {
         spaeter.clear();
         TOwnDbTransaction tx(m_obDb, art);
-        if (fnOwner)
-            fnOwner();
-        const qint32 objektId = obOwner ? obOwner->GetID() : 0;
+        // The new database's number commits with its first content, or not
+        // at all.
+        if (anhangPlan.fWechsel)
+            m_DbTableEinstellungen->SaveAnhangDbNummer(obEinstellungen, anhangPlan.iZiel);
+        fnOwner();
         for (TAnhangArbeit& arbeit : plan) {
-            WriteAnhang(arbeit, obOwner ? iObjektTyp : 0, objektId, angebunden);
+            WriteAnhang(arbeit, iObjektTyp, obOwner->GetID(), angebunden);
             if (arbeit.iAlt != 0 && !angebunden.contains(arbeit.iAlt))
                 spaeter.append({arbeit.iAlt, arbeit.iAltId});
         }

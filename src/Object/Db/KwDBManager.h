@@ -107,25 +107,21 @@ public:
 
     // Each saves the object (and, for a journal, person or group, what
     // belongs to it) as one write: nothing of it is stored unless all is.
-    void SavePerson(TKwBoPerson* ob);
-    void SaveQuali(TKwBoQuali* ob) { SaveGesperrt(*m_DbTableQuali, ob); }
-    void SaveQualiVorlage(TKwBoQualiVorlage* ob) { SaveGesperrt(*m_DbTableQualiVorlage, ob); }
-    void SaveJournalVorlage(TKwBoJournalVorlage* ob) { SaveGesperrt(*m_DbTableJournalVorlage, ob); }
-    void SaveWohngruppe(TKwBoWohngruppe* ob) { SaveGesperrt(*m_DbTableWohngruppe, ob); }
+    // The objects of the small tables (quali, templates, residential groups,
+    // ratings, titles, agreements).
+    template <class T> void Save(T* ob) { SaveGesperrt(Tabelle<T>(), ob); }
+    // The group, then each membership with the group's id.
+    void Save(TKwBoGruppe* ob);
+    // The journal row, each child link with the journal's id, and the
+    // attachments (metadata and content). New content goes into the
+    // attachment database the settings name; where that one is full, into
+    // the next, and the settings' new number is stored in the same write.
+    void Save(TKwBoJournal* ob, TKwBoEinstellungen& obEinstellungen);
+    // The person with its attachments, as the journal.
+    void Save(TKwBoPerson* ob, TKwBoEinstellungen& obEinstellungen);
+    void SaveGruppePerson(TKwBoGruppePerson* ob) { SaveGesperrt(*m_DbTableGruppePerson, ob); }
     // Writes only the settings that changed since they were loaded or stored.
     void SaveEinstellungen(TKwBoEinstellungen& ob) { SaveGesperrt(*m_DbTableEinstellungen, ob); }
-    void SaveEinstufung(TKwBoEinstufung* ob) { SaveGesperrt(*m_DbTableEinstufung, ob); }
-    void SaveEula(TKwBoEula* ob) { SaveGesperrt(*m_DbTableEula, ob); }
-    // The group, then each membership with the group's id.
-    void SaveGruppe(TKwBoGruppe* ob);
-    void SaveGruppePerson(TKwBoGruppePerson* ob) { SaveGesperrt(*m_DbTableGruppePerson, ob); }
-    void SaveNotizTitel(TKwBoNotizTitel* ob) { SaveGesperrt(*m_DbTableNotizTitel, ob); }
-    // The journal row, each child link with the journal's id, and the
-    // attachments (metadata and content).
-    void SaveJournal(TKwBoJournal* ob);
-    // Stores, replaces or removes one attachment's content by the metadata's
-    // status, with its metadata; sDbName receives new content.
-    void SaveAnhang(TKwBoAnhangMeta* obAnhangMeta, const QString& sDbName);
 
     // integrity check and re-index; the result is logged.
     QString DbRepair();
@@ -168,12 +164,17 @@ private:
     }
 
     struct TAnhangArbeit;
+    struct TAnhangPlan;
     class TAnhangAnbindung;
+    // The adapter of the small table that stores objects of class T.
+    template <class T> auto& Tabelle();
     // Plans, attaches, writes (the owner first) and commits; then removes old
     // contents that did not fit into the same write.
-    void SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe* obListe, qint32 iObjektTyp,
-                          const std::function<void()>& fnOwner, const QString& sDbName = QString());
-    QList<TAnhangArbeit> PlanAnhaenge(TKwBoAnhangMetaListe& obListe, const QString& sDbName);
+    void SaveMitAnhaengen(TOwnBoBasic* obOwner, TKwBoAnhangMetaListe& obListe, qint32 iObjektTyp,
+                          TKwBoEinstellungen& obEinstellungen, const std::function<void()>& fnOwner);
+    // What each attachment of the list takes, and the attachment database
+    // that receives new content, decided from the settings passed.
+    TAnhangPlan PlanAnhaenge(TKwBoAnhangMetaListe& obListe, const TKwBoEinstellungen& obEinstellungen);
     void WriteAnhang(TAnhangArbeit& obArbeit, qint32 iObjektTyp, qint32 iObjektID,
                      const QList<int>& arAngebunden);
     void DeleteInhalte(const QList<QPair<int, qint32>>& arInhalte);
@@ -213,3 +214,23 @@ private:
     std::unique_ptr<TKwDBTableEinstellungen> m_DbTableEinstellungen;
     std::unique_ptr<TKwDBTableEula> m_DbTableEula;
 };
+
+template <class T> auto& TKwDBManager::Tabelle()
+{
+    if constexpr (std::is_same_v<T, TKwBoQuali>)
+        return *m_DbTableQuali;
+    else if constexpr (std::is_same_v<T, TKwBoQualiVorlage>)
+        return *m_DbTableQualiVorlage;
+    else if constexpr (std::is_same_v<T, TKwBoJournalVorlage>)
+        return *m_DbTableJournalVorlage;
+    else if constexpr (std::is_same_v<T, TKwBoWohngruppe>)
+        return *m_DbTableWohngruppe;
+    else if constexpr (std::is_same_v<T, TKwBoEinstufung>)
+        return *m_DbTableEinstufung;
+    else if constexpr (std::is_same_v<T, TKwBoEula>)
+        return *m_DbTableEula;
+    else if constexpr (std::is_same_v<T, TKwBoNotizTitel>)
+        return *m_DbTableNotizTitel;
+    else
+        static_assert(sizeof(T) == 0, "no small table stores this class");
+}

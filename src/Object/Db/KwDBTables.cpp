@@ -390,6 +390,45 @@ void TKwDBTableEinstellungen::Load(TKwBoEinstellungen& obEinstellungen)
         obEinstellungen.SetStorageValue(stmt.Text(0), stmt.Text(1));
 }
 
+namespace {
+const QString kNummerKey = QStringLiteral("AnhangDbNummer");
+}
+
+QString TKwDBTableEinstellungen::WachsendeNummerSql() const
+{
+    // The attachment database number only ever grows: a workstation that
+    // still has an older one never writes it over the newer number another
+    // one stored (a stored value that is no number is replaced).
+    return QStringLiteral(
+               "INSERT INTO %1 AS e (\"Key\", \"Value\") VALUES (?1, ?2) ON CONFLICT(\"Key\") DO UPDATE "
+               "SET \"Value\"=excluded.\"Value\" WHERE NOT (e.\"Value\" <> '' AND "
+               "trim(e.\"Value\", '0123456789') = '' AND (length(e.\"Value\") > "
+               "length(excluded.\"Value\") OR (length(e.\"Value\") = length(excluded.\"Value\") AND "
+               "e.\"Value\" > excluded.\"Value\")));")
+        .arg(QualifiedName());
+}
+
+void TKwDBTableEinstellungen::UndoBeiRollback(TKwBoEinstellungen& obEinstellungen)
+{
+    const auto before = obEinstellungen.GetStoredValues();
+    const qint32 nummerVorher = obEinstellungen.GetAnhangDbNummer();
+    Connection().AddUndo([&obEinstellungen, before, nummerVorher] {
+        obEinstellungen.ResetStoredValues(before);
+        obEinstellungen.SetAnhangDbNummer(nummerVorher);
+    });
+}
+
+void TKwDBTableEinstellungen::NummerZuruecklesen(TKwBoEinstellungen& obEinstellungen)
+{
+    // Where the stored number is the newer one, this workstation goes on
+    // with it.
+    TOwnDbStatement gespeichert(
+        Connection(), QStringLiteral("SELECT \"Value\" FROM %1 WHERE \"Key\"=?1;").arg(QualifiedName()));
+    gespeichert.Bind(1, kNummerKey);
+    if (gespeichert.Step())
+        obEinstellungen.SetStorageValue(kNummerKey, gespeichert.Text(0));
+}
+
 void TKwDBTableEinstellungen::Save(TKwBoEinstellungen& obEinstellungen)
 {
     // Only what changed: the other rows may meanwhile hold what another
@@ -399,48 +438,48 @@ void TKwDBTableEinstellungen::Save(TKwBoEinstellungen& obEinstellungen)
         return;
     for (const auto& kv : values)
         CheckValues({kv.first, kv.second});
-    const QString nummerKey = QStringLiteral("AnhangDbNummer");
     TOwnDbTransaction tx(Connection(), TOwnDbWriteKind::Edit);
     TOwnDbStatement stmt(Connection(),
                          QStringLiteral("INSERT INTO %1 (\"Key\", \"Value\") VALUES (?1, ?2) "
                                         "ON CONFLICT(\"Key\") DO UPDATE SET \"Value\"=excluded.\"Value\";")
                              .arg(QualifiedName()));
-    // The attachment database number only ever grows: a workstation that
-    // still has an older one never writes it over the newer number another
-    // one stored (a stored value that is no number is replaced).
-    TOwnDbStatement nummer(
-        Connection(),
-        QStringLiteral(
-            "INSERT INTO %1 AS e (\"Key\", \"Value\") VALUES (?1, ?2) ON CONFLICT(\"Key\") DO UPDATE "
-            "SET \"Value\"=excluded.\"Value\" WHERE NOT (e.\"Value\" <> '' AND "
-            "trim(e.\"Value\", '0123456789') = '' AND (length(e.\"Value\") > "
-            "length(excluded.\"Value\") OR (length(e.\"Value\") = length(excluded.\"Value\") AND "
-            "e.\"Value\" > excluded.\"Value\")));")
-            .arg(QualifiedName()));
+    TOwnDbStatement nummer(Connection(), WachsendeNummerSql());
     bool nummerGeschrieben = false;
     for (const auto& kv : values) {
-        TOwnDbStatement& ziel = kv.first == nummerKey ? nummer : stmt;
-        nummerGeschrieben = nummerGeschrieben || kv.first == nummerKey;
+        TOwnDbStatement& ziel = kv.first == kNummerKey ? nummer : stmt;
+        nummerGeschrieben = nummerGeschrieben || kv.first == kNummerKey;
         ziel.Reset();
         ziel.Bind(1, kv.first);
         ziel.Bind(2, OhneSteuerzeichen(kv.second));
         ziel.Execute();
     }
-    const auto before = obEinstellungen.GetStoredValues();
-    const qint32 nummerVorher = obEinstellungen.GetAnhangDbNummer();
+    UndoBeiRollback(obEinstellungen);
     obEinstellungen.SetStoredValues(values);
-    Connection().AddUndo([&obEinstellungen, before, nummerVorher] {
-        obEinstellungen.ResetStoredValues(before);
-        obEinstellungen.SetAnhangDbNummer(nummerVorher);
-    });
-    if (nummerGeschrieben) {
-        // Where the stored number is the newer one, this workstation goes on
-        // with it.
-        TOwnDbStatement gespeichert(
-            Connection(), QStringLiteral("SELECT \"Value\" FROM %1 WHERE \"Key\"=?1;").arg(QualifiedName()));
-        gespeichert.Bind(1, nummerKey);
-        if (gespeichert.Step())
-            obEinstellungen.SetStorageValue(nummerKey, gespeichert.Text(0));
-    }
+    if (nummerGeschrieben)
+        NummerZuruecklesen(obEinstellungen);
+    tx.Commit();
+}
+
+qint32 TKwDBTableEinstellungen::LoadAnhangDbNummer()
+{
+    TOwnDbStatement stmt(Connection(),
+                         QStringLiteral("SELECT \"Value\" FROM %1 WHERE \"Key\"=?1;").arg(QualifiedName()));
+    stmt.Bind(1, kNummerKey);
+    if (!stmt.Step())
+        return 0;
+    bool ok = false;
+    const qint32 nummer = stmt.Text(0).trimmed().toInt(&ok);
+    return ok && nummer > 0 ? nummer : 0;
+}
+
+void TKwDBTableEinstellungen::SaveAnhangDbNummer(TKwBoEinstellungen& obEinstellungen, qint32 iNummer)
+{
+    TOwnDbTransaction tx(Connection(), TOwnDbWriteKind::Edit);
+    TOwnDbStatement stmt(Connection(), WachsendeNummerSql());
+    stmt.Bind(1, kNummerKey);
+    stmt.Bind(2, QString::number(iNummer));
+    stmt.Execute();
+    UndoBeiRollback(obEinstellungen);
+    NummerZuruecklesen(obEinstellungen);
     tx.Commit();
 }

@@ -130,4 +130,18 @@ public:
     void CreateDbTable() override;
     void Load(TKwBoEinstellungen& obEinstellungen);
     void Save(TKwBoEinstellungen& obEinstellungen);
+    // The attachment database number as stored (0: none, or not a number).
+    qint32 LoadAnhangDbNummer();
+    // Stores only the attachment database number, inside the write that
+    // puts the first content into that database; the settings go on with
+    // the stored number, which only ever grows.
+    void SaveAnhangDbNummer(TKwBoEinstellungen& obEinstellungen, qint32 iNummer);
+
+private:
+    // Writes a number unless a larger one is stored.
+    QString WachsendeNummerSql() const;
+    // Puts the settings back as they were should the write roll back.
+    void UndoBeiRollback(TKwBoEinstellungen& obEinstellungen);
+    // Takes the stored number into the settings.
+    void NummerZuruecklesen(TKwBoEinstellungen& obEinstellungen);
 };

@@ -96,76 +96,65 @@ void TKwDataAccessor::LoadAll()
     }
 }
 
-template <class L, class T>
-void TKwDataAccessor::SaveInListe(L& obListe, T* ob, const std::function<void()>& fnSave)
+template <class T> auto& TKwDataAccessor::Liste()
 {
-    const bool neu = ob->GetDbStatus() == TOwnBoBasic::kDbStatusNeu && obListe.IndexOf(ob) < 0;
-    fnSave();
+    if constexpr (std::is_same_v<T, TKwBoPerson>)
+        return m_boPersonListe;
+    else if constexpr (std::is_same_v<T, TKwBoWohngruppe>)
+        return m_boWohngruppeListe;
+    else if constexpr (std::is_same_v<T, TKwBoJournal>)
+        return m_boJournalListe;
+    else if constexpr (std::is_same_v<T, TKwBoJournalVorlage>)
+        return m_boJournalVorlageListe;
+    else if constexpr (std::is_same_v<T, TKwBoQuali>)
+        return m_boQualiListe;
+    else if constexpr (std::is_same_v<T, TKwBoQualiVorlage>)
+        return m_boQualiVorlageListe;
+    else if constexpr (std::is_same_v<T, TKwBoNotizTitel>)
+        return m_boNotizTitelListe;
+    else if constexpr (std::is_same_v<T, TKwBoEinstufung>)
+        return m_boEinstufungListe;
+    else if constexpr (std::is_same_v<T, TKwBoGruppe>)
+        return m_boGruppeListe;
+    else if constexpr (std::is_same_v<T, TKwBoEula>)
+        return m_boEulaListe;
+    else
+        static_assert(sizeof(T) == 0, "no list holds this class");
+}
+
+template <class T> void TKwDataAccessor::Save(T* ob)
+{
+    auto& liste = Liste<T>();
+    const bool neu = ob->GetDbStatus() == TOwnBoBasic::kDbStatusNeu && liste.IndexOf(ob) < 0;
+    TKwDBManager& manager = TKwDBManager::GetInstance();
+    // Attachments need the settings: where their content goes.
+    if constexpr (requires { manager.Save(ob, m_boEinstellungen); })
+        manager.Save(ob, m_boEinstellungen);
+    else
+        manager.Save(ob);
     if (!neu)
         return;
     // Stored: the list owns it now. Inside a larger write that may still
     // roll back, the caller gets it back then.
-    obListe.Add(ob);
-    TKwDBManager::GetInstance().GetConnection().AddUndo([&obListe, ob] { obListe.Take(ob); });
+    liste.Add(ob);
+    manager.GetConnection().AddUndo([&liste, ob] { liste.Take(ob); });
 }
+
+// One Save for each list's class.
+template void TKwDataAccessor::Save(TKwBoPerson*);
+template void TKwDataAccessor::Save(TKwBoWohngruppe*);
+template void TKwDataAccessor::Save(TKwBoJournal*);
+template void TKwDataAccessor::Save(TKwBoJournalVorlage*);
+template void TKwDataAccessor::Save(TKwBoQuali*);
+template void TKwDataAccessor::Save(TKwBoQualiVorlage*);
+template void TKwDataAccessor::Save(TKwBoNotizTitel*);
+template void TKwDataAccessor::Save(TKwBoEinstufung*);
+template void TKwDataAccessor::Save(TKwBoGruppe*);
+template void TKwDataAccessor::Save(TKwBoEula*);
 
 void TKwDataAccessor::SaveEinstellungen(TKwBoEinstellungen& obEinstellungen)
 {
     TKwDBManager::GetInstance().SaveEinstellungen(obEinstellungen);
-}
-
-void TKwDataAccessor::SaveEinstufung(TKwBoEinstufung* ob)
-{
-    SaveInListe(m_boEinstufungListe, ob, [ob] { TKwDBManager::GetInstance().SaveEinstufung(ob); });
-}
-
-void TKwDataAccessor::SaveEula(TKwBoEula* ob)
-{
-    SaveInListe(m_boEulaListe, ob, [ob] { TKwDBManager::GetInstance().SaveEula(ob); });
-}
-
-void TKwDataAccessor::SaveQuali(TKwBoQuali* ob)
-{
-    SaveInListe(m_boQualiListe, ob, [ob] { TKwDBManager::GetInstance().SaveQuali(ob); });
-}
-
-void TKwDataAccessor::SaveQualiVorlage(TKwBoQualiVorlage* ob)
-{
-    SaveInListe(m_boQualiVorlageListe, ob, [ob] { TKwDBManager::GetInstance().SaveQualiVorlage(ob); });
-}
-
-void TKwDataAccessor::SaveWohngruppe(TKwBoWohngruppe* ob)
-{
-    SaveInListe(m_boWohngruppeListe, ob, [ob] { TKwDBManager::GetInstance().SaveWohngruppe(ob); });
-}
-
-void TKwDataAccessor::SaveNotizTitel(TKwBoNotizTitel* ob)
-{
-    SaveInListe(m_boNotizTitelListe, ob, [ob] { TKwDBManager::GetInstance().SaveNotizTitel(ob); });
-}
-
-void TKwDataAccessor::SaveJournalVorlage(TKwBoJournalVorlage* ob)
-{
-    SaveInListe(m_boJournalVorlageListe, ob, [ob] { TKwDBManager::GetInstance().SaveJournalVorlage(ob); });
-}
-
-void TKwDataAccessor::SaveGruppe(TKwBoGruppe* ob)
-{
-    SaveInListe(m_boGruppeListe, ob, [ob] { TKwDBManager::GetInstance().SaveGruppe(ob); });
-}
-
-void TKwDataAccessor::SaveJournal(TKwBoJournal* ob)
-{
-    TOwnLogger::GetLogger(QStringLiteral("TKwDataAccessor"))
-        .Log(QStringLiteral("SaveJournal: Start"), TOwnLogLevel::debug);
-    SaveInListe(m_boJournalListe, ob, [ob] { TKwDBManager::GetInstance().SaveJournal(ob); });
-    TOwnLogger::GetLogger(QStringLiteral("TKwDataAccessor"))
-        .Log(QStringLiteral("SaveJournal: Ende"), TOwnLogLevel::debug);
-}
-
-void TKwDataAccessor::SavePerson(TKwBoPerson* ob)
-{
-    SaveInListe(m_boPersonListe, ob, [ob] { TKwDBManager::GetInstance().SavePerson(ob); });
 }
 
 void TKwDataAccessor::Loeschen(TOwnBoBasic* ob, const std::function<void()>& fnSave)

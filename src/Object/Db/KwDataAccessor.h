@@ -46,36 +46,14 @@ public:
     // the persons the pictures it loaded.
     void WaitForProfilBildThread();
 
-    // Each hands the save to the database manager once; a new object joins
-    // its list when it is stored (the list owns it then).
+    // Hands the save to the database manager once: the object as one
+    // write (a journal or person with its children and attachments, which
+    // take these settings; a group with its memberships). A new object
+    // joins its list when it is stored (the list owns it then). For the
+    // classes of the lists above.
+    template <class T> void Save(T* ob);
     void SaveEinstellungen(TKwBoEinstellungen& obEinstellungen);
-    void SaveEinstufung(TKwBoEinstufung* ob);
-    void SaveEula(TKwBoEula* ob);
-    void SaveQuali(TKwBoQuali* ob);
-    void SaveQualiVorlage(TKwBoQualiVorlage* ob);
-    void SaveWohngruppe(TKwBoWohngruppe* ob);
-    void SaveNotizTitel(TKwBoNotizTitel* ob);
-    void SaveJournalVorlage(TKwBoJournalVorlage* ob);
-    // The group, then each membership with the group's id; one write.
-    void SaveGruppe(TKwBoGruppe* ob);
-    // The journal with its children and attachments; one write.
-    void SaveJournal(TKwBoJournal* ob);
-    // The person with its attachments; one write.
-    void SavePerson(TKwBoPerson* ob);
     void LoadAnhang(TKwBoAnhang& boAnhang, qint32 iDbNummer, qint32 iDbId);
-
-    // The saves above by the object's class, for code that works on more
-    // than one kind of object.
-    void Save(TKwBoEinstufung* ob) { SaveEinstufung(ob); }
-    void Save(TKwBoEula* ob) { SaveEula(ob); }
-    void Save(TKwBoQuali* ob) { SaveQuali(ob); }
-    void Save(TKwBoQualiVorlage* ob) { SaveQualiVorlage(ob); }
-    void Save(TKwBoWohngruppe* ob) { SaveWohngruppe(ob); }
-    void Save(TKwBoNotizTitel* ob) { SaveNotizTitel(ob); }
-    void Save(TKwBoJournalVorlage* ob) { SaveJournalVorlage(ob); }
-    void Save(TKwBoGruppe* ob) { SaveGruppe(ob); }
-    void Save(TKwBoJournal* ob) { SaveJournal(ob); }
-    void Save(TKwBoPerson* ob) { SavePerson(ob); }
 
     // Hands a new object over: stored, it belongs to its list and obNeu lets
     // go of it; should the save fail, obNeu still holds it, unchanged.
@@ -125,6 +103,6 @@ private:
     // workstation wrote them meanwhile: the lists are out of date then.
     bool CreateDefaults();
     void StartProfilBildThread();
-    // Saves through fnSave; a new object joins obListe once it is stored.
-    template <class L, class T> void SaveInListe(L& obListe, T* ob, const std::function<void()>& fnSave);
+    // The list that holds objects of class T.
+    template <class T> auto& Liste();
 };

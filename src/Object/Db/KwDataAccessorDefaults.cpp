@@ -105,7 +105,7 @@ bool TKwDataAccessor::CreateDefaults()
         admin->SetGeschlecht(1);
         admin->SetFunktionen({kwfSystemAdmin});
         admin->SetGueltigVon(TOwnClock::NowDt());
-        SavePerson(admin);
+        Save(admin);
     }
 
     if (m_boNotizTitelListe.IsEmpty()) {
@@ -116,7 +116,7 @@ bool TKwDataAccessor::CreateDefaults()
                 auto* t = Neu(new TKwBoNotizTitel());
                 t->SetTitel(QString::fromUtf8(typ.sTyp));
                 t->SetTyp(iArt);
-                SaveNotizTitel(t);
+                Save(t);
                 typIds.append(t->GetID());
             }
             int i = 0;
@@ -126,7 +126,7 @@ bool TKwDataAccessor::CreateDefaults()
                     t->SetTitel(QString::fromUtf8(titel));
                     t->SetTitelOwnerID(typIds[i]);
                     t->SetTyp(iArt);
-                    SaveNotizTitel(t);
+                    Save(t);
                 }
                 ++i;
             }
@@ -181,14 +181,14 @@ bool TKwDataAccessor::CreateDefaults()
             e->SetEinstufungsWert(r.iWert);
             e->SetFarbe(r.iFarbe);
             e->SetBeschreibung(r.sBeschreibung);
-            SaveEinstufung(e);
+            Save(e);
         }
     }
 
     if (m_boWohngruppeListe.IsEmpty()) {
         auto* w = Neu(new TKwBoWohngruppe());
         w->SetName(QStringLiteral("Haupthaus"));
-        SaveWohngruppe(w);
+        Save(w);
     }
 
     if (m_boGruppeListe.IsEmpty() && m_boPersonListe.Count() > 1) {
@@ -203,7 +203,7 @@ bool TKwDataAccessor::CreateDefaults()
             if (person->IsFunktionSet(kwfKlient))
                 gruppe->CreateAndAddGruppePerson(person->GetID(), kwgptKind);
         }
-        SaveGruppe(gruppe);
+        Save(gruppe);
     }
     tx.Commit();
     // Stored: the lists own them.

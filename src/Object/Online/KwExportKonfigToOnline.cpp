@@ -149,9 +149,10 @@ bool TKwExportKonfigToOnline::IsExportDatei(const QString& sName)
     return feste.contains(sName) || kinder.match(sName).hasMatch();
 }
 
-QList<TKwExportKonfigToOnline::TDatei> TKwExportKonfigToOnline::BuildDateien(const TOwnIntList& arErfasser)
+QList<TKwExportKonfigToOnline::TDatei> TKwExportKonfigToOnline::BuildDateien(TKwDataAccessor& obAccessor,
+                                                                             const TOwnIntList& arErfasser)
 {
-    const TKwGenerateJsonObjektFiles builder;
+    const TKwGenerateJsonObjektFiles builder(obAccessor);
     QList<TDatei> dateien;
     QStringList liste;
     auto add = [&](const QString& sName) { dateien.append({sName, GetDateiInhalt(liste)}); };
@@ -165,7 +166,7 @@ QList<TKwExportKonfigToOnline::TDatei> TKwExportKonfigToOnline::BuildDateien(con
     add(QStringLiteral("mvdBeziehungTyp.json"));
     builder.GetErfasserAsList(arErfasser, liste);
     add(QStringLiteral("mvdErfasser.json"));
-    const TKwBoGruppeListe& gruppen = TKwDataAccessor::GetInstance().GetGruppeListe();
+    const TKwBoGruppeListe& gruppen = obAccessor.GetGruppeListe();
     for (int i = 0; i < arErfasser.Count(); ++i) {
         TOwnIntList kinder;
         gruppen.GetAllKinderIdFromAllGruppePerMitarbeiter(arErfasser[i], true, kinder);
@@ -194,17 +195,16 @@ QString TKwExportKonfigToOnline::CheckEinstellungen()
            kCrLf + fehlend.join(kCrLf);
 }
 
-void TKwExportKonfigToOnline::Execute()
+void TKwExportKonfigToOnline::Execute(TKwDataAccessor& obAccessor)
 {
-    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
     TOwnIntList erfasser;
-    accessor.GetGruppeListe().GetAllMitarbeiterIdFromAllGruppen(erfasser, true);
+    obAccessor.GetGruppeListe().GetAllMitarbeiterIdFromAllGruppen(erfasser, true);
 
     // Everybody in the list needs a password, also who has left: the
     // homepage must not learn an author without one.
     QStringList ohnePasswort;
     for (const qint32 id : erfasser) {
-        const TKwBoPerson* person = accessor.GetPersonListe().GetPersonWithNr(id);
+        const TKwBoPerson* person = obAccessor.GetPersonListe().GetPersonWithNr(id);
         if (person && person->GetPasswort().isEmpty())
             ohnePasswort.append(person->GetFullName());
     }
@@ -220,7 +220,7 @@ void TKwExportKonfigToOnline::Execute()
 
     const TKwInstallation& installation = TKwInstallation::GetInstance();
     const QString kundenKey = installation.GetKundenKey();
-    const QList<TDatei> dateien = BuildDateien(erfasser);
+    const QList<TDatei> dateien = BuildDateien(obAccessor, erfasser);
     TKwFtpClient::TSettings settings;
     settings.sHost = installation.GetFtpHost().trimmed();
     settings.sUser = installation.GetFtpUser();

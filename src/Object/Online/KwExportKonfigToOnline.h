@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class TKwDataAccessor;
 class TKwFtpClient;
 
 // Publishes the home's journal types and titles, ratings, relationship kinds,
@@ -24,8 +25,9 @@ public:
 
     // Runs the whole export and tells the user how it went. Called on the
     // window thread; the transfer itself runs on a worker while the window
-    // keeps painting, and every message is shown on the window thread.
-    static void Execute();
+    // keeps painting, and every message is shown on the window thread. The
+    // export is built from the lists and settings of obAccessor.
+    static void Execute(TKwDataAccessor& obAccessor);
 
     // The bytes of one file from the builder's list: the lines, each ended
     // by CR LF, with the umlauts written out, in Windows-1252.
@@ -52,7 +54,7 @@ private:
     };
 
     // Every file of the export, built from the in-memory lists.
-    static QList<TDatei> BuildDateien(const TOwnIntList& arErfasser);
+    static QList<TDatei> BuildDateien(TKwDataAccessor& obAccessor, const TOwnIntList& arErfasser);
     // What is wrong with the export settings, or empty.
     static QString CheckEinstellungen();
     // The transfer; raises EOwnException on a failure that leaves the

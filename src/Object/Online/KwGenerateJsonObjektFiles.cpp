@@ -102,7 +102,7 @@ QString TKwGenerateJsonObjektFiles::JsonString(const QString& sText)
 void TKwGenerateJsonObjektFiles::GetJournalTypAsList(QStringList& obListe) const
 {
     TJsonArray json;
-    for (const TKwBoNotizTitel* typ : TKwDataAccessor::GetInstance().GetNotizTitelListe()) {
+    for (const TKwBoNotizTitel* typ : m_obAccessor.GetNotizTitelListe()) {
         if (!IstJournalTyp(typ))
             continue;
         json.BeginObject();
@@ -115,7 +115,7 @@ void TKwGenerateJsonObjektFiles::GetJournalTypAsList(QStringList& obListe) const
 
 void TKwGenerateJsonObjektFiles::GetJournalTitelTypAsList(QStringList& obListe) const
 {
-    const TKwBoNotizTitelListe& liste = TKwDataAccessor::GetInstance().GetNotizTitelListe();
+    const TKwBoNotizTitelListe& liste = m_obAccessor.GetNotizTitelListe();
     TJsonArray json;
     for (const TKwBoNotizTitel* typ : liste) {
         if (!IstJournalTyp(typ))
@@ -136,7 +136,7 @@ void TKwGenerateJsonObjektFiles::GetJournalTitelTypAsList(QStringList& obListe) 
 void TKwGenerateJsonObjektFiles::GetEinstufungAsList(QStringList& obListe) const
 {
     TJsonArray json;
-    for (const TKwBoEinstufung* einstufung : TKwDataAccessor::GetInstance().GetEinstufungListe()) {
+    for (const TKwBoEinstufung* einstufung : m_obAccessor.GetEinstufungListe()) {
         if (!einstufung->IsDbStatusNotDelete())
             continue;
         json.BeginObject();
@@ -161,7 +161,7 @@ void TKwGenerateJsonObjektFiles::GetBeziehungsTypAsList(QStringList& obListe) co
 
 void TKwGenerateJsonObjektFiles::GetErfasserAsList(const TOwnIntList& arErfasser, QStringList& obListe) const
 {
-    const TKwBoPersonListe& personen = TKwDataAccessor::GetInstance().GetPersonListe();
+    const TKwBoPersonListe& personen = m_obAccessor.GetPersonListe();
     TJsonArray json;
     for (int i = 0; i < arErfasser.Count(); ++i) {
         const TKwBoPerson* person = personen.GetPersonWithNr(arErfasser[i]);
@@ -185,11 +185,10 @@ void TKwGenerateJsonObjektFiles::GetErfasserAsList(const TOwnIntList& arErfasser
 
 void TKwGenerateJsonObjektFiles::GetKinderAsList(const TOwnIntList& arKinder, QStringList& obListe) const
 {
-    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
-    const QString firmaEMail = accessor.GetEinstellungen().GetFirmaEMail();
+    const QString firmaEMail = m_obAccessor.GetEinstellungen().GetFirmaEMail();
     TJsonArray json;
     for (const qint32 id : arKinder) {
-        const TKwBoPerson* kind = accessor.GetPersonListe().GetPersonWithNr(id);
+        const TKwBoPerson* kind = m_obAccessor.GetPersonListe().GetPersonWithNr(id);
         if (!IstAnwesend(kind))
             continue;
         json.BeginObject();

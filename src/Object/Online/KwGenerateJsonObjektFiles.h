@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class TKwDataAccessor;
+
 // Builds the JSON files the homepage reads. Each operation clears the list
 // it is given and adds exactly one line: the compact JSON text of one file,
 // an array of objects whose members come in a fixed order. Strings escape
@@ -15,6 +17,9 @@
 class TKwGenerateJsonObjektFiles
 {
 public:
+    // Reads the lists and settings of obAccessor.
+    explicit TKwGenerateJsonObjektFiles(TKwDataAccessor& obAccessor) : m_obAccessor(obAccessor) {}
+
     // mvdJournalTyp.json: the present journal types, in list order.
     void GetJournalTypAsList(QStringList& obListe) const;
     // mvdJournalTitelTyp.json: the present titles of each of those types.
@@ -32,4 +37,7 @@ public:
 
     // A JSON string literal in the homepage's form, quotes included.
     static QString JsonString(const QString& sText);
+
+private:
+    TKwDataAccessor& m_obAccessor;
 };
