@@ -483,32 +483,9 @@ void TWinMain::Neuladen()
 void TWinMain::ActPasswortAendern()
 {
     auto* dialog = TDlgRegistry::Get() ? TDlgRegistry::Get()->Find<TDlgPasswortChange>() : nullptr;
-    if (!dialog)
-        return;
-    TKwBoPerson* person = TKwDataAccessor::GetInstance().GetPersonListe().GetPersonWithNr(
-        TKwUserManager::GetInstance().GetCurrentUserID());
-    // Until stored or given up: a failed save tells why and asks again.
-    for (;;) {
-        TKwBoPerson* ziel = person;
-        if (dialog->ShowModal(ziel) != mrOk || !ziel)
-            return;
-        try {
-            TKwDataAccessor::GetInstance().SavePerson(ziel);
-        } catch (...) {
-            // not stored: the person keeps the password that is stored
-            ziel->SetPasswort(dialog->GetPasswortVorher());
-            const QString grund = KwSpeicherFehlerGrund(std::current_exception());
-            if (!grund.isEmpty())
-                TOwnUserPrompt::Error(
-                    QStringLiteral("Das Passwort konnte nicht gespeichert werden:\r\n\r\n") + grund);
-            continue;
-        }
-        // The logged-in user is a copy made at login: only the password
-        // follows; rights stay as they were until the next start.
-        if (ziel->GetID() == TKwUserManager::GetInstance().GetCurrentUserID())
-            TKwUserManager::GetInstance().GetCurrentUser()->SetPasswort(ziel->GetPasswort());
-        return;
-    }
+    if (dialog)
+        dialog->AendernUndSpeichern(TKwDataAccessor::GetInstance().GetPersonListe().GetPersonWithNr(
+            TKwUserManager::GetInstance().GetCurrentUserID()));
 }
 
 void TWinMain::ActDbRepair()

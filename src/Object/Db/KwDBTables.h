@@ -130,4 +130,10 @@ public:
     void CreateDbTable() override;
     void Load(TKwBoEinstellungen& obEinstellungen);
     void Save(TKwBoEinstellungen& obEinstellungen);
+
+private:
+    // Raises the conflict when a row to write no longer holds what this
+    // workstation last read (sAusgenommen follows a rule of its own).
+    void PruefeUnveraendert(TKwBoEinstellungen& obEinstellungen, const QList<QPair<QString, QString>>& arNeu,
+                            const QString& sAusgenommen);
 };
