@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringEncoder>
+#include <QtEndian>
 
 #include <gsf/gsf-utils.h>
 
@@ -27,6 +28,19 @@ using MsgWriter::Utf16Le;
 QByteArray Msg(const QList<QPair<QByteArray, QByteArray>>& arStreams)
 {
     return MsgWriter::MsgFile(arStreams);
+}
+
+// The .msg with one 32-bit field of its directory changed: entry iEintrag
+// (0 the root), at byte iStelle of the 128-byte record. The directory
+// starts at the block the header names at 0x30; blocks are 512 bytes,
+// after the 512-byte header.
+QByteArray MitBeschaedigtemVerzeichnis(QByteArray arMsg, int iEintrag, int iStelle, quint32 iWert)
+{
+    const auto block = qFromLittleEndian<quint32>(arMsg.constData() + 0x30);
+    const qsizetype stelle = 512 * (qsizetype(block) + 1) + 128 * iEintrag + iStelle;
+    if (stelle + 4 <= arMsg.size())
+        qToLittleEndian(iWert, arMsg.data() + stelle);
+    return arMsg;
 }
 
 bool Write(const QString& sPfad, const QByteArray& arDaten)
@@ -75,7 +89,7 @@ int main(int argc, char* argv[])
     const QPair<QByteArray, QByteArray> tabelle{"__properties_version1.0",
                                                 QByteArray(32, '\0') +
                                                     QByteArray::fromHex("0300FD3F00000000E404000000000000")};
-    const QList<QPair<const char*, QByteArray>> msgs = {
+    QList<QPair<const char*, QByteArray>> msgs = {
         {"unicode.msg",
          Msg({tabelle,
               {"__substg1.0_0037001F", Utf16Le(QStringLiteral("morvendo: Neues Journal aus der Homepage"))},
@@ -85,6 +99,15 @@ int main(int argc, char* argv[])
                              {"__substg1.0_0037001E", QByteArray("Betreff")},
                              {"__substg1.0_1000001E", QByteArray("Text in 1252 \x80")}})},
     };
+    // A damaged directory: the root entry names a sibling (the root has
+    // none), the first stream, which the root also names as its child.
+    // libgsf reads the sibling into a directory record that belongs to no
+    // parent and leaks it (suppressed in fuzz/lsan.supp). The seed keeps
+    // that path in every run's reach, so that the suppression is proven
+    // each time instead of by luck.
+    constexpr int kNaechster = 72; // the entry's right sibling
+    msgs.append({"verzeichnis-wurzel-mit-geschwister.msg",
+                 MitBeschaedigtemVerzeichnis(msgs.first().second, 0, kNaechster, 1)});
     for (const auto& [name, daten] : msgs)
         if (!Write(mail + QLatin1String(name), daten))
             return 1;

@@ -11,7 +11,7 @@ PACKAGES=(
   zlib1g-dev libcurl4-openssl-dev libssl-dev openssl
   libgmime-3.0-dev libgsf-1-dev
   postgresql libpq-dev
-  libbenchmark-dev clang libclang-rt-14-dev clang-format
+  libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
   python3-pyftpdlib python3-openssl poppler-utils vsftpd
 )
 # SQLCipher 4 lives in bookworm-backports only.

@@ -12,9 +12,8 @@ tests=(
   tst_engines tst_uebertragung
 )
 bash scripts/install-deps.sh
+# (configures every time, so the targets named below are known to the build)
 bash scripts/configure.sh build-asan Release -DMORVENDO_SANITIZE=ON
-# the targets are named before the build could notice new ones itself
-cmake -S . -B build-asan > /dev/null
 cmake --build build-asan -j"$(nproc)" --target "${tests[@]}"
 cd build-asan
 export QT_QPA_PLATFORM=offscreen

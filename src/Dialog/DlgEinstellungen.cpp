@@ -2,7 +2,6 @@
 
 #include "KwBearbeiten.h"
 #include "OwnAccessible.h"
-#include "OwnUserPrompt.h"
 
 #include "KwBoEinstellungen.h"
 #include "KwDataAccessor.h"
@@ -132,27 +131,23 @@ int TDlgEinstellungen::ShowModal(TKwBoEinstellungen& boEinstellungen)
 
 int TDlgEinstellungen::EditAndApply(TKwBoEinstellungen& boEinstellungen)
 {
-    // Until stored or given up: a failed save says why and shows the
-    // choices again; given up, the settings are those stored.
+    // Until stored or given up, in the loop every editor shares: a failed
+    // save or another workstation's change says so and shows the choices
+    // again; given up, the settings are those stored.
     const TKwBoEinstellungen vorher = boEinstellungen;
-    for (;;) {
-        const int result = ShowModal(boEinstellungen);
-        if (result != mrOk) {
-            boEinstellungen = vorher;
-            return result;
-        }
-        try {
-            TKwDataAccessor::GetInstance().SaveEinstellungen(boEinstellungen);
-        } catch (...) {
-            const QString grund = KwSpeicherFehlerGrund(std::current_exception());
-            if (!grund.isEmpty())
-                TOwnUserPrompt::Error(
-                    QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\r\n\r\n") + grund);
-            continue;
-        }
+    const int result = KwBearbeitenUndSpeichern(
+        [&](bool fUngespeichert) {
+            SetUngespeichert(fUngespeichert);
+            const int ergebnis = ShowModal(boEinstellungen);
+            if (ergebnis != mrOk)
+                boEinstellungen = vorher;
+            return ergebnis;
+        },
+        [&] { TKwDataAccessor::GetInstance().SaveEinstellungen(boEinstellungen); }, {},
+        QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:"));
+    if (result == mrOk)
         TKwHelper::SetLoggerConfig(boEinstellungen);
-        return result;
-    }
+    return result;
 }
 
 void TDlgEinstellungen::LoadData()

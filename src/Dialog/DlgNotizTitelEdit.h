@@ -1,13 +1,11 @@
 #pragma once
 
-#include "DlgOkCancel.h"
+#include "DlgTextEdit.h"
 
-class QLabel;
-class QLineEdit;
 class TKwBoNotizTitel;
 
 // Names one type or title.
-class TDlgNotizTitelEdit : public TDlgOkCancel
+class TDlgNotizTitelEdit : public TDlgTextEdit
 {
     Q_OBJECT
 public:
@@ -16,14 +14,10 @@ public:
     // OK: the entry's Titel holds the new text; cancel leaves it unchanged.
     int ShowModal(TKwBoNotizTitel* boNotizTitel);
 
-    void InitDialog() override;
-    void ShowDialog() override;
-    void LoadData() override;
-    bool CheckData() override;
-    void SaveData() override;
-
-    QLabel* m_LblFeld;
-    QLineEdit* m_EdtFeld;
+protected:
+    bool HatObjekt() const override { return m_boNotizTitel != nullptr; }
+    QString ObjektText() const override;
+    void SetObjektText(const QString& sText) override;
 
 private:
     TKwBoNotizTitel* m_boNotizTitel = nullptr;

@@ -30,6 +30,7 @@ public:
     // The next showing holds input that a save could not store: closing it
     // without OK asks, even before anything is changed.
     void SetUngespeichert(bool f) { m_fUngespeichert = f; }
+    bool IsUngespeichert() const { return m_fUngespeichert; }
 
 protected:
     void SetFragtVorVerwerfen(bool f) { m_fFragtVorVerwerfen = f; }

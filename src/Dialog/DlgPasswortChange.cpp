@@ -2,6 +2,8 @@
 
 #include "DlgPerson.h"
 
+#include "KwBearbeiten.h"
+#include "KwBoPerson.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwHelperGui.h"
@@ -102,10 +104,44 @@ void TDlgPasswortChange::ShowDialog()
     m_CbxBenutzer->setEnabled(current && current->IsFunktionSet(kwfSystemAdmin));
     m_BtnReset->setVisible(m_CbxBenutzer->isEnabled());
     m_PanTrennerRechts->setVisible(m_CbxBenutzer->isEnabled());
-    m_EdtPasswortOld->clear();
-    m_EdtPasswortNew->clear();
-    m_EdtPasswortNew2->clear();
+    // After a failed save the dialog comes back with what was typed.
+    if (!IsUngespeichert()) {
+        m_EdtPasswortOld->clear();
+        m_EdtPasswortNew->clear();
+        m_EdtPasswortNew2->clear();
+    }
     m_EdtPasswortOld->setFocus();
+}
+
+int TDlgPasswortChange::AendernUndSpeichern(TKwDataAccessor& obAccessor, TKwBoPerson* boPerson)
+{
+    TKwBoPerson* ziel = boPerson;
+    const int result = KwBearbeitenUndSpeichern(
+        [&](bool fUngespeichert) {
+            SetUngespeichert(fUngespeichert);
+            TKwBoPerson* gewaehlt = ziel;
+            const int ergebnis = ShowModal(gewaehlt);
+            if (ergebnis == mrOk)
+                ziel = gewaehlt;
+            return ergebnis;
+        },
+        [&] {
+            try {
+                obAccessor.Save(ziel);
+            } catch (...) {
+                // not stored: the person keeps the password that is stored,
+                // so that the old one is still the one asked for
+                ziel->SetPasswort(m_sPasswortVorher);
+                throw;
+            }
+        },
+        {}, QStringLiteral("Das Passwort konnte nicht gespeichert werden:"));
+    // The logged-in user is a copy made at login: only the password
+    // follows; rights stay as they were until the next start.
+    TKwBoPerson* angemeldet = TKwUserManager::GetInstance().GetCurrentUser();
+    if (result == mrOk && ziel && angemeldet && ziel->GetID() == angemeldet->GetID())
+        angemeldet->SetPasswort(ziel->GetPasswort());
+    return result;
 }
 
 bool TDlgPasswortChange::CheckData()

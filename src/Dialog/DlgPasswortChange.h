@@ -7,6 +7,7 @@ class QLabel;
 class QLineEdit;
 class TKwBoPerson;
 class TKwBoPersonListe;
+class TKwDataAccessor;
 class TOwnComboBox;
 
 // Changes the own password; the System Admin may change or reset anyone's.
@@ -37,9 +38,12 @@ public:
     QPushButton* m_BtnReset;
     QFrame* m_PanTrennerRechts;
 
-    // What the person's password was before the last OK wrote the new one,
-    // for putting it back when storing fails.
-    QString GetPasswortVorher() const { return m_sPasswortVorher; }
+    // Shows the dialog for that person and stores the new password, in the
+    // loop every editor shares: a failed save or another workstation's
+    // change says so and brings the dialog back with what was typed. The
+    // logged-in user's own copy takes the password too. The result is the
+    // dialog's last. obAccessor stores it.
+    int AendernUndSpeichern(TKwDataAccessor& obAccessor, TKwBoPerson* boPerson);
 
 private:
     void BtnResetClick();

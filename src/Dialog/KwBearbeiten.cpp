@@ -30,14 +30,27 @@ int KwBearbeitenUndSpeichern(TOwnBoBasic& obObjekt, std::unique_ptr<TOwnBoBasic>
                              const std::function<int(bool fUngespeichert)>& fnDialog,
                              const std::function<void()>& fnSave, const QString& sWas, const QString& sZusatz)
 {
+    // Given up after a failed save: what the dialog wrote into the object
+    // goes; the object is as it is stored.
+    return KwBearbeitenUndSpeichern(
+        fnDialog, fnSave,
+        [&] {
+            if (obVorher)
+                obVorher->CloneDeep(&obObjekt);
+        },
+        QStringLiteral("%1 konnte nicht gespeichert werden:").arg(sWas), sZusatz);
+}
+
+int KwBearbeitenUndSpeichern(const std::function<int(bool fUngespeichert)>& fnDialog,
+                             const std::function<void()>& fnSave, const std::function<void()>& fnAufgeben,
+                             const QString& sNichtGespeichert, const QString& sZusatz)
+{
     bool ungespeichert = false;
     for (;;) {
         const int result = fnDialog(ungespeichert);
         if (result != mrOk && result != mrOkNeu) {
-            // Given up after a failed save: what the dialog wrote into the
-            // object goes; the object is as it is stored.
-            if (ungespeichert && obVorher)
-                obVorher->CloneDeep(&obObjekt);
+            if (ungespeichert && fnAufgeben)
+                fnAufgeben();
             return result;
         }
         try {
@@ -54,8 +67,7 @@ int KwBearbeitenUndSpeichern(TOwnBoBasic& obObjekt, std::unique_ptr<TOwnBoBasic>
             if (!grund.isEmpty()) {
                 const QString absatz = QStringLiteral("\r\n\r\n");
                 TOwnUserPrompt::Error(
-                    QStringLiteral("%1 konnte nicht gespeichert werden:").arg(sWas) + absatz + grund +
-                    absatz +
+                    sNichtGespeichert + absatz + grund + absatz +
                     QStringLiteral(
                         "Ihre Eingaben gehen nicht verloren: der Dialog wird wieder geöffnet. "
                         "Speichern Sie noch einmal, sobald der Grund behoben ist, oder brechen Sie ab, "

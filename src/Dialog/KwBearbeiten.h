@@ -21,6 +21,14 @@ int KwBearbeitenUndSpeichern(TOwnBoBasic& obObjekt, std::unique_ptr<TOwnBoBasic>
                              const std::function<void()>& fnSave, const QString& sWas,
                              const QString& sZusatz = QString());
 
+// The loop itself, for what is no single business object (the settings, a
+// password): fnAufgeben runs when the user gives up after a failed save;
+// sNichtGespeichert leads the message ("Die Einstellungen konnten nicht
+// gespeichert werden:").
+int KwBearbeitenUndSpeichern(const std::function<int(bool fUngespeichert)>& fnDialog,
+                             const std::function<void()>& fnSave, const std::function<void()>& fnAufgeben,
+                             const QString& sNichtGespeichert, const QString& sZusatz = QString());
+
 // The same for an object of class T: the state before is taken here.
 template <class T>
 int KwBearbeitenUndSpeichern(T& obObjekt, const std::function<int(bool fUngespeichert)>& fnDialog,

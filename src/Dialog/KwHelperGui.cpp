@@ -102,7 +102,8 @@ void TKwHelperGui::FillControlFunktionen(TOwnListBox* obControl)
         obControl->Add(id);
 }
 
-void TKwHelperGui::FillControlPerson(TOwnListBox* obControl, const TKwBoPersonListe& boPersListe,
+template <class TControl>
+void TKwHelperGui::FillControlPerson(TControl* obControl, const TKwBoPersonListe& boPersListe,
                                      const QList<qint32>& ariFilter, bool fMitAusgetretenen,
                                      bool fControlClear)
 {
@@ -111,14 +112,10 @@ void TKwHelperGui::FillControlPerson(TOwnListBox* obControl, const TKwBoPersonLi
     FillTextMode(obControl, items, fControlClear);
 }
 
-void TKwHelperGui::FillControlPerson(TOwnComboBox* obControl, const TKwBoPersonListe& boPersListe,
-                                     const QList<qint32>& ariFilter, bool fMitAusgetretenen,
-                                     bool fControlClear)
-{
-    TOwnTextIdListe items;
-    boPersListe.GetPersonFullNameAndIDFilterListe(items, ariFilter, fMitAusgetretenen);
-    FillTextMode(obControl, items, fControlClear);
-}
+template void TKwHelperGui::FillControlPerson(TOwnListBox*, const TKwBoPersonListe&, const QList<qint32>&,
+                                              bool, bool);
+template void TKwHelperGui::FillControlPerson(TOwnComboBox*, const TKwBoPersonListe&, const QList<qint32>&,
+                                              bool, bool);
 
 void TKwHelperGui::FillControlPerson(TOwnListBox* obControl, const TOwnIntList& obPersIDListe,
                                      bool fMitAusgetretenen, bool fControlClear)
@@ -179,7 +176,7 @@ bool TKwHelperGui::CheckLabelledField(QLabel* obLabel)
     if (auto* datum = qobject_cast<TOwnDateEdit*>(control))
         valid = datum->date().isValid() && OwnDateTime::FromDate(datum->date()) != 0;
     else if (auto* edit = qobject_cast<QLineEdit*>(control))
-        valid = !edit->text().isEmpty();
+        valid = !edit->text().trimmed().isEmpty();
     else if (auto* text = qobject_cast<QTextEdit*>(control))
         valid = !text->toPlainText().isEmpty();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))

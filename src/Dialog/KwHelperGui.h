@@ -32,9 +32,10 @@ public:
     static void FillControlEinstufung(TOwnListBox* obControl, const TKwBoEinstufungListe& boEinstufungListe);
     // Resource mode, base 100, the function ids in their display order.
     static void FillControlFunktionen(TOwnListBox* obControl);
-    static void FillControlPerson(TOwnListBox* obControl, const TKwBoPersonListe& boPersListe,
-                                  const QList<qint32>& ariFilter, bool fMitAusgetretenen, bool fControlClear);
-    static void FillControlPerson(TOwnComboBox* obControl, const TKwBoPersonListe& boPersListe,
+    // The persons with one of the functions, as "Name Vorname"; for the
+    // list box and the combo box alike (instantiated for those two).
+    template <class TControl>
+    static void FillControlPerson(TControl* obControl, const TKwBoPersonListe& boPersListe,
                                   const QList<qint32>& ariFilter, bool fMitAusgetretenen, bool fControlClear);
     // The persons with the listed ids, in the order of the ids.
     static void FillControlPerson(TOwnListBox* obControl, const TOwnIntList& obPersIDListe,
@@ -51,7 +52,8 @@ public:
     // direction, sorts; entries added later are appended).
     static void Sortiere(TOwnListBox* obListe);
     // Required-field check on the control the label names; warns and moves
-    // the focus there when the field is empty.
+    // the focus there when the field is empty. A line of blanks alone names
+    // nothing and counts as empty.
     static bool CheckLabelledField(QLabel* obLabel);
     // The required-field warning for that label, and the focus to obFokus.
     static bool FeldFehlt(QLabel* obLabel, QWidget* obFokus);

@@ -24,30 +24,8 @@ void TWinMainExtras::PasswortAendern()
 {
     if (!m_obPasswort)
         return;
-    TKwBoPerson* person =
-        m_obAccessor.GetPersonListe().GetPersonWithNr(TKwUserManager::GetInstance().GetCurrentUserID());
-    // Until stored or given up: a failed save tells why and asks again.
-    for (;;) {
-        TKwBoPerson* ziel = person;
-        if (m_obPasswort->ShowModal(ziel) != mrOk || !ziel)
-            return;
-        try {
-            m_obAccessor.Save(ziel);
-        } catch (...) {
-            // not stored: the person keeps the password that is stored
-            ziel->SetPasswort(m_obPasswort->GetPasswortVorher());
-            const QString grund = KwSpeicherFehlerGrund(std::current_exception());
-            if (!grund.isEmpty())
-                TOwnUserPrompt::Error(
-                    QStringLiteral("Das Passwort konnte nicht gespeichert werden:\r\n\r\n") + grund);
-            continue;
-        }
-        // The logged-in user is a copy made at login: only the password
-        // follows; rights stay as they were until the next start.
-        if (ziel->GetID() == TKwUserManager::GetInstance().GetCurrentUserID())
-            TKwUserManager::GetInstance().GetCurrentUser()->SetPasswort(ziel->GetPasswort());
-        return;
-    }
+    m_obPasswort->AendernUndSpeichern(m_obAccessor, m_obAccessor.GetPersonListe().GetPersonWithNr(
+                                                        TKwUserManager::GetInstance().GetCurrentUserID()));
 }
 
 void TWinMainExtras::DbRepair()

@@ -394,7 +394,9 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
 // of business objects (the fuzz targets link it alone).
 void EOwnKonflikt::Aktualisiere() const
 {
-    if (m_obObjekt)
+    if (m_fnAktualisiere)
+        m_fnAktualisiere();
+    else if (m_obObjekt)
         m_obObjekt->SetModifyDatum(m_dGespeichert);
 }
 

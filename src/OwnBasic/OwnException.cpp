@@ -87,6 +87,13 @@ EOwnKonflikt::EOwnKonflikt(const QString& sMessage, TOwnBoBasic* obObjekt, doubl
     g_fKonflikt = true;
 }
 
+EOwnKonflikt::EOwnKonflikt(const QString& sMessage, std::function<void()> fnAktualisiere)
+    : EOwnException(sMessage), m_obObjekt(nullptr), m_dGespeichert(0), m_fGeloescht(false),
+      m_fnAktualisiere(std::move(fnAktualisiere))
+{
+    g_fKonflikt = true;
+}
+
 bool EOwnKonflikt::AktualisierenAngefordert()
 {
     return g_fKonflikt.exchange(false);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 
 // The program's own exception. It may carry the exception that caused it;
 // the cause stays alive as long as this exception does.
@@ -53,6 +54,9 @@ class EOwnKonflikt : public EOwnException
 {
 public:
     EOwnKonflikt(const QString& sMessage, TOwnBoBasic* obObjekt, double dGespeichert, bool fGeloescht);
+    // For what is stored as more than one row (the settings): fnAktualisiere
+    // makes it take the present state of the rows met.
+    EOwnKonflikt(const QString& sMessage, std::function<void()> fnAktualisiere);
 
     bool IsGeloescht() const { return m_fGeloescht; }
     void Aktualisiere() const;
@@ -65,4 +69,5 @@ private:
     TOwnBoBasic* m_obObjekt;
     double m_dGespeichert;
     bool m_fGeloescht;
+    std::function<void()> m_fnAktualisiere;
 };

@@ -1,6 +1,8 @@
 // A second running program on the same home: opens it as the program does,
-// changes or deletes one journal entry and saves.
-//   morvendo-andererplatz <program folder> <clock, ms since the epoch> <journal id> aendern|loeschen
+// changes or deletes one journal entry and saves; or changes the person with
+// the id, or the settings (log level Info, 5 MB per file), and saves.
+//   morvendo-andererplatz <program folder> <clock, ms since the epoch> <id>
+//   aendern|loeschen|person|einstellungen
 // Prints "GESPEICHERT" and ends with 0, or prints the error and ends with 1.
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
@@ -30,7 +32,21 @@ int main(int argc, char* argv[])
         accessor.LoadAll();
         accessor.WaitForProfilBildThread();
         TKwBoJournal* journal = accessor.GetJournalListe().GetObjectWithNr(id);
-        if (journal == nullptr) {
+        TKwBoPerson* person = accessor.GetPersonListe().GetPersonWithNr(id);
+        if (QByteArray(argv[4]) == "einstellungen") {
+            accessor.GetEinstellungen().SetLoggerLevel(3);
+            accessor.GetEinstellungen().SetAnhangMaxFileSize(5000000);
+            accessor.SaveEinstellungen(accessor.GetEinstellungen());
+            std::printf("GESPEICHERT\n");
+            ergebnis = 0;
+        } else if (QByteArray(argv[4]) == "person") {
+            if (person) {
+                person->SetStrasse(QStringLiteral("Weg von B"));
+                accessor.Save(person);
+                std::printf("GESPEICHERT\n");
+                ergebnis = 0;
+            }
+        } else if (journal == nullptr) {
             std::printf("Journal %d nicht geladen\n", id);
         } else {
             if (loeschen) {

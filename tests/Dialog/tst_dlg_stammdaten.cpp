@@ -3,8 +3,11 @@
 #include "DlgEinstufungEdit.h"
 #include "DlgListeEinstufung.h"
 #include "DlgListeWohngruppe.h"
+#include "DlgNotizTitelEdit.h"
 #include "DlgRegistry.h"
 #include "DlgWohngruppeEdit.h"
+#include "KwBoNotizTitel.h"
+#include "KwBoWohngruppe.h"
 #include "KwDBManager.h"
 #include "KwHelperGui.h"
 #include "OwnComboBox.h"
@@ -478,6 +481,65 @@ private Q_SLOTS:
         QCOMPARE(fokusiert, QStringLiteral("m_EdtFeld"));
         QCOMPARE(getippt.size(), 30);
         QCOMPARE(haupthaus->GetName(), QStringLiteral("Haupthaus"));
+    }
+
+    // The residential-group and the type/title dialog share one rule for
+    // their one required line: typed, then Return (OK by default).
+    void textEditPflichtfeld_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<bool>("angenommen");
+        for (const char* dialog : {"Wohngruppe", "Titel"}) {
+            const QString d = QLatin1String(dialog);
+            QTest::addRow("%s, leer", dialog) << d << QString() << false;
+            QTest::addRow("%s, nur Leerzeichen", dialog) << d << QStringLiteral("   ") << false;
+            QTest::addRow("%s, Name", dialog) << d << QStringLiteral("Sonnenhof") << true;
+            QTest::addRow("%s, Name mit Leerzeichen", dialog) << d << QStringLiteral(" Haus am See ") << true;
+        }
+    }
+    void textEditPflichtfeld()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, eingabe);
+        QFETCH(bool, angenommen);
+        TTestPrompt prompt;
+        TKwBoWohngruppe wohngruppe;
+        wohngruppe.SetName(QStringLiteral("Vorher"));
+        TKwBoNotizTitel titel;
+        titel.SetTitel(QStringLiteral("Vorher"));
+        TDlgWohngruppeEdit wohngruppeEdit;
+        TDlgNotizTitelEdit titelEdit;
+        TDlgTextEdit& dlg =
+            dialog == QLatin1String("Wohngruppe") ? static_cast<TDlgTextEdit&>(wohngruppeEdit) : titelEdit;
+        dlg.InitDialog();
+
+        bool offen = false;
+        QWidget* fokus = nullptr;
+        OnModal<TDlgTextEdit>([&](TDlgTextEdit* e) {
+            // the loaded text is selected: typing replaces it
+            QTest::keyClick(e->m_EdtFeld, Qt::Key_Delete);
+            QTest::keyClicks(e->m_EdtFeld, eingabe);
+            QTest::keyClick(e->m_EdtFeld, Qt::Key_Return);
+            offen = e->isVisible();
+            fokus = e->focusWidget();
+            if (offen)
+                e->BtnAbbruch()->click();
+        });
+        const int result =
+            &dlg == &wohngruppeEdit ? wohngruppeEdit.ShowModal(wohngruppe) : titelEdit.ShowModal(&titel);
+        const QString gespeichert = &dlg == &wohngruppeEdit ? wohngruppe.GetName() : titel.GetTitel();
+        if (angenommen) {
+            QCOMPARE(result, int(mrOk));
+            QCOMPARE(gespeichert, eingabe);
+            QVERIFY(prompt.Shown().isEmpty());
+        } else {
+            QCOMPARE(result, int(mrCancel));
+            QVERIFY(offen);
+            QCOMPARE(prompt.LastText(), kLeer.arg(QStringLiteral("Neuer Wert:")));
+            QCOMPARE(fokus, dlg.m_EdtFeld);
+            QCOMPARE(gespeichert, QStringLiteral("Vorher"));
+        }
     }
 
     // The registry hands each list the way to its edit dialog, which may be

@@ -2,16 +2,26 @@
 // workstation saved since it was loaded changes nothing, says so, and the
 // user keeps what they typed.
 #include "DlgBasis.h"
+#include "DlgEinstellungen.h"
+#include "DlgPasswortChange.h"
 #include "KwBearbeiten.h"
 #include "KwBoJournal.h"
+#include "KwBoPerson.h"
 #include "KwInstallation.h"
+#include "KwUserManager.h"
+#include "OwnComboBox.h"
 #include "OwnDb.h"
 #include "OwnException.h"
 #include "TestHome.h"
 #include "TestPrompt.h"
 
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -37,6 +47,70 @@ QString Gespeichert(const char* szSpalte, qint32 iID)
 
 const char* kGeaendert = "UPDATE Journal SET Titel='Von B', ModifyDatum=ModifyDatum+0.001 WHERE ID=?1";
 const char* kGeloescht = "UPDATE Journal SET DbStatus=3, ModifyDatum=ModifyDatum+0.001 WHERE ID=?1";
+
+QString EinstellungGespeichert(const char* szKey)
+{
+    TOwnDbConnection db;
+    TTestEnv::OpenHome(db);
+    TOwnDbStatement stmt(db, QStringLiteral("SELECT \"Value\" FROM Einstellungen WHERE \"Key\"=?1"));
+    stmt.Bind(1, QLatin1String(szKey));
+    return stmt.Step() ? stmt.Text(0) : QString();
+}
+
+// The other workstation as a second running program (see andererplatz.cpp);
+// empty when it stored, else what it printed.
+QString AndererPlatz(const TTestHome& obHome, qint32 iID, const QString& sAktion)
+{
+    QProcess b;
+    b.setProcessChannelMode(QProcess::MergedChannels);
+    b.start(QStringLiteral(MORVENDO_ANDERERPLATZ),
+            {obHome.Pfad(), QString::number(TOwnClock::Now().toMSecsSinceEpoch() + 60000),
+             QString::number(iID), sAktion});
+    if (!b.waitForFinished(60000))
+        return QStringLiteral("läuft noch");
+    const QString ausgabe = QString::fromUtf8(b.readAll());
+    return b.exitCode() == 0 && ausgabe.contains(QStringLiteral("GESPEICHERT")) ? QString() : ausgabe;
+}
+
+// Drives the successive showings of one dialog: step i acts on showing i.
+// A showing beyond the steps is cancelled, so that a save that never gets
+// through ends the test instead of hanging it.
+class TSchritte : public QObject
+{
+public:
+    TSchritte(TDlgOkCancel& obDlg, QList<std::function<void()>> arSchritte)
+        : m_obDlg(obDlg), m_arSchritte(std::move(arSchritte))
+    {
+        obDlg.installEventFilter(this);
+        connect(&m_obTimer, &QTimer::timeout, this, [this] {
+            if (m_iGezeigt <= m_iBehandelt || !m_obDlg.isVisible())
+                return;
+            const int schritt = m_iBehandelt++;
+            if (schritt < m_arSchritte.size())
+                m_arSchritte[schritt]();
+            else
+                m_obDlg.BtnAbbruch()->click();
+        });
+        m_obTimer.start(10);
+    }
+    ~TSchritte() override { m_obDlg.removeEventFilter(this); }
+    int Gezeigt() const { return m_iGezeigt; }
+
+protected:
+    bool eventFilter(QObject* obWatched, QEvent* obEvent) override
+    {
+        if (obWatched == &m_obDlg && obEvent->type() == QEvent::Show)
+            ++m_iGezeigt;
+        return false;
+    }
+
+private:
+    TDlgOkCancel& m_obDlg;
+    QList<std::function<void()>> m_arSchritte;
+    QTimer m_obTimer;
+    int m_iGezeigt = 0;
+    int m_iBehandelt = 0;
+};
 
 } // namespace
 
@@ -184,6 +258,89 @@ private Q_SLOTS:
         QCOMPARE(Gespeichert("Titel", journal->GetID()) + QLatin1Char(' ') +
                      Gespeichert("DbStatus", journal->GetID()),
                  gespeichert);
+    }
+
+    // Two workstations change the settings at once: the second is told, its
+    // OK writes nothing over the other's choice, and with the stamp brought
+    // up to date its next OK stores its own choice. What it did not change
+    // stays as the other stored it.
+    void settingsChangedOnTwoWorkstations()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TKwBoEinstellungen& einstellungen = TTestHome::Accessor().GetEinstellungen();
+        const qint32 dateiVorher = qint32(einstellungen.GetAnhangMaxFileSize());
+        QCOMPARE(AndererPlatz(home, 0, QStringLiteral("einstellungen")), QString());
+        QCOMPARE(EinstellungGespeichert("LoggerLevel"), QStringLiteral("3"));
+
+        TDlgEinstellungen dlg;
+        dlg.InitDialog();
+        QString imDb;
+        QString zweitesMal;
+        TSchritte schritte(dlg, {[&] {
+                                     // "Debug", the last level, by keyboard
+                                     dlg.m_CbxLoggerLevel->setFocus();
+                                     QTest::keyClick(dlg.m_CbxLoggerLevel, Qt::Key_End);
+                                     QTest::mouseClick(dlg.BtnOk(), Qt::LeftButton);
+                                 },
+                                 [&] {
+                                     imDb = EinstellungGespeichert("LoggerLevel");
+                                     zweitesMal = dlg.m_CbxLoggerLevel->currentText();
+                                     QTest::mouseClick(dlg.BtnOk(), Qt::LeftButton);
+                                 }});
+        QCOMPARE(dlg.EditAndApply(einstellungen), int(mrOk));
+        QCOMPARE(schritte.Gezeigt(), 2);
+        QCOMPARE(prompt.Shown().size(), 1);
+        QCOMPARE(prompt.Shown().first().eKind, TOwnPromptKind::Warning);
+        QVERIFY2(prompt.LastText().startsWith(QStringLiteral(
+                     "Die Einstellungen wurden inzwischen an einem anderen Arbeitsplatz geändert.")),
+                 qPrintable(prompt.LastText()));
+        QCOMPARE(imDb, QStringLiteral("3"));           // nothing written over unseen
+        QCOMPARE(zweitesMal, QStringLiteral("Debug")); // the choice came back
+        QCOMPARE(EinstellungGespeichert("LoggerLevel"), QStringLiteral("4"));
+        QCOMPARE(EinstellungGespeichert("AnhangMaxFileSize"), QStringLiteral("5000000"));
+        QCOMPARE(qint32(einstellungen.GetAnhangMaxFileSize()), dateiVorher);
+        // stored: a further save is no conflict
+        TTestHome::Accessor().SaveEinstellungen(einstellungen);
+    }
+
+    // The password of a person another workstation saved meanwhile: told
+    // once, the dialog comes back with what was typed, the next OK stores.
+    void passwordOfAPersonSavedElsewhere()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TKwBoPerson* mia = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
+                                                {kwfMitarbeiter}, QStringLiteral("alt123"));
+        TTestHome::LoginAs(mia);
+        QCOMPARE(AndererPlatz(home, mia->GetID(), QStringLiteral("person")), QString());
+
+        TDlgPasswortChange dlg;
+        dlg.InitDialog();
+        QStringList zweitesMal;
+        TSchritte schritte(dlg, {[&] {
+                                     QTest::keyClicks(dlg.m_EdtPasswortOld, QStringLiteral("alt123"));
+                                     QTest::keyClicks(dlg.m_EdtPasswortNew, QStringLiteral("Neu-456"));
+                                     QTest::keyClicks(dlg.m_EdtPasswortNew2, QStringLiteral("Neu-456"));
+                                     QTest::keyClick(dlg.m_EdtPasswortNew2, Qt::Key_Return);
+                                 },
+                                 [&] {
+                                     zweitesMal = {dlg.m_EdtPasswortOld->text(), dlg.m_EdtPasswortNew->text(),
+                                                   dlg.m_EdtPasswortNew2->text()};
+                                     QTest::keyClick(dlg.m_EdtPasswortNew2, Qt::Key_Return);
+                                 }});
+        QCOMPARE(dlg.AendernUndSpeichern(TTestHome::Accessor(), mia), int(mrOk));
+        QCOMPARE(schritte.Gezeigt(), 2);
+        QCOMPARE(prompt.Shown().size(), 1);
+        QCOMPARE(prompt.Shown().first().eKind, TOwnPromptKind::Warning);
+        QCOMPARE(zweitesMal, QStringList({QStringLiteral("alt123"), QStringLiteral("Neu-456"),
+                                          QStringLiteral("Neu-456")}));
+        const qint32 id = mia->GetID();
+        TTestHome::Accessor().ClearAll(); // frees mia
+        TTestHome::Accessor().LoadAll();
+        const TKwBoPerson* gespeichert = TTestHome::Accessor().GetPersonListe().GetPersonWithNr(id);
+        QVERIFY(gespeichert && gespeichert->CheckPasswort(QStringLiteral("Neu-456")));
+        QVERIFY(TKwUserManager::GetInstance().GetCurrentUser()->CheckPasswort(QStringLiteral("Neu-456")));
     }
 };
 

@@ -1,6 +1,7 @@
 // The main window on real data: the picture strip, the journal filters, the
 // rights on the actions and the Delete key.
 #include "DlgJournal.h"
+#include "DlgLogin.h"
 #include "DlgPasswortChange.h"
 #include "DlgPerson.h"
 #include "DlgRegistry.h"
@@ -299,8 +300,14 @@ private Q_SLOTS:
         TTestHome::LoginAs(TTestHome::Admin());
         TDlgRegistry registry;
         TKwStartup::CreateWindows(registry);
+        // the login comes before the registry, from the start-up sequence
+        TDlgLogin login;
+        login.InitDialog();
+        login.ShowDialog();
+        std::vector<QWidget*> fenster = registry.Windows();
+        fenster.push_back(&login);
         QStringList namenlos;
-        for (QWidget* window : registry.Windows()) {
+        for (QWidget* window : std::as_const(fenster)) {
             window->show();
             QCoreApplication::processEvents();
             for (QWidget* w : window->findChildren<QWidget*>()) {

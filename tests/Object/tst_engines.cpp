@@ -567,7 +567,9 @@ private Q_SLOTS:
         auto* eigene = new TKwBoWohngruppe();
         eigene->SetName(QStringLiteral("Eigene"));
         TKwDataAccessor::GetInstance().Save(eigene);
-        QTest::qWait(200);
+        // No waiting: the server hands a session the announcements received
+        // during its transaction, its own included, before it reports the
+        // COMMIT done, so the own one is here when the save returns.
         QVERIFY(!manager.IsVonAnderenGeaendert());
         TOwnDbConnection andere;
         andere.OpenServer(TKwInstallation::GetInstance().GetServerDatenbank());

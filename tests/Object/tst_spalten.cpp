@@ -5,6 +5,7 @@
 // is written from the wrong field, read into the wrong field or not at all
 // shows up here, also where two fields of one object have the same type
 // (the two dates of a note, the ids of a journal).
+#include "KwDBTables.h"
 #include "KwHelper.h"
 #include "KwUserManager.h"
 #include "OwnClock.h"
@@ -77,11 +78,23 @@ bool Gleich(const QVariant& a, const QVariant& b)
 
 // The row of the object holds each value in its column, and the object
 // loaded again holds it in its field; the columns every table has are
-// those of the saved object.
+// those of the saved object. The fields are those of the adapter's column
+// list, each once: a column added to an adapter fails here until it is
+// proven too (arAnders: columns the caller proves its own way).
 template <class T>
-void Pruefe(const QString& sTabelle, const T* obGeladen, const T& obGespeichert,
-            const QList<TFeld<T>>& arFelder)
+void Pruefe(const TOwnDBTableBasic& obAdapter, const T* obGeladen, const T& obGespeichert,
+            const QList<TFeld<T>>& arFelder, const QStringList& arAnders = {})
 {
+    const QString sTabelle = obAdapter.GetTableName();
+    QStringList spalten;
+    for (const TOwnDbColumnDef& spalte : obAdapter.Columns())
+        spalten.append(spalte.sName);
+    QStringList bewiesen = arAnders;
+    for (const TFeld<T>& feld : arFelder)
+        bewiesen.append(feld.sSpalte);
+    spalten.sort();
+    bewiesen.sort();
+    QCOMPARE(bewiesen.join(QLatin1Char(' ')), spalten.join(QLatin1Char(' ')));
     QVERIFY2(obGeladen, qPrintable(sTabelle + QStringLiteral(": not loaded again")));
     const qint32 id = obGespeichert.GetID();
     QCOMPARE(obGeladen->GetID(), id);
@@ -330,42 +343,44 @@ private Q_SLOTS:
         db.Restart();
         TKwDataAccessor& neu = TKwDataAccessor::GetInstance();
         const auto geladen = [](const auto& liste, qint32 iId) { return liste.GetObjectWithNr(iId); };
+        // the adapters, for their column lists
+        TOwnDbConnection& spalten = TKwDBManager::GetInstance().GetConnection();
 
-        Pruefe(QStringLiteral("Wohngruppe"), geladen(neu.GetWohngruppeListe(), wgK->GetID()), *wgK,
+        Pruefe(TKwDBTableWohngruppe(spalten), geladen(neu.GetWohngruppeListe(), wgK->GetID()), *wgK,
                wohngruppe);
-        Pruefe(QStringLiteral("Einstufung"), geladen(neu.GetEinstufungListe(), ratingK->GetID()), *ratingK,
+        Pruefe(TKwDBTableEinstufung(spalten), geladen(neu.GetEinstufungListe(), ratingK->GetID()), *ratingK,
                einstufung);
-        Pruefe(QStringLiteral("NotizTitel"), geladen(neu.GetNotizTitelListe(), titelK->GetID()), *titelK,
+        Pruefe(TKwDBTableNotizTitel(spalten), geladen(neu.GetNotizTitelListe(), titelK->GetID()), *titelK,
                notizTitel);
-        Pruefe(QStringLiteral("JournalVorlage"), geladen(neu.GetJournalVorlageListe(), jvK->GetID()), *jvK,
+        Pruefe(TKwDBTableJournalVorlage(spalten), geladen(neu.GetJournalVorlageListe(), jvK->GetID()), *jvK,
                journalVorlage);
-        Pruefe(QStringLiteral("QualiVorlage"), geladen(neu.GetQualiVorlageListe(), qvK->GetID()), *qvK,
+        Pruefe(TKwDBTableQualiVorlage(spalten), geladen(neu.GetQualiVorlageListe(), qvK->GetID()), *qvK,
                qualiVorlage);
 
         const TKwBoPerson* lea = geladen(neu.GetPersonListe(), kindK->GetID());
-        Pruefe(QStringLiteral("Person"), lea, *kindK, person);
+        Pruefe(TKwDBTablePerson(spalten), lea, *kindK, person, {QStringLiteral("Funktionen")});
         QCOMPARE(Gespeichert(QStringLiteral("Person"), lea->GetID(), QStringLiteral("Funktionen"), QString()),
                  QVariant(TKwHelper::GetFunktionListAsDbStr(funktionen)));
         QCOMPARE(lea->GetFunktionen(), funktionen);
 
         const TKwBoGruppe* nacht = geladen(neu.GetGruppeListe(), grpK->GetID());
-        Pruefe(QStringLiteral("Gruppe"), nacht, *grpK, gruppe);
+        Pruefe(TKwDBTableGruppe(spalten), nacht, *grpK, gruppe);
         QCOMPARE(nacht->GetGruppePersonListe().Count(), 1);
-        Pruefe(QStringLiteral("GruppePerson"), nacht->GetGruppePersonListe().GetItem(0), *gpK,
+        Pruefe(TKwDBTableGruppePerson(spalten), nacht->GetGruppePersonListe().GetItem(0), *gpK,
                mitgliedGespeichert);
 
-        Pruefe(QStringLiteral("Eula"), geladen(neu.GetEulaListe(), eulaK->GetID()), *eulaK, eula);
+        Pruefe(TKwDBTableEula(spalten), geladen(neu.GetEulaListe(), eulaK->GetID()), *eulaK, eula);
 
         const TKwBoJournal* ausflug = geladen(neu.GetJournalListe(), jourK->GetID());
-        Pruefe(QStringLiteral("Journal"), ausflug, *jourK, journal);
+        Pruefe(TKwDBTableJournal(spalten), ausflug, *jourK, journal);
         QCOMPARE(ausflug->GetJournalKindListe().Count(), 1);
-        Pruefe(QStringLiteral("JournalKind"), ausflug->GetJournalKindListe().GetItem(0), *jkK,
+        Pruefe(TKwDBTableJournalKind(spalten), ausflug->GetJournalKindListe().GetItem(0), *jkK,
                journalKindGespeichert);
         QCOMPARE(ausflug->GetAnhangListe().Count(), 1);
-        Pruefe(QStringLiteral("AnhangMeta"), ausflug->GetAnhangListe().GetItem(0), *metaK, anhang);
+        Pruefe(TKwDBTableAnhangMeta(spalten), ausflug->GetAnhangListe().GetItem(0), *metaK, anhang);
         QCOMPARE(LoadContent(ausflug->GetAnhangListe().GetItem(0)), Pattern(3000, 7));
 
-        Pruefe(QStringLiteral("Quali"), geladen(neu.GetQualiListe(), quaK->GetID()), *quaK, quali);
+        Pruefe(TKwDBTableQuali(spalten), geladen(neu.GetQualiListe(), quaK->GetID()), *quaK, quali);
     }
 };
 

@@ -429,6 +429,51 @@ void TKwDBTableEinstellungen::NummerZuruecklesen(TKwBoEinstellungen& obEinstellu
         obEinstellungen.SetStorageValue(kNummerKey, gespeichert.Text(0));
 }
 
+void TKwDBTableEinstellungen::PruefeUnveraendert(TKwBoEinstellungen& obEinstellungen,
+                                                 const QList<QPair<QString, QString>>& arNeu,
+                                                 const QString& sAusgenommen)
+{
+    // A row this workstation changes must still hold what it last read or
+    // stored (a row never stored reads as its default): another
+    // workstation's choice is never written over unseen.
+    const auto standard = TKwBoEinstellungen().GetStorageValues();
+    const auto gelesen = obEinstellungen.GetStoredValues();
+    auto wertIn = [](const QList<QPair<QString, QString>>& arWerte, const QString& sKey, QString& sWert) {
+        for (const auto& kv : arWerte)
+            if (kv.first == sKey) {
+                sWert = kv.second;
+                return true;
+            }
+        return false;
+    };
+    TOwnDbStatement lesen(Connection(),
+                          QStringLiteral("SELECT \"Value\" FROM %1 WHERE \"Key\"=?1;").arg(QualifiedName()));
+    QList<QPair<QString, QString>> anderswo;
+    for (const auto& kv : arNeu) {
+        if (kv.first == sAusgenommen)
+            continue;
+        QString vorher;
+        if (!wertIn(gelesen, kv.first, vorher))
+            wertIn(standard, kv.first, vorher);
+        QString jetzt;
+        lesen.Reset();
+        lesen.Bind(1, kv.first);
+        if (lesen.Step())
+            jetzt = lesen.Text(0);
+        else
+            wertIn(standard, kv.first, jetzt);
+        // the same choice made on both is no conflict
+        if (jetzt != OhneSteuerzeichen(vorher) && jetzt != vorher && jetzt != OhneSteuerzeichen(kv.second))
+            anderswo.append({kv.first, jetzt});
+    }
+    if (!anderswo.isEmpty())
+        throw EOwnKonflikt(
+            QStringLiteral("Die Einstellungen wurden inzwischen an einem anderen Arbeitsplatz geändert. "
+                           "Ihre Auswahl wurde nicht gespeichert und wird wieder angezeigt: speichern Sie "
+                           "noch einmal, um sie trotzdem zu übernehmen, oder brechen Sie ab."),
+            [&obEinstellungen, anderswo] { obEinstellungen.SetStoredValues(anderswo); });
+}
+
 void TKwDBTableEinstellungen::Save(TKwBoEinstellungen& obEinstellungen)
 {
     // Only what changed: the other rows may meanwhile hold what another
@@ -439,6 +484,7 @@ void TKwDBTableEinstellungen::Save(TKwBoEinstellungen& obEinstellungen)
     for (const auto& kv : values)
         CheckValues({kv.first, kv.second});
     TOwnDbTransaction tx(Connection(), TOwnDbWriteKind::Edit);
+    PruefeUnveraendert(obEinstellungen, values, kNummerKey);
     TOwnDbStatement stmt(Connection(),
                          QStringLiteral("INSERT INTO %1 (\"Key\", \"Value\") VALUES (?1, ?2) "
                                         "ON CONFLICT(\"Key\") DO UPDATE SET \"Value\"=excluded.\"Value\";")

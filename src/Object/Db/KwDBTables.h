@@ -144,4 +144,8 @@ private:
     void UndoBeiRollback(TKwBoEinstellungen& obEinstellungen);
     // Takes the stored number into the settings.
     void NummerZuruecklesen(TKwBoEinstellungen& obEinstellungen);
+    // Raises the conflict when a row to write no longer holds what this
+    // workstation last read (sAusgenommen follows a rule of its own).
+    void PruefeUnveraendert(TKwBoEinstellungen& obEinstellungen, const QList<QPair<QString, QString>>& arNeu,
+                            const QString& sAusgenommen);
 };
