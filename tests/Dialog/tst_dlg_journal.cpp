@@ -2,7 +2,9 @@
 #include "DlgAnhangBereich.h"
 #include "DlgEinstufungStrip.h"
 #include "DlgJournal.h"
+#include "DlgJournalVorlage.h"
 #include "DlgQuali.h"
+#include "DlgQualiVorlage.h"
 #include "OwnComboBox.h"
 #include "OwnListBox.h"
 #include "TestHome.h"
@@ -22,6 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -242,6 +246,61 @@ private Q_SLOTS:
         QCOMPARE(dlg.m_RtfNotizen->toPlainText(), QStringLiteral("Morgen\tAbend"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), dlg.m_RtfNotizen);
+    }
+
+    // In every entry and template dialog, at the size it opens with, each
+    // rating's name is whole (no word cut at the tile's edge) and the strip
+    // is whole too, its bottom not cut off.
+    void ratingCaptionsAreWhole_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("journal") << "journal";
+        QTest::newRow("quali") << "quali";
+        QTest::newRow("journal template") << "journalvorlage";
+        QTest::newRow("quali template") << "qualivorlage";
+    }
+    void ratingCaptionsAreWhole()
+    {
+        QFETCH(QString, dialog);
+        THeim heim;
+        TTestHome::LoginAs(TTestHome::Admin());
+        std::unique_ptr<TDlgNotizBasis> dlg;
+        TKwBoJournal journal;
+        TKwBoQuali quali;
+        if (dialog == QLatin1String("journal"))
+            dlg = std::make_unique<TDlgJournal>();
+        else if (dialog == QLatin1String("quali"))
+            dlg = std::make_unique<TDlgQuali>();
+        else if (dialog == QLatin1String("journalvorlage"))
+            dlg = std::make_unique<TDlgJournalVorlage>();
+        else
+            dlg = std::make_unique<TDlgQualiVorlage>();
+        dlg->InitDialog();
+        if (dialog == QLatin1String("journal"))
+            dlg->SetBoNotiz(&journal);
+        else if (dialog == QLatin1String("quali"))
+            dlg->SetBoNotiz(&quali);
+        dlg->ShowDialog();
+        dlg->show();
+        dlg->resize(dlg->minimumSizeHint());
+        QTRY_COMPARE(dlg->size(), dlg->minimumSizeHint());
+        // the chosen tile is bold: the widest a caption gets
+        dlg->m_PanEinstufung->Select(dlg->m_PanEinstufung->Tiles().at(1)->EinstufungID());
+        QCoreApplication::processEvents();
+        const TDlgEinstufungStrip* strip = dlg->m_PanEinstufung;
+        QCOMPARE(strip->visibleRegion().boundingRect(), strip->rect());
+        for (const TDlgEinstufungTile* tile : strip->Tiles()) {
+            QVERIFY(tile->geometry().bottom() < strip->height());
+            QFont fett = tile->Label()->font();
+            fett.setBold(true);
+            const int breite = tile->Label()->contentsRect().width();
+            for (const QString& wort : tile->Label()->text().split(QLatin1Char(' ')))
+                QVERIFY2(QFontMetrics(fett).horizontalAdvance(wort) <= breite,
+                         qPrintable(QStringLiteral("%1 in %2 px").arg(wort).arg(breite)));
+            const QRect text = QFontMetrics(fett).boundingRect(
+                QRect(0, 0, breite, 10000), Qt::AlignCenter | Qt::TextWordWrap, tile->Label()->text());
+            QVERIFY(text.height() <= tile->Label()->contentsRect().height());
+        }
     }
 
     void newEntryByStaff()
