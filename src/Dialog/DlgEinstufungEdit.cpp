@@ -160,7 +160,7 @@ void TDlgEinstufungEdit::InitDialog()
 {
     TDlgOkCancel::InitDialog();
     m_TrackBarEinstufungWert->setValue(0);
-    m_EdtName->setMaxLength(kNameLaenge);
+    TKwHelperGui::SetMaxZeichen(m_EdtName, kNameLaenge);
 }
 
 int TDlgEinstufungEdit::ShowModal(TKwBoEinstufung& boEinstufung)

@@ -2,8 +2,12 @@
 
 #include "KwBoEinstufung.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 // Stored colours are 0x00BBGGRR: red in the lowest byte.
@@ -11,6 +15,50 @@ QColor FromStored(qint32 iFarbe)
 {
     return QColor(iFarbe & 0xFF, (iFarbe >> 8) & 0xFF, (iFarbe >> 16) & 0xFF);
 }
+
+// A tile as a screen reader sees it: a button that is chosen or not, named
+// after its rating, with the rating's description.
+class TTileAccessible : public QAccessibleWidget
+{
+public:
+    explicit TTileAccessible(TDlgEinstufungTile* obTile) : QAccessibleWidget(obTile, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = Tile()->IsSelected();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList({pressAction(), toggleAction()}) + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& sAction) override
+    {
+        if ((sAction == pressAction() || sAction == toggleAction()) && Tile()->isEnabled())
+            Tile()->Waehlen();
+        else
+            QAccessibleWidget::doAction(sAction);
+    }
+
+private:
+    TDlgEinstufungTile* Tile() const { return static_cast<TDlgEinstufungTile*>(widget()); }
+};
+
+QAccessibleInterface* TileFactory(const QString& sClass, QObject* obObject)
+{
+    if (sClass == QLatin1String("TDlgEinstufungTile") && obObject && obObject->isWidgetType())
+        return new TTileAccessible(static_cast<TDlgEinstufungTile*>(obObject));
+    return nullptr;
+}
+
+QFont Fett(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
 } // namespace
 
 TDlgEinstufungTile::TDlgEinstufungTile(qint32 iID, const QString& sName, const QString& sBeschreibung,
@@ -25,7 +73,14 @@ TDlgEinstufungTile::TDlgEinstufungTile(qint32 iID, const QString& sName, const Q
     palette.setColor(QPalette::WindowText, colour.lightness() < 110 ? Qt::white : Qt::black);
     setPalette(palette);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    static const bool factory = [] {
+        QAccessible::installFactory(TileFactory);
+        return true;
+    }();
+    Q_UNUSED(factory);
     setAccessibleName(sName);
+    setAccessibleDescription(sBeschreibung);
     m_obLabel = new QLabel(sName, this);
     m_obLabel->setAlignment(Qt::AlignCenter);
     m_obLabel->setWordWrap(true);
@@ -37,6 +92,7 @@ TDlgEinstufungTile::TDlgEinstufungTile(qint32 iID, const QString& sName, const Q
 
 void TDlgEinstufungTile::SetSelected(bool f)
 {
+    const bool changed = m_fSelected != f;
     m_fSelected = f;
     // chosen: lowered bevels and bold; the others raised
     setFrameStyle(QFrame::Panel | (f ? QFrame::Sunken : QFrame::Raised));
@@ -44,12 +100,75 @@ void TDlgEinstufungTile::SetSelected(bool f)
     QFont font = m_obLabel->font();
     font.setBold(f);
     m_obLabel->setFont(font);
+    if (changed) {
+        QAccessible::State state;
+        state.checked = true;
+        QAccessibleStateChangeEvent event(this, state);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TDlgEinstufungTile::Waehlen()
+{
+    Q_EMIT Clicked(m_iID);
+}
+
+int TDlgEinstufungTile::MinimumTileWidth() const
+{
+    const QFontMetrics metrics(Fett(m_obLabel->font()));
+    int breite = 0;
+    for (const QString& wort : m_obLabel->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        breite = qMax(breite, metrics.horizontalAdvance(wort));
+    // a pixel each side, as the label's own rounding may need
+    return breite + TDlgEinstufungStrip::kRahmen + 2;
 }
 
 void TDlgEinstufungTile::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        Q_EMIT Clicked(m_iID);
+        Waehlen();
+}
+
+void TDlgEinstufungTile::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    auto* strip = qobject_cast<TDlgEinstufungStrip*>(parentWidget());
+    switch (event->key()) {
+    case Qt::Key_Space:
+        Waehlen();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        if (strip)
+            strip->MoveFocus(this, -1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (strip)
+            strip->MoveFocus(this, 1);
+        break;
+    default:
+        // Enter and Escape belong to the dialog
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TDlgEinstufungTile::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // the focus frame in the caption's colour, readable on every tile
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::WindowText));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(contentsRect().adjusted(1, 1, -2, -2));
 }
 
 void TDlgEinstufungTile::resizeEvent(QResizeEvent* event)
@@ -87,8 +206,16 @@ void TDlgEinstufungStrip::Build(const TKwBoEinstufungListe& obListe)
             new TDlgEinstufungTile(e->GetID(), e->GetName(), e->GetBeschreibung(), e->GetFarbe(), this);
         connect(tile, &TDlgEinstufungTile::Clicked, this, &TDlgEinstufungStrip::TileClicked);
         tile->show();
+        if (!m_arTiles.isEmpty())
+            setTabOrder(m_arTiles.last(), tile);
         m_arTiles.append(tile);
     }
+    // Wide enough that every name breaks between words only.
+    int tileBreite = 0;
+    for (const TDlgEinstufungTile* tile : m_arTiles)
+        tileBreite = qMax(tileBreite, tile->MinimumTileWidth());
+    const int n = static_cast<int>(m_arTiles.size());
+    setMinimumWidth(qMax(300, n * tileBreite + 5 * n + 5));
     LayoutTiles();
     Select(m_iSelectedID);
 }
@@ -103,13 +230,10 @@ void TDlgEinstufungStrip::LayoutTiles()
     int h = kTileHeight;
     for (TDlgEinstufungTile* tile : m_arTiles) {
         // measured bold, as the chosen tile shows it
-        QFont font = tile->Label()->font();
-        font.setBold(true);
-        const int rahmen = 2 * 3 + 4;
-        const QRect text =
-            QFontMetrics(font).boundingRect(QRect(0, 0, qMax(1, w - rahmen), 10000),
-                                            Qt::AlignCenter | Qt::TextWordWrap, tile->Label()->text());
-        h = qMax(h, text.height() + rahmen);
+        const QRect text = QFontMetrics(Fett(tile->Label()->font()))
+                               .boundingRect(QRect(0, 0, qMax(1, w - kRahmen), 10000),
+                                             Qt::AlignCenter | Qt::TextWordWrap, tile->Label()->text());
+        h = qMax(h, text.height() + kRahmen);
     }
     for (int i = 0; i < n; ++i)
         m_arTiles[i]->setGeometry(5 + i * (w + 5), 2, qMax(0, w), h);
@@ -129,6 +253,13 @@ void TDlgEinstufungStrip::Select(qint32 iID)
     for (TDlgEinstufungTile* tile : m_arTiles)
         tile->SetSelected(tile->EinstufungID() == iID);
     Q_EMIT SelectionChanged(iID);
+}
+
+void TDlgEinstufungStrip::MoveFocus(TDlgEinstufungTile* obFrom, int iStep)
+{
+    const qsizetype ziel = m_arTiles.indexOf(obFrom) + iStep;
+    if (ziel >= 0 && ziel < m_arTiles.size())
+        m_arTiles.at(ziel)->setFocus(Qt::OtherFocusReason);
 }
 
 void TDlgEinstufungStrip::TileClicked(qint32 iID)

@@ -7,7 +7,10 @@
 class QLabel;
 class TKwBoEinstufungListe;
 
-// One rating tile: a panel in the rating's colour with its name.
+// One rating tile: a panel in the rating's colour with its name. It takes
+// the focus like a button: Space chooses it (or clears the choice when it is
+// the chosen one), the arrow keys move to the neighbouring tiles. A screen
+// reader reads it as a checkable button named after the rating.
 class TDlgEinstufungTile : public QFrame
 {
     Q_OBJECT
@@ -17,13 +20,20 @@ public:
     qint32 EinstufungID() const { return m_iID; }
     bool IsSelected() const { return m_fSelected; }
     void SetSelected(bool f);
+    // Chooses the tile, as a click does.
+    void Waehlen();
     QLabel* Label() const { return m_obLabel; }
+    // The width the longest word of the name needs, drawn bold, with the
+    // frame: below it a caption is cut in the middle of a word.
+    int MinimumTileWidth() const;
 
 Q_SIGNALS:
     void Clicked(qint32 iID);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -41,6 +51,7 @@ class TDlgEinstufungStrip : public QWidget
     Q_OBJECT
 public:
     static constexpr int kTileHeight = 38;
+    static constexpr int kRahmen = 2 * 3 + 4;
 
     explicit TDlgEinstufungStrip(QWidget* obParent = nullptr);
 
@@ -61,6 +72,9 @@ protected:
 private:
     void LayoutTiles();
     void TileClicked(qint32 iID);
+    void MoveFocus(TDlgEinstufungTile* obFrom, int iStep);
+
+    friend class TDlgEinstufungTile;
 
     QList<TDlgEinstufungTile*> m_arTiles;
     QStringList m_arBuiltFrom;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -152,7 +153,7 @@ TDlgGruppe::TDlgGruppe(QWidget* obParent) : TDlgOkCancel(obParent)
 void TDlgGruppe::InitDialog()
 {
     TDlgOkCancel::InitDialog();
-    m_EdtName->setMaxLength(kNameLaenge);
+    TKwHelperGui::SetMaxZeichen(m_EdtName, kNameLaenge);
 }
 
 int TDlgGruppe::ShowModal(TKwBoGruppe* boGruppe)
@@ -189,6 +190,32 @@ void TDlgGruppe::ShowDialog()
     m_CbxOnline->setEnabled(true);
     m_arAngezeigt.clear();
     m_EdtName->setFocus();
+    PasseListenBreiteAn();
+}
+
+void TDlgGruppe::PasseListenBreiteAn()
+{
+    // Names move between the lists: all four are as wide as the longest
+    // name needs, up to a width that still fits a small screen; a name
+    // longer still shows whole in its hint.
+    const QList<TOwnListBox*> listen = {m_LbxMitarbeiterPool, m_LbxKinderPool, m_LbxMitarbeiterGruppe,
+                                        m_LbxKinderGruppe};
+    constexpr int kHoechstens = 340;
+    int text = 0;
+    for (TOwnListBox* list : listen)
+        for (int row = 0; row < list->count(); ++row)
+            text = qMax(text, list->fontMetrics().horizontalAdvance(list->item(row)->text()));
+    const TOwnListBox* muster = listen.first();
+    const int rand = 2 * muster->frameWidth() + muster->verticalScrollBar()->sizeHint().width() + 12;
+    const int breite = qBound(180, text + rand, kHoechstens);
+    for (TOwnListBox* list : listen) {
+        list->setMinimumWidth(breite);
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            if (list->fontMetrics().horizontalAdvance(item->text()) + rand > breite)
+                item->setToolTip(item->text());
+        }
+    }
 }
 
 void TDlgGruppe::LoadData()
@@ -233,6 +260,7 @@ void TDlgGruppe::LoadData()
         list->clearSelection();
         list->setCurrentRow(-1);
     }
+    PasseListenBreiteAn();
 }
 
 bool TDlgGruppe::CheckData()

@@ -66,6 +66,7 @@ public:
 private:
     // Brings the memberships of one type in line with the listed persons.
     void SyncMitglieder(qint32 iTyp, const TOwnIntList& arPersonIDs);
+    void PasseListenBreiteAn();
 
     TKwBoGruppe* m_boGruppe = nullptr;
     // the person ids the lists showed in this showing, by membership type

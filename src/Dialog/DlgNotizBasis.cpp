@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,7 +62,8 @@ TDlgNotizBasis::TDlgNotizBasis(QWidget* obParent) : TDlgOkCancel(obParent)
     m_RtfNotizen = new QPlainTextEdit(m_GrpNotizDaten);
     m_RtfNotizen->setObjectName(QStringLiteral("m_RtfNotizen"));
     m_RtfNotizen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_RtfNotizen->setTabChangesFocus(false);
+    m_RtfNotizen->setTabChangesFocus(true);
+    m_RtfNotizen->installEventFilter(this);
     m_RtfNotizen->setMinimumHeight(160);
     OwnAccessible::Beschrifte(m_LblNotiz, m_RtfNotizen);
     m_obGroupColumn->addWidget(m_LblNotiz);
@@ -141,6 +143,47 @@ void TDlgNotizBasis::ShowDialog()
     m_CbxTitel->Clear();
     m_PanEinstufung->setVisible(true);
     m_PanEinstufung->Build(TKwDataAccessor::GetInstance().GetEinstufungListe());
+    OrdneTabFolge();
+}
+
+void TDlgNotizBasis::OrdneTabFolge()
+{
+    QList<QWidget*> folge;
+    auto add = [&folge](QWidget* w) {
+        if (w && (w->focusPolicy() & Qt::TabFocus) && !folge.contains(w))
+            folge.append(w);
+    };
+    for (TDlgEinstufungTile* tile : m_PanEinstufung->Tiles())
+        add(tile);
+    for (int col = 0; col < m_obDetailGrid->columnCount(); ++col)
+        for (int row = 0; row < m_obDetailGrid->rowCount(); ++row)
+            if (QLayoutItem* item = m_obDetailGrid->itemAtPosition(row, col))
+                add(item->widget());
+    for (QWidget* w : {static_cast<QWidget*>(m_RtfNotizen), static_cast<QWidget*>(m_BtnZoomMinus),
+                       static_cast<QWidget*>(m_BarZoom), static_cast<QWidget*>(m_BtnZoomPlus),
+                       static_cast<QWidget*>(m_BtnZoomWert)})
+        add(w);
+    // the rest of the group box (the attachments) in the order it has
+    for (QWidget* w = m_RtfNotizen->nextInFocusChain(); w != m_RtfNotizen; w = w->nextInFocusChain())
+        if (m_GrpNotizDaten->isAncestorOf(w) && !w->focusProxy())
+            add(w);
+    for (int i = 0; i < ButtonColumn()->count(); ++i)
+        add(ButtonColumn()->itemAt(i)->widget());
+    for (qsizetype i = 1; i < folge.size(); ++i)
+        setTabOrder(folge.at(i - 1), folge.at(i));
+}
+
+bool TDlgNotizBasis::eventFilter(QObject* obWatched, QEvent* event)
+{
+    if (obWatched == m_RtfNotizen && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            if (!m_RtfNotizen->isReadOnly())
+                m_RtfNotizen->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+    }
+    return TDlgOkCancel::eventFilter(obWatched, event);
 }
 
 void TDlgNotizBasis::LoadData()

@@ -68,6 +68,12 @@ protected:
     // Selects the rating in the strip.
     void SelectEinstufung(qint32 iID);
     QString Zustand() const override;
+    // Ctrl+Tab in the note text inserts a tab; Tab alone moves on.
+    bool eventFilter(QObject* obWatched, QEvent* event) override;
+    // Tab follows the fields as they stand: the rating tiles, the fields
+    // column by column from top to bottom, the note and its zoom, whatever
+    // else the group box holds, then the buttons.
+    void OrdneTabFolge();
 
     TKwBoNotizBasic* m_BoNotizBasic = nullptr;
     TKwBoNotizTitelListe* m_BoNotizTitelListe = nullptr;

@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kSpaltenBreite = 220;
+// wide enough for the common titles ("Psychische Ausstattung und Zustand");
+// a longer one widens its column and shows whole in its hint
+constexpr int kSpaltenBreite = 280;
 
 const QString& TitelSpalte()
 {
@@ -70,6 +72,7 @@ QWidget* TDlgNotizTitelListe::BuildSeite(TSeite& obSeite, const QString& sTypSpa
         liv->setObjectName(sName);
         liv->setAccessibleName(sSpalte == TitelSpalte() ? name + QStringLiteral("titel") : sSpalte);
         liv->SetColumns({{sSpalte, kSpaltenBreite}});
+        liv->SetFitColumns({0});
         liv->setMinimumSize(kSpaltenBreite + 20, 260);
         return liv;
     };

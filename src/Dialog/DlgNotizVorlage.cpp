@@ -24,7 +24,6 @@ TDlgNotizVorlage::TDlgNotizVorlage(qint32 iNotizArt, const QString& sCaption, co
     m_CbxTitel->setEditable(true);
     // A typed title is kept as text; it must not become an entry of the list.
     m_CbxTitel->setInsertPolicy(QComboBox::NoInsert);
-    m_CbxTitel->lineEdit()->setMaxLength(kTitelLaenge);
 }
 
 int TDlgNotizVorlage::ShowVorlage(TKwBoNotizVorlage* boVorlage)

@@ -74,7 +74,8 @@ bool TDlgOkCancel::HatAenderungen() const
 void TDlgOkCancel::done(int iResult)
 {
     if (iResult == mrOk || iResult == mrOkNeu) {
-        if (!TKwHelperGui::CheckDatumsfelder(Client()) || !CheckData())
+        if (!TKwHelperGui::CheckDatumsfelder(Client()) || !TKwHelperGui::CheckTextfelder(Client()) ||
+            !CheckData())
             return;
         SaveData();
     } else {

@@ -50,7 +50,7 @@ QLineEdit* Feld(QWidget* obParent, const char* szName, int iMax)
 {
     auto* edit = new QLineEdit(obParent);
     edit->setObjectName(QLatin1String(szName));
-    edit->setMaxLength(iMax);
+    TKwHelperGui::SetMaxZeichen(edit, iMax);
     // wide enough to show a long double name or street whole
     if (iMax >= 16)
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('m')) * qMin(iMax, 26));

@@ -3,6 +3,7 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnComboBox.h"
+#include "OwnDBTableBasic.h"
 #include "OwnDateEdit.h"
 #include "OwnDateTime.h"
 #include "OwnListBox.h"
@@ -199,19 +200,50 @@ bool TKwHelperGui::FeldFehlt(QLabel* obLabel, QWidget* obFokus)
     return false;
 }
 
-bool TKwHelperGui::CheckLaenge(QLabel* obLabel, QWidget* obFeld, const QString& sText, int iMax)
+namespace {
+const char* const kMaxZeichen = "kwMaxZeichen";
+
+bool LaengeOk(const QString& sCaption, QWidget* obFeld, const QString& sText, int iMax)
 {
-    if (sText.size() <= iMax)
+    const qsizetype zeichen = TOwnDBTableBasic::Zeichenzahl(sText);
+    if (zeichen <= iMax)
         return true;
-    TOwnUserPrompt::Warning(
-        QStringLiteral("Das Feld \"%1\" ist zu lang: es hat %2 Zeichen, erlaubt sind höchstens "
-                       "%3. Bitte kürzen Sie den Eintrag.")
-            .arg(LabelCaption(obLabel))
-            .arg(sText.size())
-            .arg(iMax));
+    TOwnUserPrompt::Warning(QStringLiteral("Das Feld \"%1\" ist zu lang: es hat %2 Zeichen, erlaubt sind "
+                                           "höchstens %3. Bitte kürzen Sie den Eintrag.")
+                                .arg(sCaption)
+                                .arg(zeichen)
+                                .arg(iMax));
     if (obFeld)
         obFeld->setFocus();
     return false;
+}
+} // namespace
+
+bool TKwHelperGui::CheckLaenge(QLabel* obLabel, QWidget* obFeld, const QString& sText, int iMax)
+{
+    return LaengeOk(LabelCaption(obLabel), obFeld, sText, iMax);
+}
+
+void TKwHelperGui::SetMaxZeichen(QLineEdit* obFeld, int iMax)
+{
+    obFeld->setMaxLength(32767);
+    obFeld->setProperty(kMaxZeichen, iMax);
+}
+
+bool TKwHelperGui::CheckTextfelder(QWidget* obRoot)
+{
+    for (QLineEdit* feld : obRoot->findChildren<QLineEdit*>()) {
+        const QVariant max = feld->property(kMaxZeichen);
+        if (!max.isValid() || !feld->isEnabled())
+            continue;
+        QString name = feld->accessibleName();
+        for (const QLabel* label : obRoot->findChildren<QLabel*>())
+            if (label->buddy() == feld)
+                name = LabelCaption(label);
+        if (!LaengeOk(name, feld, feld->text(), max.toInt()))
+            return false;
+    }
+    return true;
 }
 
 bool TKwHelperGui::CheckDatumsfelder(QWidget* obRoot)

@@ -6,6 +6,7 @@
 
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QWidget;
 class TOwnComboBox;
 class TOwnListBox;
@@ -60,6 +61,13 @@ public:
     // Refuses a text longer than its column allows (a value filled in by the
     // program, not typed): warns naming the field and moves the focus there.
     static bool CheckLaenge(QLabel* obLabel, QWidget* obFeld, const QString& sText, int iMax);
+    // A text field that takes any length while typing (nothing typed is
+    // ever cut) and whose column holds iMax characters: CheckTextfelder
+    // refuses a longer text on OK.
+    static void SetMaxZeichen(QLineEdit* obFeld, int iMax);
+    // Every enabled field below obRoot marked by SetMaxZeichen is within its
+    // length; the first that is not is named and focused.
+    static bool CheckTextfelder(QWidget* obRoot);
     // Every date field below obRoot holds a date or nothing: typed text that
     // is no date is refused with the field's name, never dropped.
     static bool CheckDatumsfelder(QWidget* obRoot);

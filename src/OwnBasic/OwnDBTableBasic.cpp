@@ -256,14 +256,7 @@ void TOwnDBTableBasic::CheckValues(const QList<TOwnDbColumnDef>& columns, const 
     for (int i = 0; i < columns.size() && i < arValues.size(); ++i) {
         const TOwnDbColumnDef& col = columns[i];
         if (col.eType == TOwnDbType::String) {
-            // Characters as both engines count them: code points, so a
-            // character outside the basic plane (an emoji) counts once.
-            const QString text = arValues[i].toString();
-            qsizetype length = text.size();
-            for (qsizetype k = 1; k < text.size(); ++k) {
-                if (text[k].isLowSurrogate() && text[k - 1].isHighSurrogate())
-                    --length;
-            }
+            const qsizetype length = Zeichenzahl(arValues[i].toString());
             if (length > col.iWidth)
                 throw EOwnException(QStringLiteral("Der Wert für das Feld \"%1\" ist zu lang: %2 Zeichen, "
                                                    "erlaubt sind höchstens %3.")
@@ -280,6 +273,16 @@ void TOwnDBTableBasic::CheckValues(const QList<TOwnDbColumnDef>& columns, const 
                         .arg(value));
         }
     }
+}
+
+qsizetype TOwnDBTableBasic::Zeichenzahl(const QString& sText)
+{
+    qsizetype length = sText.size();
+    for (qsizetype k = 1; k < sText.size(); ++k) {
+        if (sText[k].isLowSurrogate() && sText[k - 1].isHighSurrogate())
+            --length;
+    }
+    return length;
 }
 
 QString TOwnDBTableBasic::OhneSteuerzeichen(const QString& sText)

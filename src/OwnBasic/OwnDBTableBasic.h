@@ -86,6 +86,9 @@ public:
     // The text without control characters (NUL among them) but for tab and
     // line breaks: what the program stores of any text that comes in.
     static QString OhneSteuerzeichen(const QString& sText);
+    // Characters as both engines count them: code points, so a character
+    // outside the basic plane (an emoji) counts once.
+    static qsizetype Zeichenzahl(const QString& sText);
 
 protected:
     TOwnDbConnection& Connection() const { return m_obConnection; }

@@ -20,4 +20,8 @@ void NeuerText(QLabel* obLabel, const QString& sText);
 // A caption as a name: without the access-key ampersand and a trailing colon.
 QString NameAus(const QString& sCaption);
 
+// Combo boxes read their label, not the entry they show, as their name
+// (Qt's own reads the entry on Linux). Done once; Beschrifte does it too.
+void InstalliereFactory();
+
 } // namespace OwnAccessible

@@ -7,9 +7,30 @@
 #include <QLocale>
 #include <QTranslator>
 
-TOwnApplication::TOwnApplication(int& argc, char** argv) : QApplication(argc, argv)
+TOwnApplication::TOwnApplication(int& argc, char** argv) : QApplication(VorQt(argc), argv)
 {
     DeutschEinrichten();
+}
+
+int& TOwnApplication::VorQt(int& argc)
+{
+    SystemGebietsschemaDeutsch();
+    return argc;
+}
+
+void TOwnApplication::SystemGebietsschemaDeutsch()
+{
+    const QByteArray alle = qgetenv("LC_ALL");
+    if (!alle.isEmpty()) {
+        // the character set and the collation stay as they were
+        for (const char* name : {"LC_CTYPE", "LC_COLLATE"})
+            qputenv(name, alle);
+        qunsetenv("LC_ALL");
+    }
+    // the messages too: Qt takes the system locale's language from them
+    for (const char* name : {"LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LC_MEASUREMENT", "LC_MESSAGES"})
+        qputenv(name, QByteArrayLiteral("de_CH.UTF-8"));
+    qputenv("LANGUAGE", QByteArrayLiteral("de_CH:de"));
 }
 
 bool TOwnApplication::DeutschEinrichten()

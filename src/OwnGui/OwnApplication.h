@@ -17,4 +17,14 @@ public:
     // dialogs (file dialog, calendar, standard buttons). Returns whether the
     // translations were found.
     static bool DeutschEinrichten();
+
+    // Makes German (Switzerland) the system locale for what Qt formats by
+    // it (the file dialog's sizes and dates): the number, time, currency,
+    // measurement and message settings of the environment. A LC_ALL, which would
+    // outweigh them, is split into the settings it stood for. Runs before
+    // Qt reads the environment.
+    static void SystemGebietsschemaDeutsch();
+
+private:
+    static int& VorQt(int& argc);
 };

@@ -1,6 +1,9 @@
 #include "OwnBalloonHint.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,9 +33,29 @@ void TOwnBalloonHint::ShowHint(QWidget* obTarget, const QString& sTitle, const Q
     m_obText->setText(sText);
     adjustSize();
     if (obTarget)
-        move(obTarget->mapToGlobal(QPoint(obTarget->width() / 2, obTarget->height())));
+        move(Platz(obTarget));
     show();
     m_obTimer->start(iHideAfterMs);
+}
+
+QPoint TOwnBalloonHint::Platz(QWidget* obTarget) const
+{
+    const QPoint unter = obTarget->mapToGlobal(QPoint(obTarget->width() / 2, obTarget->height()));
+    QWidget* window = obTarget->window();
+    const QRect hier(unter, size());
+    bool deckt = false;
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button != obTarget &&
+            QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).intersects(hier))
+            deckt = true;
+    if (!deckt)
+        return unter;
+    const QRect fenster = window->frameGeometry();
+    const QScreen* screen = window->screen();
+    const QRect frei = screen ? screen->availableGeometry() : QRect();
+    if (frei.isNull() || fenster.bottom() + 1 + height() <= frei.bottom() + 1)
+        return QPoint(unter.x(), fenster.bottom() + 1);
+    return QPoint(unter.x(), fenster.top() - height());
 }
 
 void TOwnBalloonHint::HideHint()
@@ -54,4 +77,21 @@ QString TOwnBalloonHint::Text() const
 void TOwnBalloonHint::mousePressEvent(QMouseEvent*)
 {
     HideHint();
+}
+
+TOwnBalloonHintPause::TOwnBalloonHintPause()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* hint = qobject_cast<TOwnBalloonHint*>(w); hint && hint->isVisible()) {
+            hint->hide();
+            m_arVersteckt.append(hint);
+        }
+}
+
+TOwnBalloonHintPause::~TOwnBalloonHintPause()
+{
+    for (const QPointer<TOwnBalloonHint>& hint : m_arVersteckt)
+        if (hint && hint->m_obTimer->isActive() &&
+            (!hint->parentWidget() || hint->parentWidget()->isVisible()))
+            hint->show();
 }

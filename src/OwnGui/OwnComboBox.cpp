@@ -1,11 +1,14 @@
 #include "OwnComboBox.h"
 
+#include "OwnAccessible.h"
+
 #include "OwnTextOrder.h"
 
 #include <QSignalBlocker>
 
 TOwnComboBox::TOwnComboBox(QWidget* parent) : QComboBox(parent)
 {
+    OwnAccessible::InstalliereFactory();
     setEditable(false);
 }
 

@@ -6,8 +6,10 @@
 
 #include <QCollator>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QToolTip>
 
 #include <algorithm>
 #include <limits>
@@ -275,4 +277,29 @@ void TOwnListView::keyPressEvent(QKeyEvent* event)
 void TOwnListView::ShowSortImage()
 {
     m_obModel->SetHeaderImage(m_iLastSortIndex, m_fLastSortAsc ? m_obImageAsc : m_obImageDes);
+}
+
+QString TOwnListView::GekuerzterText(const QModelIndex& obIndex) const
+{
+    if (!obIndex.isValid())
+        return QString();
+    const QString text = obIndex.data(Qt::DisplayRole).toString();
+    // the item's own margins, as the style draws them
+    const int rand = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int breite = visualRect(obIndex).width() - rand;
+    return fontMetrics().horizontalAdvance(text) > breite ? text : QString();
+}
+
+bool TOwnListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = GekuerzterText(indexAt(help->pos()));
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(indexAt(help->pos())));
+        return true;
+    }
+    return QTreeView::viewportEvent(event);
 }

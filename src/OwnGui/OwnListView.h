@@ -97,8 +97,14 @@ Q_SIGNALS:
     // The Delete key was pressed in the list.
     void DeleteKeyPressed();
 
+public:
+    // The whole text of a cell too narrow to show it, as its hint; empty
+    // when the cell shows it all.
+    QString GekuerzterText(const QModelIndex& obIndex) const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void ShowSortImage();

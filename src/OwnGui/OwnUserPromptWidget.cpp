@@ -1,5 +1,7 @@
 #include "OwnUserPromptWidget.h"
 
+#include "OwnBalloonHint.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -53,8 +55,8 @@ TOwnPromptResult TOwnUserPromptWidget::ShowHere(TOwnPromptKind eKind, const QStr
     TOwnPromptResult secondResult = TOwnPromptResult::Ok;
     switch (eButtons) {
     case TOwnPromptButtons::YesNo:
-        first = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-        second = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+        first = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        second = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
         firstResult = TOwnPromptResult::Yes;
         secondResult = TOwnPromptResult::No;
         box.setDefaultButton(second);
@@ -74,6 +76,7 @@ TOwnPromptResult TOwnUserPromptWidget::ShowHere(TOwnPromptKind eKind, const QStr
         box.setEscapeButton(first);
         break;
     }
+    const TOwnBalloonHintPause pause;
     box.exec();
     if (second && box.clickedButton() == second)
         return secondResult;
@@ -103,6 +106,7 @@ QString TOwnUserPromptWidget::OfferSaveAsHere(const QString& sText, const QStrin
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    const TOwnBalloonHintPause pause;
     box.exec();
     if (box.clickedButton() != speichern)
         return QString();

@@ -290,17 +290,26 @@ private Q_SLOTS:
         QCOMPARE(dlg.windowTitle(), QStringLiteral("morvendo - Login"));
         QCOMPARE(dlg.m_CbxBenutzer->count(), 1);
         // The hint points at the OK button once the dialog is on the
-        // screen, not at a corner of the screen.
+        // screen, not at a corner of the screen, and covers no button: the
+        // click on "Abbrechen" below OK lands on the button.
         QPoint hintAt;
         QPoint okAt;
+        QStringList verdeckt;
         OnNextModal([&](QWidget*) {
             QTRY_VERIFY(dlg.m_obBalloonHintHallo->isVisible());
             hintAt = dlg.m_obBalloonHintHallo->pos();
             okAt = dlg.BtnOk()->mapToGlobal(QPoint(dlg.BtnOk()->width() / 2, dlg.BtnOk()->height()));
+            const QRect hint = dlg.m_obBalloonHintHallo->frameGeometry();
+            for (const QPushButton* button : dlg.findChildren<QPushButton*>())
+                if (button->isVisible() &&
+                    QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).intersects(hint))
+                    verdeckt.append(button->text());
             dlg.BtnOk()->click();
         });
         QCOMPARE(dlg.Execute(), int(mrOk));
-        QCOMPARE(hintAt, okAt);
+        QVERIFY2(verdeckt.isEmpty(), qPrintable(verdeckt.join(QLatin1Char(','))));
+        QCOMPARE(hintAt.x(), okAt.x());
+        QVERIFY(hintAt.y() >= okAt.y());
         QVERIFY(okAt != QPoint(dlg.BtnOk()->width() / 2, dlg.BtnOk()->height()));
         QCOMPARE(dlg.m_obBalloonHintHallo->Title(), QStringLiteral("Willkommen!"));
         QVERIFY(dlg.m_obBalloonHintHallo->Text().startsWith(

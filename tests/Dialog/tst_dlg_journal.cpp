@@ -2,13 +2,16 @@
 #include "DlgAnhangBereich.h"
 #include "DlgEinstufungStrip.h"
 #include "DlgJournal.h"
+#include "DlgJournalVorlage.h"
 #include "DlgQuali.h"
+#include "DlgQualiVorlage.h"
 #include "OwnComboBox.h"
 #include "OwnListBox.h"
 #include "TestHome.h"
 #include "TestPrompt.h"
 #include "XMLJournalType.h"
 
+#include <QAccessible>
 #include <QMimeData>
 
 #include "OwnDateEdit.h"
@@ -21,6 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -131,6 +136,171 @@ private Q_SLOTS:
         const QList<TDlgEinstufungTile*> before = strip.Tiles();
         strip.Build(TTestHome::Accessor().GetEinstufungListe());
         QCOMPARE(strip.Tiles(), before);
+    }
+
+    // The tiles by keyboard: arrows move the focus, Space chooses and
+    // clears; a screen reader reads each tile's name and whether it is
+    // the chosen one, and can choose it.
+    void ratingTilesByKeyboard()
+    {
+        THeim heim;
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgJournal dlg;
+        dlg.InitDialog();
+        TKwBoJournal journal;
+        Zeige(dlg, journal);
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        const QList<TDlgEinstufungTile*> tiles = dlg.m_PanEinstufung->Tiles();
+        QVERIFY(tiles.size() >= 3);
+        auto checked = [](TDlgEinstufungTile* obTile) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(obTile);
+            return iface && iface->state().checkable && iface->state().checked;
+        };
+        for (TDlgEinstufungTile* tile : tiles) {
+            QVERIFY(tile->focusPolicy() & Qt::TabFocus);
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(tile);
+            QVERIFY(iface);
+            QCOMPARE(iface->text(QAccessible::Name), tile->Label()->text());
+            QVERIFY(iface->state().checkable);
+            QVERIFY(!iface->state().checked);
+        }
+
+        tiles.at(0)->setFocus();
+        QTest::keyClick(tiles.at(0), Qt::Key_Left); // the first stays the first
+        QCOMPARE(QApplication::focusWidget(), tiles.at(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), tiles.at(2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), tiles.at(1));
+        QCOMPARE(dlg.GetDlgEinstufungID(), 0); // moving chooses nothing
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(dlg.GetDlgEinstufungID(), tiles.at(1)->EinstufungID());
+        QVERIFY(checked(tiles.at(1)));
+        QVERIFY(!checked(tiles.at(0)) && !checked(tiles.at(2)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // again: none
+        QCOMPARE(dlg.GetDlgEinstufungID(), 0);
+        QVERIFY(!checked(tiles.at(1)));
+
+        // the screen reader's own way of pressing
+        QAccessibleInterface* third = QAccessible::queryAccessibleInterface(tiles.at(2));
+        QVERIFY(third->actionInterface());
+        third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(dlg.GetDlgEinstufungID(), tiles.at(2)->EinstufungID());
+        QVERIFY(checked(tiles.at(2)));
+
+        // Enter still closes with OK: the tiles leave it to the dialog
+        dlg.m_CbxTyp->SetItemIndexID(THeim::ErsterTyp());
+        dlg.m_RtfNotizen->setPlainText(QStringLiteral("Ein ruhiger Tag."));
+        dlg.m_LbxKinder->SetSelectItemID(heim.arKinder[0]->GetID());
+        dlg.m_CbxBeziehungTyp->SetItemIndexID(1);
+        tiles.at(2)->setFocus();
+        QTest::keyClick(tiles.at(2), Qt::Key_Return);
+        QCOMPARE(dlg.result(), int(mrOk));
+        QCOMPARE(journal.GetEinstufungID(), tiles.at(2)->EinstufungID());
+    }
+
+    // Tab walks the fields as they stand on screen; in the note text Tab
+    // moves on and Ctrl+Tab writes a tab.
+    void tabFollowsTheFields()
+    {
+        THeim heim;
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgJournal dlg;
+        dlg.InitDialog();
+        TKwBoJournal journal;
+        Zeige(dlg, journal);
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        const QList<TDlgEinstufungTile*> tiles = dlg.m_PanEinstufung->Tiles();
+        QList<QWidget*> erwartet(tiles.cbegin(), tiles.cend());
+        erwartet << dlg.m_CbxErfasser << dlg.m_DtNotizdatum << dlg.m_CbxTyp << dlg.m_CbxTitel
+                 << dlg.m_CbxBeziehungTyp << dlg.m_LbxKinder << dlg.m_CbxAlleKinder << dlg.m_RtfNotizen
+                 << dlg.m_BtnZoomMinus << dlg.m_BarZoom << dlg.m_BtnZoomPlus << dlg.BtnOk()
+                 << dlg.BtnAbbruch() << dlg.m_BtnNeueNotiz;
+        tiles.at(0)->setFocus();
+        // a label with a link takes a Tab for its link before it moves on
+        QList<QWidget*> gesehen = {tiles.at(0)};
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == tiles.at(0))
+                break;
+            if (gesehen.last() != QApplication::focusWidget())
+                gesehen.append(QApplication::focusWidget());
+        }
+        QCOMPARE(QApplication::focusWidget(), tiles.at(0)); // once round
+        QList<QWidget*> folge;
+        for (QWidget* w : gesehen)
+            if (erwartet.contains(w))
+                folge.append(w);
+        QCOMPARE(folge, erwartet);
+
+        dlg.m_RtfNotizen->setFocus();
+        QTest::keyClicks(dlg.m_RtfNotizen, QStringLiteral("Morgen"));
+        QTest::keyClick(dlg.m_RtfNotizen, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClicks(dlg.m_RtfNotizen, QStringLiteral("Abend"));
+        QCOMPARE(QApplication::focusWidget(), dlg.m_RtfNotizen);
+        QTest::keyClick(dlg.m_RtfNotizen, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != dlg.m_RtfNotizen);
+        QCOMPARE(dlg.m_RtfNotizen->toPlainText(), QStringLiteral("Morgen\tAbend"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), dlg.m_RtfNotizen);
+    }
+
+    // In every entry and template dialog, at the size it opens with, each
+    // rating's name is whole (no word cut at the tile's edge) and the strip
+    // is whole too, its bottom not cut off.
+    void ratingCaptionsAreWhole_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("journal") << "journal";
+        QTest::newRow("quali") << "quali";
+        QTest::newRow("journal template") << "journalvorlage";
+        QTest::newRow("quali template") << "qualivorlage";
+    }
+    void ratingCaptionsAreWhole()
+    {
+        QFETCH(QString, dialog);
+        THeim heim;
+        TTestHome::LoginAs(TTestHome::Admin());
+        std::unique_ptr<TDlgNotizBasis> dlg;
+        TKwBoJournal journal;
+        TKwBoQuali quali;
+        if (dialog == QLatin1String("journal"))
+            dlg = std::make_unique<TDlgJournal>();
+        else if (dialog == QLatin1String("quali"))
+            dlg = std::make_unique<TDlgQuali>();
+        else if (dialog == QLatin1String("journalvorlage"))
+            dlg = std::make_unique<TDlgJournalVorlage>();
+        else
+            dlg = std::make_unique<TDlgQualiVorlage>();
+        dlg->InitDialog();
+        if (dialog == QLatin1String("journal"))
+            dlg->SetBoNotiz(&journal);
+        else if (dialog == QLatin1String("quali"))
+            dlg->SetBoNotiz(&quali);
+        dlg->ShowDialog();
+        dlg->show();
+        dlg->resize(dlg->minimumSizeHint());
+        QTRY_COMPARE(dlg->size(), dlg->minimumSizeHint());
+        // the chosen tile is bold: the widest a caption gets
+        dlg->m_PanEinstufung->Select(dlg->m_PanEinstufung->Tiles().at(1)->EinstufungID());
+        QCoreApplication::processEvents();
+        const TDlgEinstufungStrip* strip = dlg->m_PanEinstufung;
+        QCOMPARE(strip->visibleRegion().boundingRect(), strip->rect());
+        for (const TDlgEinstufungTile* tile : strip->Tiles()) {
+            QVERIFY(tile->geometry().bottom() < strip->height());
+            QFont fett = tile->Label()->font();
+            fett.setBold(true);
+            const int breite = tile->Label()->contentsRect().width();
+            for (const QString& wort : tile->Label()->text().split(QLatin1Char(' ')))
+                QVERIFY2(QFontMetrics(fett).horizontalAdvance(wort) <= breite,
+                         qPrintable(QStringLiteral("%1 in %2 px").arg(wort).arg(breite)));
+            const QRect text = QFontMetrics(fett).boundingRect(
+                QRect(0, 0, breite, 10000), Qt::AlignCenter | Qt::TextWordWrap, tile->Label()->text());
+            QVERIFY(text.height() <= tile->Label()->contentsRect().height());
+        }
     }
 
     void newEntryByStaff()

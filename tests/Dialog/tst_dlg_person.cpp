@@ -122,6 +122,65 @@ private Q_SLOTS:
         QCOMPARE(prompt.LastText(), meldung);
     }
 
+    // Typing never cuts a name: the field takes it all, OK refuses what is
+    // longer than the column with the field's name, and what was typed
+    // stays. Characters are counted as the engines count them.
+    void longNamesAreRefusedNotCut_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("meldung");
+        const QString zuLang = QStringLiteral("Das Feld \"%1\" ist zu lang: es hat %2 Zeichen, erlaubt sind "
+                                              "höchstens %3. Bitte kürzen Sie den Eintrag.");
+        QTest::newRow("double name") << QStringLiteral("m_EdtName")
+                                     << QStringLiteral("Özdemir-Baumgartner von Wattenwyl")
+                                     << zuLang.arg(QStringLiteral("Name")).arg(33).arg(30);
+        QTest::newRow("first name") << QStringLiteral("m_EdtVorname")
+                                    << QStringLiteral("Anna-Katharina Maria Josephine") << QString();
+        QTest::newRow("street") << QStringLiteral("m_EdtStrasse")
+                                << QStringLiteral("Untere Kirchgasse am Rhein 12a bis")
+                                << zuLang.arg(QStringLiteral("Strasse")).arg(34).arg(30);
+        QTest::newRow("postcode") << QStringLiteral("m_EdtPLZ") << QStringLiteral("84001")
+                                  << zuLang.arg(QStringLiteral("PLZ")).arg(5).arg(4);
+        // 30 characters, 31 UTF-16 units: within the column
+        QTest::newRow("emoji counts once")
+            << QStringLiteral("m_EdtOrt") << QStringLiteral("Rapperswil-Jona am Obersee 1 \U0001F3E0")
+            << QString();
+    }
+    void longNamesAreRefusedNotCut()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, text);
+        QFETCH(QString, meldung);
+        TTestHome home;
+        TTestPrompt prompt;
+        TDlgPerson dlg;
+        dlg.InitDialog();
+        TKwBoPerson person;
+        Zeige(dlg, person);
+        Fuelle(dlg);
+        auto* edit = dlg.findChild<QLineEdit*>(feld);
+        QVERIFY(edit);
+        edit->clear();
+        edit->setFocus();
+        // typed key by key; what no key gives (an emoji) comes as input does
+        const qsizetype tasten = text.indexOf(QChar::highSurrogate(0x1F3E0));
+        QTest::keyClicks(edit, text.left(tasten));
+        if (tasten >= 0)
+            edit->insert(text.mid(tasten));
+        QCOMPARE(edit->text(), text);
+        dlg.done(mrOk);
+        if (meldung.isEmpty()) {
+            QCOMPARE(prompt.Shown().size(), 0);
+            QCOMPARE(dlg.result(), int(mrOk));
+            return;
+        }
+        QCOMPARE(prompt.LastText(), meldung);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(person.GetName(), QString()); // nothing written
+    }
+
     void newChildIsStoredAsShown()
     {
         TTestHome home;

@@ -387,7 +387,8 @@ private Q_SLOTS:
         QCOMPARE(wert, 0);
         QVERIFY(name.isEmpty());
         QVERIFY(beschreibung.isEmpty());
-        QCOMPARE(getippt.size(), 30);
+        // typing is never cut; OK refuses what is too long
+        QCOMPARE(getippt.size(), 35);
     }
 
     // --- residential groups --------------------------------------------

@@ -621,7 +621,7 @@ private Q_SLOTS:
         TDlgGruppe dlg;
         dlg.InitDialog();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Gruppe erfassen resp. bearbeiten"));
-        QCOMPARE(dlg.m_EdtName->maxLength(), 30);
+        QCOMPARE(dlg.m_EdtName->property("kwMaxZeichen").toInt(), 30);
         OnModal<TDlgGruppe>([&](TDlgGruppe& d) {
             QCOMPARE(d.m_EdtName->text(), QStringLiteral("Sonne"));
             QVERIFY(!d.m_CbxOnline->isChecked());

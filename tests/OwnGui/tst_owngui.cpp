@@ -1,4 +1,5 @@
 #include "OwnAccessible.h"
+#include "OwnBalloonHint.h"
 #include "OwnBoBasic.h"
 #include "OwnComboBox.h"
 #include "OwnException.h"
@@ -686,19 +687,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QString>("defaultText");
         QTest::addColumn<int>("result");
-        const QStringList jaNein{QStringLiteral("Ja"), QStringLiteral("Nein")};
+        // with their access keys
+        const QStringList jaNein{QStringLiteral("&Ja"), QStringLiteral("&Nein")};
         const QStringList okAbbrechen{QStringLiteral("Abbrechen"), QStringLiteral("OK")};
         const auto confirm = int(TOwnPromptKind::Confirmation);
         const auto yesNo = int(TOwnPromptButtons::YesNo);
         const auto okCancel = int(TOwnPromptButtons::OkCancel);
         const auto ok = int(TOwnPromptButtons::Ok);
-        QTest::newRow("yes/no, Ja") << confirm << yesNo << "Ja" << int(QMessageBox::Question) << jaNein
-                                    << "Nein" << int(TOwnPromptResult::Yes);
-        QTest::newRow("yes/no, Nein")
-            << int(TOwnPromptKind::Warning) << yesNo << "Nein" << int(QMessageBox::Warning) << jaNein
-            << "Nein" << int(TOwnPromptResult::No);
+        QTest::newRow("yes/no, Alt+J") << confirm << yesNo << "Alt+J" << int(QMessageBox::Question) << jaNein
+                                       << "&Nein" << int(TOwnPromptResult::Yes);
+        QTest::newRow("yes/no, Alt+N")
+            << int(TOwnPromptKind::Warning) << yesNo << "Alt+N" << int(QMessageBox::Warning) << jaNein
+            << "&Nein" << int(TOwnPromptResult::No);
+        QTest::newRow("yes/no, Ja clicked") << confirm << yesNo << "&Ja" << int(QMessageBox::Question)
+                                            << jaNein << "&Nein" << int(TOwnPromptResult::Yes);
         QTest::newRow("yes/no, Escape") << confirm << yesNo << "Escape" << int(QMessageBox::Question)
-                                        << jaNein << "Nein" << int(TOwnPromptResult::No);
+                                        << jaNein << "&Nein" << int(TOwnPromptResult::No);
         QTest::newRow("ok/cancel, OK") << confirm << okCancel << "OK" << int(QMessageBox::Question)
                                        << okAbbrechen << "OK" << int(TOwnPromptResult::Ok);
         QTest::newRow("ok/cancel, Escape") << confirm << okCancel << "Escape" << int(QMessageBox::Question)
@@ -743,6 +747,10 @@ private Q_SLOTS:
                 QTest::keyClick(box, Qt::Key_Escape);
                 return;
             }
+            if (press.startsWith(QLatin1String("Alt+"))) {
+                QTest::keyClick(box, press.back().toLatin1(), Qt::AltModifier);
+                return;
+            }
             for (QAbstractButton* button : box->buttons())
                 if (button->text() == press)
                     button->click();
@@ -759,6 +767,41 @@ private Q_SLOTS:
         QCOMPARE(seenIcon, icon);
         QCOMPARE(seenTexts, texts);
         QCOMPARE(seenDefault, defaultText);
+    }
+
+    // A hint shown while a message comes up steps aside, so that a click on
+    // the message's button lands on the button, and comes back after.
+    void messageBoxIsNeverCoveredByAHint()
+    {
+        QWidget fenster;
+        auto* knopf = new QPushButton(QStringLiteral("Ok"), &fenster);
+        fenster.resize(300, 200);
+        fenster.show();
+        TOwnBalloonHint hint(&fenster);
+        hint.ShowHint(knopf, QStringLiteral("Willkommen!"), QStringLiteral("Ein Hinweis."), 100000);
+        QVERIFY(hint.isVisible());
+        bool hintWaehrend = true;
+        QTimer driver;
+        driver.setInterval(10);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            driver.stop();
+            hintWaehrend = hint.isVisible();
+            QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+        });
+        driver.start();
+        TOwnUserPromptWidget prompt;
+        QCOMPARE(int(prompt.Show(TOwnPromptKind::Error, QStringLiteral("Falsch."), TOwnPromptButtons::Ok)),
+                 int(TOwnPromptResult::Ok));
+        QVERIFY(!hintWaehrend);
+        QVERIFY(hint.isVisible());
+        // a hint whose time ran out stays away
+        hint.HideHint();
+        driver.start();
+        prompt.Show(TOwnPromptKind::Error, QStringLiteral("Falsch."), TOwnPromptButtons::Ok);
+        QVERIFY(!hint.isVisible());
     }
 
     void dateFieldTakesTypedDates_data()

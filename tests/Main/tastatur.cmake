@@ -1,0 +1,1 @@
+morvendo_add_test(tst_tastatur SOURCES Main/tst_tastatur.cpp LIBS Main)
