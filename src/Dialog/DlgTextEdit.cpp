@@ -25,7 +25,8 @@ TDlgTextEdit::TDlgTextEdit(const QString& sCaption, int iMaxLaenge, int iBreite,
 void TDlgTextEdit::InitDialog()
 {
     TDlgOkCancel::InitDialog();
-    m_EdtFeld->setMaxLength(m_iMaxLaenge);
+    // Takes what is typed; OK refuses a value that is too long.
+    TKwHelperGui::SetMaxZeichen(m_EdtFeld, m_iMaxLaenge);
 }
 
 void TDlgTextEdit::ShowDialog()

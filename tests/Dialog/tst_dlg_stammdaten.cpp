@@ -480,7 +480,8 @@ private Q_SLOTS:
         QVERIFY(offen);
         QCOMPARE(prompt.LastText(), kLeer.arg(QStringLiteral("Neuer Wert:")));
         QCOMPARE(fokusiert, QStringLiteral("m_EdtFeld"));
-        QCOMPARE(getippt.size(), 30);
+        // taken whole while typing; OK refuses it (see the table below)
+        QCOMPARE(getippt.size(), 35);
         QCOMPARE(haupthaus->GetName(), QStringLiteral("Haupthaus"));
     }
 
@@ -497,6 +498,10 @@ private Q_SLOTS:
             QTest::addRow("%s, nur Leerzeichen", dialog) << d << QStringLiteral("   ") << false;
             QTest::addRow("%s, Name", dialog) << d << QStringLiteral("Sonnenhof") << true;
             QTest::addRow("%s, Name mit Leerzeichen", dialog) << d << QStringLiteral(" Haus am See ") << true;
+            // taken whole while typing, refused on OK: one character over
+            const int max = d == QLatin1String("Wohngruppe") ? 30 : 80;
+            QTest::addRow("%s, zu lang", dialog) << d << QString(max + 1, QLatin1Char('x')) << false;
+            QTest::addRow("%s, genau lang genug", dialog) << d << QString(max, QLatin1Char('x')) << true;
         }
     }
     void textEditPflichtfeld()
@@ -517,6 +522,7 @@ private Q_SLOTS:
 
         bool offen = false;
         QWidget* fokus = nullptr;
+        QString getippt;
         OnModal<TDlgTextEdit>([&](TDlgTextEdit* e) {
             // the loaded text is selected: typing replaces it
             QTest::keyClick(e->m_EdtFeld, Qt::Key_Delete);
@@ -524,6 +530,7 @@ private Q_SLOTS:
             QTest::keyClick(e->m_EdtFeld, Qt::Key_Return);
             offen = e->isVisible();
             fokus = e->focusWidget();
+            getippt = e->m_EdtFeld->text();
             if (offen)
                 e->BtnAbbruch()->click();
         });
@@ -537,7 +544,13 @@ private Q_SLOTS:
         } else {
             QCOMPARE(result, int(mrCancel));
             QVERIFY(offen);
-            QCOMPARE(prompt.LastText(), kLeer.arg(QStringLiteral("Neuer Wert:")));
+            if (eingabe.trimmed().isEmpty())
+                QCOMPARE(prompt.LastText(), kLeer.arg(QStringLiteral("Neuer Wert:")));
+            else
+                QVERIFY2(prompt.LastText().contains(QStringLiteral("ist zu lang")),
+                         qPrintable(prompt.LastText()));
+            // nothing typed is lost
+            QCOMPARE(getippt, eingabe);
             QCOMPARE(fokus, dlg.m_EdtFeld);
             QCOMPARE(gespeichert, QStringLiteral("Vorher"));
         }

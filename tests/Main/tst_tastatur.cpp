@@ -76,8 +76,8 @@ class TstTastatur : public QObject
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("de_CH"))); }
 
-    // In every dialog, on every page of its tabs, each access key leads to
-    // one place only.
+    // In every dialog and in the main window, on every page of its tabs or
+    // ribbon, each access key leads to one place only.
     void accessKeysAreUniquePerDialog()
     {
         TTestHome home;
@@ -87,15 +87,20 @@ private Q_SLOTS:
         TKwStartup::CreateWindows(registry);
         QStringList doppelt;
         int dialoge = 0;
+        bool hauptfenster = false;
         for (QWidget* window : registry.Windows()) {
-            if (!qobject_cast<QDialog*>(window))
+            if (qobject_cast<QDialog*>(window))
+                ++dialoge;
+            else if (qobject_cast<TWinMain*>(window))
+                hauptfenster = true;
+            else
                 continue;
-            ++dialoge;
             window->show();
-            QList<QTabWidget*> tabs = window->findChildren<QTabWidget*>();
+            // the pages of a tab widget and of the main window's ribbon
+            QList<QTabBar*> tabs = window->findChildren<QTabBar*>();
             if (tabs.isEmpty())
                 doppelt += Doppelte(window);
-            for (QTabWidget* tab : tabs)
+            for (QTabBar* tab : tabs)
                 for (int i = 0; i < tab->count(); ++i) {
                     tab->setCurrentIndex(i);
                     doppelt += Doppelte(window);
@@ -103,6 +108,7 @@ private Q_SLOTS:
             window->hide();
         }
         QVERIFY(dialoge > 10);
+        QVERIFY(hauptfenster);
         doppelt.removeDuplicates();
         QVERIFY2(doppelt.isEmpty(), qPrintable(doppelt.join(QLatin1Char('\n'))));
     }
