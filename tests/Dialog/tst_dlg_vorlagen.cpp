@@ -465,7 +465,8 @@ private Q_SLOTS:
                 QCOMPARE(edit.m_LblFeld->text(), QStringLiteral("Neuer &Wert:"));
                 QCOMPARE(edit.m_LblFeld->buddy(), edit.m_EdtFeld);
                 QVERIFY(edit.m_EdtFeld->text().isEmpty());
-                QCOMPARE(edit.m_EdtFeld->maxLength(), 80);
+                // takes what is typed; OK refuses a title over 80 characters
+                QVERIFY(edit.m_EdtFeld->maxLength() > 80);
                 edit.m_EdtFeld->setText(QStringLiteral("Weiterbildung"));
                 edit.BtnOk()->click();
             });
