@@ -275,29 +275,6 @@ void TOwnDBTableBasic::CheckValues(const QList<TOwnDbColumnDef>& columns, const 
     }
 }
 
-qsizetype TOwnDBTableBasic::Zeichenzahl(const QString& sText)
-{
-    qsizetype length = sText.size();
-    for (qsizetype k = 1; k < sText.size(); ++k) {
-        if (sText[k].isLowSurrogate() && sText[k - 1].isHighSurrogate())
-            --length;
-    }
-    return length;
-}
-
-QString TOwnDBTableBasic::OhneSteuerzeichen(const QString& sText)
-{
-    auto steuer = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7F && u <= 0x9F);
-    };
-    if (std::none_of(sText.cbegin(), sText.cend(), steuer))
-        return sText;
-    QString text = sText;
-    text.removeIf(steuer);
-    return text;
-}
-
 void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValues, qint32 iModifyUser)
 {
     // Removed again before it was ever stored: nothing to write, nothing

@@ -2,6 +2,7 @@
 
 #include "OwnBoBasic.h"
 #include "OwnDb.h"
+#include "OwnText.h"
 #include "OwnUserPrompt.h"
 
 #include <QList>
@@ -83,12 +84,8 @@ public:
     void CheckValues(const QVariantList& arValues) const;
     // The same for values in the order of arColumns.
     static void CheckValues(const QList<TOwnDbColumnDef>& arColumns, const QVariantList& arValues);
-    // The text without control characters (NUL among them) but for tab and
-    // line breaks: what the program stores of any text that comes in.
-    static QString OhneSteuerzeichen(const QString& sText);
-    // Characters as both engines count them: code points, so a character
-    // outside the basic plane (an emoji) counts once.
-    static qsizetype Zeichenzahl(const QString& sText);
+    static QString OhneSteuerzeichen(const QString& sText) { return OwnText::OhneSteuerzeichen(sText); }
+    static qsizetype Zeichenzahl(const QString& sText) { return OwnText::Zeichenzahl(sText); }
 
 protected:
     TOwnDbConnection& Connection() const { return m_obConnection; }

@@ -1,7 +1,7 @@
 #include "KwHelperOutlookMail.h"
 
 #include "KwMailText.h"
-#include "OwnDBTableBasic.h"
+#include "OwnText.h"
 #include "OwnUserPrompt.h"
 
 #include <QFile>
@@ -418,7 +418,7 @@ bool IsBinary(const QString& sText)
 // than tab and line breaks (a text is never cut at a zero character).
 QString Sauber(const QString& sText)
 {
-    return TOwnDBTableBasic::OhneSteuerzeichen(sText);
+    return OwnText::OhneSteuerzeichen(sText);
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "XMLJournalType.h"
 
-#include "OwnDBTableBasic.h"
 #include "OwnException.h"
+#include "OwnText.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -24,7 +24,7 @@ TXMLJournalType TXMLJournalType::GetJournal(const QString& sXml)
     // copied or mailed text brings along (a zero character among them) are
     // removed, as from any text that enters the program, not read as an
     // error or an end.
-    QXmlStreamReader reader(TOwnDBTableBasic::OhneSteuerzeichen(sXml));
+    QXmlStreamReader reader(OwnText::OhneSteuerzeichen(sXml));
     int depth = 0;
     QString element;
     QString text;
