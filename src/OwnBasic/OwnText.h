@@ -14,4 +14,4 @@ QString OhneSteuerzeichen(const QString& sText);
 // outside the basic plane (an emoji) counts once.
 qsizetype Zeichenzahl(const QString& sText);
 
-}
+} // namespace OwnText
