@@ -17,6 +17,7 @@
 #include "OwnDb.h"
 #include "OwnListBox.h"
 #include "OwnListView.h"
+#include "OwnLogger.h"
 #include "TestHome.h"
 #include "TestPrompt.h"
 
@@ -426,6 +427,7 @@ private Q_SLOTS:
     {
         TTestHome home;
         TTestPrompt prompt;
+        TOwnLogger::GetLogger(QStringLiteral("Test")).SetLevel(TOwnLogLevel::debug); // everything logged
         const QString richtig = QStringLiteral("Richtig-Passwort-1");
         TKwBoPerson* mia =
             TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter}, richtig);
@@ -591,6 +593,7 @@ private Q_SLOTS:
     {
         TTestHome home;
         TTestPrompt prompt;
+        TOwnLogger::GetLogger(QStringLiteral("Test")).SetLevel(TOwnLogLevel::debug); // everything logged
         TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
                                                {kwfMitarbeiter}, QStringLiteral("Alt-Passwort-1"));
         TTestHome::LoginAs(TTestHome::Admin());
@@ -636,6 +639,7 @@ private Q_SLOTS:
             login.ShowDialog();
             login.m_CbxBenutzer->SetItemIndexID(ma->GetID());
             login.m_EdtPasswort->setText(sPasswort);
+            login.setResult(0);
             gefragt = false;
             if (fnNeu)
                 OnNextModal([&](QWidget* obModal) {
@@ -647,7 +651,7 @@ private Q_SLOTS:
                     fnNeu(neu);
                 });
             login.done(mrOk);
-            return !login.isVisible();
+            return login.result() == mrOk;
         };
         QVERIFY(!anmelden(einmal, [](TDlgPasswortChange* obNeu) { obNeu->BtnAbbruch()->click(); }));
         QVERIFY(gefragt);

@@ -65,7 +65,12 @@ class TstStartup : public QObject
                 const TKwBoPerson* admin = TKwDataAccessor::GetInstance().GetPersonListe().GetSystemAdmin();
                 login->m_EdtPasswort->setText(admin && !admin->GetPasswort().isEmpty() ? AdminPasswort()
                                                                                        : QString());
-                obScript.fLogin ? login->BtnOk()->click() : login->BtnAbbruch()->click();
+                // OK from the event loop: a password to choose opens a dialog
+                // of its own, which this timer must be free to answer.
+                if (obScript.fLogin)
+                    QTimer::singleShot(0, login->BtnOk(), &QPushButton::click);
+                else
+                    login->BtnAbbruch()->click();
             } else if (auto* neu = qobject_cast<TDlgPasswortChange*>(modal); neu && neu->isVisible()) {
                 ++obScript.iNeuePasswoerter;
                 neu->m_EdtPasswortNew->setText(AdminPasswort());
