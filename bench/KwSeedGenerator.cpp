@@ -4,6 +4,7 @@
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
+#include "KwPasswort.h"
 #include "OwnAppPaths.h"
 #include "OwnClock.h"
 #include "OwnDateTime.h"
@@ -255,14 +256,22 @@ void TKwSeedGenerator::CreatePersonen()
         {kwfMitarbeiter}, {kwfMitarbeiter}, {kwfMitarbeiter}, {kwfLeitung, kwfMitarbeiter},
         {kwfVerwandt},    {kwfTherapeut},   {kwfLehrkraft},   {kwfMitarbeiter, kwfPersonenAdmin},
     };
+    // Staff and the administrator log in with the password "Demo-Passwort";
+    // hashed once (one salt for the whole synthetic staff), a thousand staff
+    // cost no more than one.
+    const QString demoPasswort = TKwPasswortHasher().Hash(QStringLiteral("Demo-Passwort"));
+    if (TKwBoPerson* admin = accessor.GetPersonListe().GetSystemAdmin();
+        admin && admin->GetPasswort().isEmpty()) {
+        admin->SetPasswort(demoPasswort);
+        accessor.Save(admin);
+    }
     for (int i = 0; i < m_obOptions.iMitarbeiter; ++i) {
         TKwBoPerson* person = neuePerson(i + 3);
         person->SetFunktionen(funktionen.at(i % funktionen.size()));
         person->SetGueltigVon(OwnDateTime::DateOf(start + Zufall(0, 300)));
         person->SetGeburtsdatum(OwnDateTime::DateOf(heute - Zufall(23 * 365, 60 * 365)));
-        // Staff log in with the password "demo".
         if (person->IsFunktionSet(kwfMitarbeiter) || person->IsFunktionSet(kwfLeitung))
-            person->SetPasswort(TKwHelper::GetPasswortHash(QStringLiteral("demo")));
+            person->SetPasswort(demoPasswort);
         accessor.Save(person);
     }
 }

@@ -10,6 +10,7 @@
 #include "BenchHome.h"
 
 #include "KwAnhangManager.h"
+#include "KwAnmeldung.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
@@ -289,6 +290,27 @@ private:
     std::map<std::string, std::string> m_arEinheit;
 };
 
+// One login as the login dialog checks it: the count of wrong passwords read
+// from the database and the password checked at the program's own cost. A
+// login must stay under half a second (grenze_ms).
+void BM_Anmeldung(benchmark::State& state)
+{
+    TKwDBManager& manager = TKwDBManager::GetInstance();
+    TKwBoPerson person;
+    person.SetID(1);
+    const QString passwort = QStringLiteral("Sonnenblume-2026!");
+    const TKwPasswortHasher hasher; // the program's costs, not the home's
+    person.SetPasswort(hasher.Hash(passwort));
+    TKwAnmeldung anmeldung(
+        manager.GetAnmeldung(), hasher, [](TKwBoPerson*) {},
+        TKwInstallation::GetInstance().GetPasswortSalt());
+    for (auto _ : state) {
+        if (anmeldung.Anmelden(person, passwort).eArt != TKwAnmeldung::TArt::Angemeldet)
+            state.SkipWithError("Fehler: die Anmeldung gelingt nicht");
+    }
+    state.counters["grenze_ms"] = 500;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -337,6 +359,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_AnhangLaden_Floor", BM_AnhangLaden_Floor)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
+        benchmark::RegisterBenchmark("BM_Anmeldung", BM_Anmeldung)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(3);
         TRatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();

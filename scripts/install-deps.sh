@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libqt6svg6
   qt6-image-formats-plugins qt6-l10n-tools qt6-translations-l10n
   fonts-dejavu-core xdg-utils breeze-icon-theme
-  zlib1g-dev libcurl4-openssl-dev libssl-dev openssl
+  zlib1g-dev libcurl4-openssl-dev libssl-dev openssl libsodium-dev
   libgmime-3.0-dev libgsf-1-dev
   postgresql libpq-dev
   libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy

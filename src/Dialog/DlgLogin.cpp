@@ -1,7 +1,9 @@
 #include "DlgLogin.h"
 
-#include "DlgPerson.h"
+#include "DlgPasswortChange.h"
 
+#include "KwAnmeldung.h"
+#include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelperGui.h"
 #include "KwInstallation.h"
@@ -11,6 +13,7 @@
 #include "OwnBalloonHint.h"
 #include "OwnComboBox.h"
 #include "OwnUserPrompt.h"
+#include "OwnWaitCursor.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -42,6 +45,8 @@ TDlgLogin::TDlgLogin(QWidget* obParent) : TDlgOkCancel(obParent)
     m_obBalloonHintHallo = new TOwnBalloonHint(this);
 }
 
+TDlgLogin::~TDlgLogin() = default;
+
 QString TDlgLogin::WillkommenText()
 {
     const QString leer = QStringLiteral("\r\n\r\n");
@@ -65,7 +70,7 @@ void TDlgLogin::InitDialog()
 {
     TDlgOkCancel::InitDialog();
     setWindowTitle(TOwnAppPaths::GetApplName() + QStringLiteral(" - Login"));
-    m_EdtPasswort->setMaxLength(TDlgPerson::kMaxPasswort);
+    m_EdtPasswort->setMaxLength(KwPasswortRegeln::kMaxLaenge);
     m_boPersonListe = &TKwDataAccessor::GetInstance().GetPersonListe();
     TKwHelperGui::FillControlPerson(m_CbxBenutzer, *m_boPersonListe,
                                     {kwfLeitung, kwfPersonenAdmin, kwfMitarbeiter}, false, true);
@@ -100,16 +105,51 @@ bool TDlgLogin::CheckData()
 {
     m_boAktPerson =
         m_boPersonListe ? m_boPersonListe->GetPersonWithNr(m_CbxBenutzer->GetItemIndexID()) : nullptr;
-    if (m_boAktPerson && m_boAktPerson->CheckPasswort(m_EdtPasswort->text())) {
-        m_obBalloonHintHallo->HideHint();
-        return true;
+    const QString eingabe = m_EdtPasswort->text();
+    auto nochmals = [this](const QString& sText) {
+        TOwnUserPrompt::Get().Show(TOwnPromptKind::Plain, sText, TOwnPromptButtons::Ok);
+        m_EdtPasswort->clear();
+        m_EdtPasswort->setFocus();
+        return false;
+    };
+    if (!m_boAktPerson)
+        return nochmals(TKwAnmeldung::FalschText(0));
+    TKwDBManager& manager = TKwDBManager::GetInstance();
+    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
+    TKwAnmeldung anmeldung(
+        manager.GetAnmeldung(), manager.GetPasswortHasher(),
+        [&accessor](TKwBoPerson* p) { accessor.Save(p); }, TKwInstallation::GetInstance().GetPasswortSalt());
+    TKwAnmeldung::TErgebnis ergebnis;
+    try {
+        const TOwnWaitCursor warten;
+        ergebnis = anmeldung.Anmelden(*m_boAktPerson, eingabe);
+    } catch (const EOwnException& e) {
+        return nochmals(e.Message());
     }
-    TOwnUserPrompt::Get().Show(TOwnPromptKind::Plain,
-                               QStringLiteral("Der Benutzer oder das Passwort ist ungültig!"),
-                               TOwnPromptButtons::Ok);
-    m_EdtPasswort->clear();
-    m_EdtPasswort->setFocus();
-    return false;
+    if (ergebnis.eArt == TKwAnmeldung::TArt::Gesperrt)
+        return nochmals(TKwAnmeldung::GesperrtText(ergebnis.iWarteSekunden));
+    if (ergebnis.eArt == TKwAnmeldung::TArt::Falsch)
+        return nochmals(TKwAnmeldung::FalschText(ergebnis.iWarteSekunden));
+    m_obBalloonHintHallo->HideHint();
+    if (ergebnis.fNeuesPasswortNoetig && !NeuesPasswort(eingabe)) {
+        // Not let in with a password that was not his own.
+        m_EdtPasswort->clear();
+        m_EdtPasswort->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TDlgLogin::NeuesPasswort(const QString& sBisher)
+{
+    if (m_fnNeuesPasswort)
+        return m_fnNeuesPasswort(m_boAktPerson, sBisher);
+    if (!m_obDlgPasswort) {
+        m_obDlgPasswort = std::make_unique<TDlgPasswortChange>(this);
+        m_obDlgPasswort->InitDialog();
+    }
+    return m_obDlgPasswort->NeuesPasswortWaehlen(TKwDataAccessor::GetInstance(), m_boAktPerson, sBisher) ==
+           mrOk;
 }
 
 void TDlgLogin::SaveData()

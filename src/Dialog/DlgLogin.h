@@ -2,10 +2,14 @@
 
 #include "DlgOkCancel.h"
 
+#include <functional>
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class TKwBoPerson;
 class TKwBoPersonListe;
+class TDlgPasswortChange;
 class TOwnBalloonHint;
 class TOwnComboBox;
 
@@ -15,6 +19,7 @@ class TDlgLogin : public TDlgOkCancel
     Q_OBJECT
 public:
     explicit TDlgLogin(QWidget* obParent = nullptr);
+    ~TDlgLogin() override;
 
     void InitDialog() override;
     void ShowDialog() override;
@@ -22,6 +27,12 @@ public:
     void SaveData() override;
 
     static QString WillkommenText();
+
+    // Where a user whose password someone else set (or who has none) chooses
+    // his own before he is let in: true when he did. Unset, the login uses a
+    // password-change dialog of its own.
+    using TNeuesPasswort = std::function<bool(TKwBoPerson*, const QString& sBisher)>;
+    void SetNeuesPasswort(TNeuesPasswort fnNeuesPasswort) { m_fnNeuesPasswort = std::move(fnNeuesPasswort); }
 
     QLabel* m_LblBenutzer;
     QLabel* m_LblPasswort;
@@ -33,7 +44,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool NeuesPasswort(const QString& sBisher);
+
     TKwBoPersonListe* m_boPersonListe = nullptr;
     TKwBoPerson* m_boAktPerson = nullptr;
     bool m_fWillkommen = false;
+    TNeuesPasswort m_fnNeuesPasswort;
+    std::unique_ptr<TDlgPasswortChange> m_obDlgPasswort;
 };

@@ -1,17 +1,17 @@
 #include "DlgPasswortChange.h"
 
-#include "DlgPerson.h"
-
 #include "KwBearbeiten.h"
 #include "KwBoPerson.h"
+#include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwHelperGui.h"
-#include "KwInstallation.h"
+#include "KwPasswort.h"
 #include "KwUserManager.h"
 #include "OwnAccessible.h"
 #include "OwnComboBox.h"
 #include "OwnUserPrompt.h"
+#include "OwnWaitCursor.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -34,6 +34,11 @@ TDlgPasswortChange::TDlgPasswortChange(QWidget* obParent) : TDlgOkCancel(obParen
 {
     setWindowTitle(QStringLiteral("Passwort ändern für..."));
     auto* column = new QVBoxLayout(Client());
+    m_LblHinweis = new QLabel(QStringLiteral("Bitte wählen Sie jetzt Ihr eigenes Passwort."), Client());
+    m_LblHinweis->setObjectName(QStringLiteral("m_LblHinweis"));
+    m_LblHinweis->setWordWrap(true);
+    m_LblHinweis->hide();
+    column->addWidget(m_LblHinweis);
     m_CbxBenutzer = new TOwnComboBox(Client());
     m_CbxBenutzer->setObjectName(QStringLiteral("m_CbxBenutzer"));
     m_CbxBenutzer->setAccessibleName(QStringLiteral("Benutzer"));
@@ -75,7 +80,7 @@ void TDlgPasswortChange::InitDialog()
 {
     TDlgOkCancel::InitDialog();
     for (QLineEdit* edit : {m_EdtPasswortOld, m_EdtPasswortNew, m_EdtPasswortNew2})
-        edit->setMaxLength(TDlgPerson::kMaxPasswort);
+        edit->setMaxLength(KwPasswortRegeln::kMaxLaenge);
 }
 
 int TDlgPasswortChange::ShowModal(TKwBoPerson*& boPerson)
@@ -101,16 +106,41 @@ void TDlgPasswortChange::ShowDialog()
     TKwHelperGui::FillControlPerson(m_CbxBenutzer, *m_boPersonListe, {kwfSystemAdmin}, false, false);
     m_CbxBenutzer->SetItemIndexID(m_BoPerson ? m_BoPerson->GetID() : -1);
     const TKwBoPerson* current = TKwUserManager::GetInstance().GetCurrentUser();
-    m_CbxBenutzer->setEnabled(current && current->IsFunktionSet(kwfSystemAdmin));
+    m_CbxBenutzer->setEnabled(!m_fPflicht && current && current->IsFunktionSet(kwfSystemAdmin));
     m_BtnReset->setVisible(m_CbxBenutzer->isEnabled());
     m_PanTrennerRechts->setVisible(m_CbxBenutzer->isEnabled());
+    // At a login the old password was checked there.
+    m_LblHinweis->setVisible(m_fPflicht);
+    m_LblPasswortOld->setVisible(!m_fPflicht);
+    m_EdtPasswortOld->setVisible(!m_fPflicht);
     // After a failed save the dialog comes back with what was typed.
     if (!IsUngespeichert()) {
         m_EdtPasswortOld->clear();
         m_EdtPasswortNew->clear();
         m_EdtPasswortNew2->clear();
     }
-    m_EdtPasswortOld->setFocus();
+    if (m_fPflicht)
+        m_EdtPasswortNew->setFocus();
+    else
+        m_EdtPasswortOld->setFocus();
+}
+
+int TDlgPasswortChange::NeuesPasswortWaehlen(TKwDataAccessor& obAccessor, TKwBoPerson* boPerson,
+                                             const QString& sBisher)
+{
+    m_fPflicht = true;
+    m_sVorgeprueft = sBisher;
+    int result = mrCancel;
+    try {
+        result = AendernUndSpeichern(obAccessor, boPerson);
+    } catch (...) {
+        m_fPflicht = false;
+        m_sVorgeprueft.clear();
+        throw;
+    }
+    m_fPflicht = false;
+    m_sVorgeprueft.clear();
+    return result;
 }
 
 int TDlgPasswortChange::AendernUndSpeichern(TKwDataAccessor& obAccessor, TKwBoPerson* boPerson)
@@ -148,19 +178,24 @@ bool TDlgPasswortChange::CheckData()
 {
     m_BoPerson =
         m_boPersonListe ? m_boPersonListe->GetPersonWithNr(m_CbxBenutzer->GetItemIndexID()) : nullptr;
-    const QString alt = m_EdtPasswortOld->text();
-    const QString neu =
-        m_fReset ? TKwInstallation::GetInstance().GetResetPasswort() : m_EdtPasswortNew->text();
-    const bool altOk = m_fReset || (m_BoPerson && m_BoPerson->CheckPasswort(alt));
-    const bool neuOk = m_BoPerson && (m_fReset || neu == m_EdtPasswortNew2->text()) &&
-                       (m_fReset || neu != alt) && neu.size() >= kMinLaenge;
+    const QString alt = m_fPflicht ? m_sVorgeprueft : m_EdtPasswortOld->text();
+    const QString neu = m_EdtPasswortNew->text();
+    // A reset's one-time password is made by the program: no rule to check.
+    const bool altOk = m_fReset || m_fPflicht || (m_BoPerson && m_BoPerson->CheckPasswort(alt));
+    const int minLaenge = TKwDataAccessor::GetInstance().GetEinstellungen().GetPasswortMinLaenge();
+    QString fehler;
+    if (!m_fReset && m_BoPerson) {
+        fehler = KwPasswortRegeln::Pruefen(neu, m_EdtPasswortNew2->text(), m_BoPerson, minLaenge);
+        if (fehler.isEmpty() && neu == alt)
+            fehler = QStringLiteral("Neues Kennwort ungültig!\r\n\r\nBitte 2x gleich eingeben und min. %1 "
+                                    "Zeichen lang!")
+                         .arg(minLaenge);
+    }
+    const bool neuOk = m_BoPerson && fehler.isEmpty();
     if (!altOk)
         TOwnUserPrompt::Error(QStringLiteral("Altes Passwort ungültig!"));
-    else if (!neuOk)
-        TOwnUserPrompt::Error(
-            QStringLiteral("Neues Kennwort ungültig!\r\n\r\nBitte 2x gleich eingeben und min. %1 "
-                           "Zeichen lang!")
-                .arg(kMinLaenge));
+    else if (!neuOk && !fehler.isEmpty())
+        TOwnUserPrompt::Error(fehler);
     if (altOk && neuOk)
         return true;
     ShowDialog();
@@ -169,12 +204,15 @@ bool TDlgPasswortChange::CheckData()
 
 void TDlgPasswortChange::SaveData()
 {
-    // A reset stores the setting itself, whatever the edit's length limit cut.
-    const QString neu =
-        m_fReset ? TKwInstallation::GetInstance().GetResetPasswort() : m_EdtPasswortNew->text();
+    const QString neu = m_fReset ? m_sEinmal : m_EdtPasswortNew->text();
+    // A password someone else chose is his to use once, to choose his own.
+    const TKwBoPerson* angemeldet = TKwUserManager::GetInstance().GetCurrentUser();
+    const bool fremd = m_fReset || (!m_fPflicht && angemeldet && angemeldet->GetID() != m_BoPerson->GetID());
     m_sPasswortVorher = m_BoPerson->GetPasswort();
-    m_BoPerson->SetPasswort(TKwHelper::GetPasswortHash(neu));
+    const TOwnWaitCursor warten;
+    m_BoPerson->SetPasswort(TKwDBManager::GetInstance().GetPasswortHasher().Hash(neu, fremd));
     m_fReset = false;
+    m_sEinmal.clear();
 }
 
 void TDlgPasswortChange::BtnResetClick()
@@ -188,11 +226,13 @@ void TDlgPasswortChange::BtnResetClick()
             QStringLiteral("Soll das Passwort für \"%1\" wirklich zurückgesetzt werden?")
                 .arg(m_BoPerson->GetFullName())))
         return;
-    const QString reset = TKwInstallation::GetInstance().GetResetPasswort();
-    m_EdtPasswortNew->setText(reset);
-    m_EdtPasswortNew2->setText(reset);
-    TOwnUserPrompt::Info(QStringLiteral("Das Passwort wird auf \"%1\" zurückgesetzt.").arg(reset));
+    // Shown here once and nowhere kept as typed: not in the log, not in the edits.
+    m_sEinmal = KwPasswortRegeln::EinmalPasswort();
+    TOwnUserPrompt::Info(QStringLiteral("Das Passwort wird auf \"%1\" zurückgesetzt.\r\n\r\nEs gilt für eine "
+                                        "Anmeldung: dabei wählt \"%2\" ein eigenes Passwort.")
+                             .arg(m_sEinmal, m_BoPerson->GetFullName()));
     m_fReset = true;
     done(mrOk);
     m_fReset = false;
+    m_sEinmal.clear();
 }

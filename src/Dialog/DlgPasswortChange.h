@@ -15,8 +15,6 @@ class TDlgPasswortChange : public TDlgOkCancel
 {
     Q_OBJECT
 public:
-    static constexpr int kMinLaenge = 3;
-
     explicit TDlgPasswortChange(QWidget* obParent = nullptr);
 
     // Starts with that person; on OK it holds the person whose password was
@@ -44,6 +42,12 @@ public:
     // logged-in user's own copy takes the password too. The result is the
     // dialog's last. obAccessor stores it.
     int AendernUndSpeichern(TKwDataAccessor& obAccessor, TKwBoPerson* boPerson);
+    // The same at a login with a password someone else set (or none): the
+    // person chooses his own. sBisher is what he typed at the login, checked
+    // there. Anything but OK leaves the stored password as it was.
+    int NeuesPasswortWaehlen(TKwDataAccessor& obAccessor, TKwBoPerson* boPerson, const QString& sBisher);
+
+    QLabel* m_LblHinweis;
 
 private:
     void BtnResetClick();
@@ -52,4 +56,9 @@ private:
     QString m_sPasswortVorher;
     TKwBoPersonListe* m_boPersonListe = nullptr;
     bool m_fReset = false;
+    // The one-time password of a reset.
+    QString m_sEinmal;
+    // At a login: the password typed there, already checked.
+    bool m_fPflicht = false;
+    QString m_sVorgeprueft;
 };

@@ -1,6 +1,7 @@
 #include "DlgPerson.h"
 
 #include "DlgPersonProfilBild.h"
+#include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwHelperGui.h"
@@ -333,7 +334,11 @@ void TDlgPerson::SaveData()
     p.SetFunktionen(selected.Items());
     if (m_EdtInitialpasswort->isEnabled()) {
         const QString passwort = m_EdtInitialpasswort->text();
-        p.SetPasswort(passwort.isEmpty() ? QString() : TKwHelper::GetPasswortHash(passwort));
+        // Whoever enters a person chooses this one: its owner replaces it
+        // at his first login.
+        p.SetPasswort(passwort.isEmpty()
+                          ? QString()
+                          : TKwDBManager::GetInstance().GetPasswortHasher().Hash(passwort, true));
     }
     m_ImgProfilBild->Uebernommen();
 }

@@ -45,7 +45,9 @@ public:
 
     // SHA-256 of the UTF-8 bytes, 64 lower-case hex digits.
     static QString GetHashSHA256(const QString& sText);
-    // The stored form of a password: digest of the password followed by the salt.
+    // How older databases kept a password: the digest of the password
+    // followed by the installation's salt. Only checked (and replaced at the
+    // next login), never written any more (TKwPasswortHasher).
     static QString GetPasswortHash(const QString& sPasswort);
 
     // The title of the journal or quali type iTypID in obTitel (empty when

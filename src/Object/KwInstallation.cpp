@@ -4,6 +4,7 @@
 
 #include "OwnException.h"
 #include "OwnIniFile.h"
+#include "OwnLogger.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,13 @@ void TKwInstallation::Read()
         return ini.Value(QStringLiteral("Installation"), QLatin1String(key), sDefault);
     };
     m_sDatenbankPasswort = value("DatenbankPasswort", QStringLiteral("Kx9rtBnEu3w"));
-    m_sResetPasswort = value("ResetPasswort", QStringLiteral("kelbrinu74"));
+    // A reset hands out a one-time password now: the key of older
+    // configuration files is read no more (and its value never logged).
+    if (ini.Contains(QStringLiteral("Installation"), QStringLiteral("ResetPasswort")))
+        TOwnLogger::GetLogger(QStringLiteral("Installation"))
+            .Log(QStringLiteral("\"ResetPasswort\" in der Konfigurationsdatei wird nicht mehr verwendet und "
+                                "ist ohne Wirkung: \"Zurücksetzen\" vergibt ein Einmal-Passwort."),
+                 TOwnLogLevel::info);
     m_sFtpHost = value("FtpHost", QString());
     m_sFtpUser = value("FtpUser", QString());
     m_sFtpPasswort = value("FtpPasswort", QStringLiteral("63%hRt9p"));

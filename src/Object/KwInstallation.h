@@ -17,7 +17,6 @@ public:
     static void Reload();
 
     QString GetDatenbankPasswort() const { return m_sDatenbankPasswort; }
-    QString GetResetPasswort() const { return m_sResetPasswort; }
     QString GetFtpHost() const { return m_sFtpHost; }
     QString GetFtpUser() const { return m_sFtpUser; }
     QString GetFtpPasswort() const { return m_sFtpPasswort; }
@@ -53,7 +52,6 @@ private:
     void Read();
 
     QString m_sDatenbankPasswort;
-    QString m_sResetPasswort;
     QString m_sFtpHost;
     QString m_sFtpUser;
     QString m_sFtpPasswort;

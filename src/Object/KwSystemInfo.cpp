@@ -316,13 +316,10 @@ QString TKwSystemInfo::MaskiereGeheimnisse(const QString& sKonfiguration)
     // very short one is left to the key masking above: replacing it
     // everywhere would garble the rest of the text.
     const TKwInstallation& installation = TKwInstallation::GetInstance();
-    QStringList geheimnisse = {installation.GetDatenbankPasswort(),
-                               installation.GetResetPasswort(),
-                               installation.GetFtpPasswort(),
-                               installation.GetKundenKey(),
-                               installation.GetPasswortSalt(),
-                               installation.GetUpdateSignaturKey(),
-                               installation.GetServerDatenbank().sPasswort};
+    QStringList geheimnisse = {
+        installation.GetDatenbankPasswort(), installation.GetFtpPasswort(),
+        installation.GetKundenKey(),         installation.GetPasswortSalt(),
+        installation.GetUpdateSignaturKey(), installation.GetServerDatenbank().sPasswort};
     // the longer first, so that one containing another is masked whole
     std::sort(geheimnisse.begin(), geheimnisse.end(),
               [](const QString& a, const QString& b) { return a.size() > b.size(); });

@@ -4,13 +4,20 @@
 #include "DlgLogin.h"
 #include "DlgOkCancel.h"
 #include "DlgPasswortChange.h"
+#include "KwAnmeldung.h"
+#include "KwDBManager.h"
 #include "KwHelperGui.h"
 #include "KwInstallation.h"
+#include "KwPasswort.h"
+#include "KwUserManager.h"
 #include "ModalDriver.h"
 #include "OwnBalloonHint.h"
+#include "OwnClock.h"
 #include "OwnComboBox.h"
+#include "OwnDb.h"
 #include "OwnListBox.h"
 #include "OwnListView.h"
+#include "OwnLogger.h"
 #include "TestHome.h"
 #include "TestPrompt.h"
 
@@ -20,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -304,9 +312,23 @@ private Q_SLOTS:
                 if (button->isVisible() &&
                     QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).intersects(hint))
                     verdeckt.append(button->text());
+            // OK with the empty password leads to choosing one, before anything else.
+            OnNextModal([&](QWidget* obModal) {
+                auto* neu = qobject_cast<TDlgPasswortChange*>(obModal);
+                QVERIFY(neu);
+                QVERIFY(neu->m_LblHinweis->isVisible());
+                QVERIFY(!neu->m_EdtPasswortOld->isVisible());
+                QVERIFY(!neu->m_CbxBenutzer->isEnabled());
+                QVERIFY(!neu->m_BtnReset->isVisible());
+                QTest::keyClicks(neu->m_EdtPasswortNew, QStringLiteral("Admin-Passwort-1"));
+                QTest::keyClicks(neu->m_EdtPasswortNew2, QStringLiteral("Admin-Passwort-1"));
+                neu->BtnOk()->click();
+            });
             dlg.BtnOk()->click();
         });
         QCOMPARE(dlg.Execute(), int(mrOk));
+        QVERIFY(TTestHome::Admin()->CheckPasswort(QStringLiteral("Admin-Passwort-1")));
+        QVERIFY(!TTestHome::Admin()->CheckPasswort(QString()));
         QVERIFY2(verdeckt.isEmpty(), qPrintable(verdeckt.join(QLatin1Char(','))));
         QCOMPARE(hintAt.x(), okAt.x());
         QVERIFY(hintAt.y() >= okAt.y());
@@ -325,39 +347,151 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored"); // as the database holds it
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("upgraded"); // stored anew in the current form
+        QTest::addColumn<bool>("choose");   // must choose his own before he is in
         const QString digest =
             TKwHelper::GetHashSHA256(QStringLiteral("geheim") + QStringLiteral("mvd58tq3"));
-        QTest::newRow("digest, right") << digest << "geheim" << true;
-        QTest::newRow("digest, wrong") << digest << "Geheim" << false;
-        QTest::newRow("digest, empty") << digest << "" << false;
-        QTest::newRow("digest typed literally") << digest << digest.left(10) << false;
+        const QString argon = TKwPasswortHasher::Schnell().Hash(QStringLiteral("geheim"));
+        const QString einmal = TKwPasswortHasher::Schnell().Hash(QStringLiteral("geheim"), true);
+        QTest::newRow("argon2id, right") << argon << "geheim" << true << false << false;
+        QTest::newRow("argon2id, wrong") << argon << "Geheim" << false << false << false;
+        QTest::newRow("argon2id typed literally") << argon << argon.left(64) << false << false << false;
+        QTest::newRow("one-time, right") << einmal << "geheim" << true << false << true;
+        QTest::newRow("one-time, wrong") << einmal << "geheimx" << false << false << false;
+        QTest::newRow("digest, right") << digest << "geheim" << true << true << false;
+        QTest::newRow("digest, wrong") << digest << "Geheim" << false << false << false;
+        QTest::newRow("digest, empty") << digest << "" << false << false << false;
+        QTest::newRow("digest typed literally") << digest << digest.left(10) << false << false << false;
         QTest::newRow("legacy, as typed") << "abc"
-                                          << "abc" << true;
+                                          << "abc" << true << true << false;
         QTest::newRow("legacy, wrong") << "abc"
-                                       << "abcd" << false;
+                                       << "abcd" << false << false << false;
         QTest::newRow("none, empty") << ""
-                                     << "" << true;
+                                     << "" << true << false << true;
         QTest::newRow("none, something") << ""
-                                         << "x" << false;
+                                         << "x" << false << false << false;
     }
     void loginChecksPassword()
     {
         QFETCH(QString, stored);
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
+        QFETCH(bool, upgraded);
+        QFETCH(bool, choose);
         TTestHome home;
         TTestPrompt prompt;
-        TTestHome::Admin()->SetPasswort(stored);
+        // Put into the row as an older program left it: a save would
+        // already store the current form.
+        TKwBoPerson* admin = TTestHome::Admin();
+        TOwnDbStatement alt(TKwDBManager::GetInstance().GetConnection(),
+                            QStringLiteral("UPDATE \"Person\" SET \"Passwort\"=?1 WHERE \"ID\"=?2;"));
+        alt.Bind(1, stored);
+        alt.Bind(2, admin->GetID());
+        alt.Execute();
+        admin->SetPasswort(stored);
         TDlgLogin dlg;
+        int gewaehlt = 0;
+        dlg.SetNeuesPasswort([&](TKwBoPerson* obPerson, const QString& sBisher) {
+            ++gewaehlt;
+            return obPerson == admin && sBisher == typed;
+        });
         dlg.InitDialog();
         dlg.show();
         dlg.m_EdtPasswort->setText(typed);
         dlg.done(mrOk);
         QCOMPARE(dlg.isVisible(), !accepted);
+        QCOMPARE(gewaehlt, choose ? 1 : 0);
         if (!accepted) {
             QCOMPARE(prompt.LastText(), QStringLiteral("Der Benutzer oder das Passwort ist ungültig!"));
             QVERIFY(dlg.m_EdtPasswort->text().isEmpty());
         }
+        // An older form is replaced at that login, in memory and in the
+        // database; the one before is kept nowhere.
+        TOwnDbStatement row(TKwDBManager::GetInstance().GetConnection(),
+                            QStringLiteral("SELECT \"Passwort\" FROM \"Person\" WHERE \"ID\"=?1;"));
+        row.Bind(1, admin->GetID());
+        QVERIFY(row.Step());
+        const QString gespeichert = row.Text(0);
+        QCOMPARE(gespeichert, admin->GetPasswort());
+        if (upgraded) {
+            QVERIFY(gespeichert.startsWith(QStringLiteral("$argon2id$v=19$")));
+            QVERIFY(!gespeichert.contains(stored));
+            QVERIFY(admin->CheckPasswort(typed));
+            QVERIFY(!admin->CheckPasswort(typed + QLatin1Char('x')));
+        } else {
+            QCOMPARE(gespeichert, stored);
+        }
+    }
+
+    void wrongPasswordsWaitAcrossWorkstations()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TOwnLogger::GetLogger(QStringLiteral("Test")).SetLevel(TOwnLogLevel::debug); // everything logged
+        const QString richtig = QStringLiteral("Richtig-Passwort-1");
+        TKwBoPerson* mia =
+            TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter}, richtig);
+        // This workstation: the login dialog. The other: its own connection to the home.
+        TDlgLogin dlg;
+        dlg.InitDialog();
+        dlg.show();
+        auto hier = [&](const QString& sPasswort) {
+            dlg.show();
+            dlg.ShowDialog();
+            dlg.m_CbxBenutzer->SetItemIndexID(mia->GetID());
+            dlg.m_EdtPasswort->setText(sPasswort);
+            dlg.done(mrOk);
+            return !dlg.isVisible();
+        };
+        TOwnDbConnection andereDb;
+        if (TTestEnv::IsServer())
+            andereDb.OpenServer(TKwInstallation::GetInstance().GetServerDatenbank());
+        else
+            andereDb.Open(TKwHelper::GetDBFileName(), TKwInstallation::GetInstance().GetDatenbankPasswort(),
+                          false);
+        TKwDBTableAnmeldung andererZaehler(andereDb);
+        TKwAnmeldung dort(
+            andererZaehler, TKwPasswortHasher::Schnell(), [](TKwBoPerson*) {},
+            TKwInstallation::GetInstance().GetPasswortSalt());
+        using TArt = TKwAnmeldung::TArt;
+        const QDateTime start = TOwnClock::Now();
+
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!hier(QStringLiteral("falsch-%1").arg(i)));
+        QCOMPARE(dort.Anmelden(*mia, QStringLiteral("falsch-3")).eArt, TArt::Falsch);
+        // the fifth, counted from both: from now on each try waits
+        const TKwAnmeldung::TErgebnis fuenfter = dort.Anmelden(*mia, QStringLiteral("falsch-4"));
+        QCOMPARE(fuenfter.eArt, TArt::Falsch);
+        QCOMPARE(fuenfter.iWarteSekunden, qint64(30));
+        // even the right password is not looked at, here or there
+        QVERIFY(!hier(richtig));
+        QCOMPARE(
+            prompt.LastText(),
+            QStringLiteral("Zu viele falsche Passwörter für diesen Benutzer: bitte in 30 Sekunden erneut "
+                           "versuchen."));
+        TOwnClock::SetFixed(start.addSecs(29));
+        const TKwAnmeldung::TErgebnis gesperrt = dort.Anmelden(*mia, richtig);
+        QCOMPARE(gesperrt.eArt, TArt::Gesperrt);
+        QCOMPARE(gesperrt.iWarteSekunden, qint64(1));
+        // after the wait one try is looked at; wrong, the wait doubles
+        TOwnClock::SetFixed(start.addSecs(30));
+        QVERIFY(!hier(QStringLiteral("falsch-5")));
+        QCOMPARE(prompt.LastText(),
+                 QStringLiteral("Der Benutzer oder das Passwort ist ungültig!\r\n\r\nZu viele "
+                                "falsche Passwörter: bitte in 60 Sekunden erneut versuchen."));
+        TOwnClock::SetFixed(start.addSecs(89));
+        QCOMPARE(dort.Anmelden(*mia, richtig).eArt, TArt::Gesperrt);
+        TOwnClock::SetFixed(start.addSecs(90));
+        QCOMPARE(dort.Anmelden(*mia, richtig).eArt, TArt::Angemeldet);
+        // a right one clears the count for every workstation
+        QCOMPARE(TKwDBManager::GetInstance().GetAnmeldung().Lesen(mia->GetID()).iFehlversuche, 0);
+        QVERIFY(hier(richtig));
+        // each refusal is logged with the user, never what was typed
+        const QString log = home.LogText();
+        QVERIFY(log.contains(
+            QStringLiteral("Anmeldung von \"Muster Mia\" (ID %1) abgewiesen").arg(mia->GetID())));
+        QVERIFY(!log.contains(QStringLiteral("falsch-")));
+        QVERIFY(!log.contains(richtig));
     }
 
     void passwordChangeRules_data()
@@ -367,24 +501,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("neu2");
         QTest::addColumn<QString>("message");
         const QString neuUngueltig = QStringLiteral(
-            "Neues Kennwort ungültig!\r\n\r\nBitte 2x gleich eingeben und min. 3 Zeichen lang!");
-        QTest::newRow("valid") << "alt123"
-                               << "neu123"
-                               << "neu123"
+            "Neues Kennwort ungültig!\r\n\r\nBitte 2x gleich eingeben und min. 10 Zeichen lang!");
+        QTest::newRow("valid") << "Alt-Passwort-1"
+                               << "Neu-Passwort-1"
+                               << "Neu-Passwort-1"
                                << "";
+        QTest::newRow("ten characters") << "Alt-Passwort-1"
+                                        << "0123456789"
+                                        << "0123456789"
+                                        << "";
         QTest::newRow("old wrong") << "falsch"
-                                   << "neu123"
-                                   << "neu123"
+                                   << "Neu-Passwort-1"
+                                   << "Neu-Passwort-1"
                                    << "Altes Passwort ungültig!";
-        QTest::newRow("same as old") << "alt123"
-                                     << "alt123"
-                                     << "alt123" << neuUngueltig;
-        QTest::newRow("two characters") << "alt123"
-                                        << "ab"
-                                        << "ab" << neuUngueltig;
-        QTest::newRow("repetition differs") << "alt123"
-                                            << "neu123"
-                                            << "neu124" << neuUngueltig;
+        QTest::newRow("same as old") << "Alt-Passwort-1"
+                                     << "Alt-Passwort-1"
+                                     << "Alt-Passwort-1" << neuUngueltig;
+        QTest::newRow("nine characters") << "Alt-Passwort-1"
+                                         << "012345678"
+                                         << "012345678" << neuUngueltig;
+        QTest::newRow("repetition differs") << "Alt-Passwort-1"
+                                            << "Neu-Passwort-1"
+                                            << "Neu-Passwort-2" << neuUngueltig;
+        QTest::newRow("the own name") << "Alt-Passwort-1"
+                                      << "MUSTERMANN MIA"
+                                      << "MUSTERMANN MIA"
+                                      << "Neues Kennwort ungültig!\r\n\r\nDer Name des Benutzers ist kein "
+                                         "Passwort.";
     }
     void passwordChangeRules()
     {
@@ -394,8 +537,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TTestHome home;
         TTestPrompt prompt;
-        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
-                                               {kwfMitarbeiter}, QStringLiteral("alt123"));
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Mustermann"),
+                                               {kwfMitarbeiter}, QStringLiteral("Alt-Passwort-1"));
         TTestHome::LoginAs(ma);
         TDlgPasswortChange dlg;
         dlg.InitDialog();
@@ -417,19 +560,45 @@ private Q_SLOTS:
         const int result = dlg.ShowModal(person);
         QCOMPARE(result, message.isEmpty() ? int(mrOk) : int(mrCancel));
         QCOMPARE(prompt.LastText(), message);
-        QCOMPARE(ma->CheckPasswort(message.isEmpty() ? neu : QStringLiteral("alt123")), true);
+        QCOMPARE(ma->CheckPasswort(message.isEmpty() ? neu : QStringLiteral("Alt-Passwort-1")), true);
+        // his own choice: nothing to change at the next login
+        QVERIFY(!TKwPasswortHasher::IsEinmal(ma->GetPasswort()));
     }
 
-    void adminResetsPassword()
+    void minimumLengthIsASetting()
     {
         TTestHome home;
         TTestPrompt prompt;
+        TTestHome::Accessor().GetEinstellungen().SetPasswortMinLaenge(14);
         TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
-                                               {kwfMitarbeiter}, QStringLiteral("alt123"));
+                                               {kwfMitarbeiter}, QStringLiteral("Alt-Passwort-1"));
+        TTestHome::LoginAs(ma);
+        TDlgPasswortChange dlg;
+        dlg.InitDialog();
+        TKwBoPerson* person = ma;
+        OnNextModal([&](QWidget*) {
+            dlg.m_EdtPasswortOld->setText(QStringLiteral("Alt-Passwort-1"));
+            dlg.m_EdtPasswortNew->setText(QStringLiteral("Neu-Passwort1"));
+            dlg.m_EdtPasswortNew2->setText(QStringLiteral("Neu-Passwort1"));
+            dlg.BtnOk()->click();
+            dlg.reject();
+        });
+        QCOMPARE(dlg.ShowModal(person), int(mrCancel));
+        QCOMPARE(prompt.LastText(),
+                 QStringLiteral(
+                     "Neues Kennwort ungültig!\r\n\r\nBitte 2x gleich eingeben und min. 14 Zeichen lang!"));
+    }
+
+    void resetPasswordWorksOnceAndForcesChange()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TOwnLogger::GetLogger(QStringLiteral("Test")).SetLevel(TOwnLogLevel::debug); // everything logged
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
+                                               {kwfMitarbeiter}, QStringLiteral("Alt-Passwort-1"));
         TTestHome::LoginAs(TTestHome::Admin());
         TDlgPasswortChange dlg;
         dlg.InitDialog();
-        TKwBoPerson* person = TTestHome::Admin();
         prompt.Answer(TOwnPromptResult::No);
         prompt.Answer(TOwnPromptResult::Yes);
         OnNextModal([&](QWidget*) {
@@ -440,13 +609,89 @@ private Q_SLOTS:
             QVERIFY(dlg.isVisible());
             dlg.m_BtnReset->click();
         });
-        QCOMPARE(dlg.ShowModal(person), int(mrOk));
-        QCOMPARE(person, ma);
+        QCOMPARE(dlg.AendernUndSpeichern(TTestHome::Accessor(), TTestHome::Admin()), int(mrOk));
         QCOMPARE(prompt.Shown().at(0).sText,
                  QStringLiteral("Soll das Passwort für \"Muster Mia\" wirklich zurückgesetzt "
                                 "werden?"));
-        QCOMPARE(prompt.LastText(), QStringLiteral("Das Passwort wird auf \"kelbrinu74\" zurückgesetzt."));
-        QVERIFY(ma->CheckPasswort(QStringLiteral("kelbrinu74")));
+        // a new random one, shown once to the administrator
+        static const QRegularExpression info(
+            QStringLiteral("^Das Passwort wird auf \"([a-hjkmnp-zA-HJ-NP-Z2-9]{12})\" "
+                           "zurückgesetzt\\.\r\n\r\nEs gilt für eine "
+                           "Anmeldung: dabei wählt \"Muster Mia\" ein eigenes Passwort\\.$"));
+        const QRegularExpressionMatch treffer = info.match(prompt.LastText());
+        QVERIFY2(treffer.hasMatch(), qPrintable(prompt.LastText()));
+        const QString einmal = treffer.captured(1);
+        QVERIFY(TKwPasswortHasher::IsEinmal(ma->GetPasswort()));
+        QVERIFY(!ma->CheckPasswort(QStringLiteral("Alt-Passwort-1")));
+        QVERIFY(!home.LogText().contains(einmal));
+        // a second reset gives another
+        QVERIFY(einmal != KwPasswortRegeln::EinmalPasswort());
+
+        // Mia logs in with it: before she is in, she chooses her own; Cancel
+        // leaves her out.
+        TKwUserManager::GetInstance().SetCurrentUser(nullptr);
+        TDlgLogin login;
+        login.InitDialog();
+        login.show();
+        bool gefragt = false;
+        auto anmelden = [&](const QString& sPasswort,
+                            const std::function<void(TDlgPasswortChange*)>& fnNeu) -> bool {
+            login.ShowDialog();
+            login.m_CbxBenutzer->SetItemIndexID(ma->GetID());
+            login.m_EdtPasswort->setText(sPasswort);
+            login.setResult(0);
+            gefragt = false;
+            if (fnNeu)
+                OnNextModal([&](QWidget* obModal) {
+                    auto* neu = qobject_cast<TDlgPasswortChange*>(obModal);
+                    QVERIFY(neu);
+                    gefragt = true;
+                    QVERIFY(!neu->m_CbxBenutzer->isEnabled());
+                    QCOMPARE(neu->m_CbxBenutzer->GetItemIndexID(), ma->GetID());
+                    fnNeu(neu);
+                });
+            login.done(mrOk);
+            return login.result() == mrOk;
+        };
+        QVERIFY(!anmelden(einmal, [](TDlgPasswortChange* obNeu) { obNeu->BtnAbbruch()->click(); }));
+        QVERIFY(gefragt);
+        QVERIFY(TKwPasswortHasher::IsEinmal(ma->GetPasswort()));
+        QVERIFY(anmelden(einmal, [](TDlgPasswortChange* obNeu) {
+            obNeu->m_EdtPasswortNew->setText(QStringLiteral("Mias-Passwort-7"));
+            obNeu->m_EdtPasswortNew2->setText(QStringLiteral("Mias-Passwort-7"));
+            obNeu->BtnOk()->click();
+        }));
+        QVERIFY(gefragt);
+        QCOMPARE(TKwUserManager::GetInstance().GetCurrentUserID(), ma->GetID());
+        QVERIFY(!TKwPasswortHasher::IsEinmal(ma->GetPasswort()));
+        // the one-time password is spent
+        QVERIFY(!anmelden(einmal, {}));
+        QCOMPARE(prompt.LastText(), QStringLiteral("Der Benutzer oder das Passwort ist ungültig!"));
+        QVERIFY(anmelden(QStringLiteral("Mias-Passwort-7"), {}));
+    }
+
+    void passwordSetForAnotherIsChangedAtHisLogin()
+    {
+        // The administrator sets Mia's password: she replaces it at her next login.
+        TTestHome home;
+        TTestPrompt prompt;
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
+                                               {kwfMitarbeiter}, QStringLiteral("Alt-Passwort-1"));
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgPasswortChange dlg;
+        dlg.InitDialog();
+        TKwBoPerson* person = TTestHome::Admin();
+        OnNextModal([&](QWidget*) {
+            dlg.m_CbxBenutzer->SetItemIndexID(ma->GetID());
+            dlg.m_EdtPasswortOld->setText(QStringLiteral("Alt-Passwort-1"));
+            dlg.m_EdtPasswortNew->setText(QStringLiteral("Vom-Admin-2026"));
+            dlg.m_EdtPasswortNew2->setText(QStringLiteral("Vom-Admin-2026"));
+            dlg.BtnOk()->click();
+        });
+        QCOMPARE(dlg.ShowModal(person), int(mrOk));
+        QCOMPARE(person, ma);
+        QVERIFY(TKwPasswortHasher::IsEinmal(ma->GetPasswort()));
+        QVERIFY(ma->CheckPasswort(QStringLiteral("Vom-Admin-2026")));
     }
 
     void eulaAcceptedOnce()

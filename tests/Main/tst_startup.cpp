@@ -1,5 +1,6 @@
 #include "DlgEula.h"
 #include "DlgLogin.h"
+#include "DlgPasswortChange.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
@@ -14,6 +15,7 @@
 #include "WinMain.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <QApplication>
@@ -44,8 +46,12 @@ class TstStartup : public QObject
         bool fEula = true;  // accept, else refuse
         int iLogins = 0;
         int iEulas = 0;
+        // how often the administrator was made to choose his password
+        int iNeuePasswoerter = 0;
         bool fMainWindow = false;
     };
+    // What the administrator chooses at the first login, and types at every later one.
+    static QString AdminPasswort() { return QStringLiteral("Erster-Start-2026"); }
 
     // Runs the whole sequence; answers the login and the agreement by the
     // script and closes the main window as soon as it shows.
@@ -56,7 +62,20 @@ class TstStartup : public QObject
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* login = qobject_cast<TDlgLogin*>(modal); login && login->isVisible()) {
                 ++obScript.iLogins;
-                obScript.fLogin ? login->BtnOk()->click() : login->BtnAbbruch()->click();
+                const TKwBoPerson* admin = TKwDataAccessor::GetInstance().GetPersonListe().GetSystemAdmin();
+                login->m_EdtPasswort->setText(admin && !admin->GetPasswort().isEmpty() ? AdminPasswort()
+                                                                                       : QString());
+                // OK from the event loop: a password to choose opens a dialog
+                // of its own, which this timer must be free to answer.
+                if (obScript.fLogin)
+                    QTimer::singleShot(0, login->BtnOk(), &QPushButton::click);
+                else
+                    login->BtnAbbruch()->click();
+            } else if (auto* neu = qobject_cast<TDlgPasswortChange*>(modal); neu && neu->isVisible()) {
+                ++obScript.iNeuePasswoerter;
+                neu->m_EdtPasswortNew->setText(AdminPasswort());
+                neu->m_EdtPasswortNew2->setText(AdminPasswort());
+                neu->BtnOk()->click();
             } else if (auto* eula = qobject_cast<TDlgEula*>(modal); eula && eula->isVisible()) {
                 ++obScript.iEulas;
                 eula->m_CbxZustimmung->setChecked(true);
@@ -70,6 +89,8 @@ class TstStartup : public QObject
             }
         });
         driver.start(10);
+        // Checking reads the cost from the stored text; only new ones are cheap.
+        TKwDBManager::GetInstance().SetPasswortHasher(TKwPasswortHasher::Schnell());
         if (fGuarded)
             return TKwStartup::RunGuarded();
         TKwStartup startup;
@@ -117,12 +138,17 @@ private Q_SLOTS:
         QCOMPARE(RunOnce(first), 0);
         QVERIFY(first.fMainWindow);
         QCOMPARE(first.iEulas, 1);
+        // The administrator of a new home chooses his password before anything else.
+        QCOMPARE(first.iNeuePasswoerter, 1);
+        QVERIFY(
+            TKwDataAccessor::GetInstance().GetPersonListe().GetSystemAdmin()->CheckPasswort(AdminPasswort()));
         TKwStartup::DestroySingletons();
         QVERIFY(TTestEnv::IsServer() || QFile::exists(env.FilePath(QStringLiteral("Database/morvendo.abs"))));
         // A second start creates nothing new and asks for no agreement.
         TScript second;
         QCOMPARE(RunOnce(second), 0);
         QCOMPARE(second.iEulas, 0);
+        QCOMPARE(second.iNeuePasswoerter, 0);
         QCOMPARE(TKwDataAccessor::GetInstance().GetPersonListe().Count(), 1);
         QCOMPARE(TKwDataAccessor::GetInstance().GetNotizTitelListe().Count(), 58);
         TKwStartup::DestroySingletons();

@@ -256,6 +256,7 @@ private Q_SLOTS:
         einstellungen.SetAnhangMaxFileSize(3000000);
         einstellungen.SetAnhangMaxDbSize(Q_INT64_C(6000000000));
         einstellungen.SetAnhangDbNummerPlusEins();
+        einstellungen.SetPasswortMinLaenge(12);
         const QList<QPair<QString, QString>> expected{
             {QStringLiteral("LoggerLevel"), QStringLiteral("4")},
             {QStringLiteral("FirmaName"), QStringLiteral("Kinderhaus Sonnenhügel")},
@@ -265,6 +266,7 @@ private Q_SLOTS:
             {QStringLiteral("AnhangMaxFileSize"), QStringLiteral("3000000")},
             {QStringLiteral("AnhangMaxDbSize"), QStringLiteral("6000000000")},
             {QStringLiteral("AnhangDbNummer"), QStringLiteral("2")},
+            {QStringLiteral("PasswortMinLaenge"), QStringLiteral("12")},
         };
         QCOMPARE(einstellungen.GetStorageValues(), expected);
 
@@ -319,6 +321,8 @@ private Q_SLOTS:
         QTest::newRow("logger level 9") << QStringLiteral("LoggerLevel") << QStringLiteral("9");
         QTest::newRow("db number") << QStringLiteral("AnhangDbNummer") << QStringLiteral("1.5");
         QTest::newRow("db number 0") << QStringLiteral("AnhangDbNummer") << QStringLiteral("0");
+        QTest::newRow("password length 0") << QStringLiteral("PasswortMinLaenge") << QStringLiteral("0");
+        QTest::newRow("password length 65") << QStringLiteral("PasswortMinLaenge") << QStringLiteral("65");
     }
     void settingsValueUnusable()
     {

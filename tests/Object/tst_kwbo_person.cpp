@@ -1,5 +1,7 @@
+#include "KwAnmeldung.h"
 #include "KwBoPerson.h"
 #include "KwHelper.h"
+#include "KwPasswort.h"
 #include "KwThreadProfilBildLoad.h"
 #include "KwUserManager.h"
 #include "OwnClock.h"
@@ -10,7 +12,9 @@
 #include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSemaphore>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -469,6 +473,102 @@ private Q_SLOTS:
             QVERIFY2(e.Message().contains(dbStr), qPrintable(e.Message()));
         }
         QCOMPARE(ziel.Items(), (QList<qint32>{7, 8}));
+    }
+
+    void passwordRules_data()
+    {
+        QTest::addColumn<QString>("neu");
+        QTest::addColumn<QString>("wiederholung");
+        QTest::addColumn<QString>("fehler"); // the message's last line; empty: kept
+        const QString kurz = QStringLiteral("Bitte 2x gleich eingeben und min. 10 Zeichen lang!");
+        const QString name = QStringLiteral("Der Name des Benutzers ist kein Passwort.");
+        QTest::newRow("ten") << "abcdefghij"
+                             << "abcdefghij" << QString();
+        QTest::newRow("nine") << "abcdefghi"
+                              << "abcdefghi" << kurz;
+        QTest::newRow("empty") << ""
+                               << "" << kurz;
+        QTest::newRow("repetition differs") << "abcdefghij"
+                                            << "abcdefghiJ" << kurz;
+        QTest::newRow("64") << QString(64, QLatin1Char('x')) << QString(64, QLatin1Char('x')) << QString();
+        QTest::newRow("65") << QString(65, QLatin1Char('x')) << QString(65, QLatin1Char('x'))
+                            << QStringLiteral("Es darf höchstens 64 Zeichen lang sein.");
+        QTest::newRow("first name") << "ALEXANDRA1"
+                                    << "ALEXANDRA1" << name;
+        QTest::newRow("last name") << "rosenberger"
+                                   << "rosenberger" << name;
+        QTest::newRow("full name") << "Rosenberger Alexandra1"
+                                   << "Rosenberger Alexandra1" << name;
+        QTest::newRow("first and last") << "alexandra1 rosenberger"
+                                        << "alexandra1 rosenberger" << name;
+        QTest::newRow("name with more") << "rosenberger!"
+                                        << "rosenberger!" << QString();
+    }
+    void passwordRules()
+    {
+        QFETCH(QString, neu);
+        QFETCH(QString, wiederholung);
+        QFETCH(QString, fehler);
+        const std::unique_ptr<TKwBoPerson> person(
+            NeuePerson(7, QStringLiteral("Rosenberger"), QStringLiteral("Alexandra1"), {kwfMitarbeiter}));
+        const QString text = KwPasswortRegeln::Pruefen(neu, wiederholung, person.get(), 10);
+        if (fehler.isEmpty())
+            QCOMPARE(text, QString());
+        else
+            QCOMPARE(text, QStringLiteral("Neues Kennwort ungültig!\r\n\r\n") + fehler);
+    }
+
+    void waitGrowsAfterFiveWrongPasswords_data()
+    {
+        QTest::addColumn<int>("fehlversuche");
+        QTest::addColumn<qint64>("sekunden");
+        QTest::newRow("4") << 4 << qint64(0);
+        QTest::newRow("5") << 5 << qint64(30);
+        QTest::newRow("6") << 6 << qint64(60);
+        QTest::newRow("7") << 7 << qint64(120);
+        QTest::newRow("9") << 9 << qint64(480);
+        QTest::newRow("10: at most 15 minutes") << 10 << qint64(900);
+        QTest::newRow("1000") << 1000 << qint64(900);
+    }
+    void waitGrowsAfterFiveWrongPasswords()
+    {
+        QFETCH(int, fehlversuche);
+        QFETCH(qint64, sekunden);
+        QCOMPARE(TKwAnmeldung::Sperrzeit(fehlversuche), sekunden);
+    }
+
+    void passwordHashCarriesItsCost()
+    {
+        // Checking reads salt and cost from the stored text: a password
+        // hashed at another cost checks with any hasher.
+        const TKwPasswortHasher schnell = TKwPasswortHasher::Schnell();
+        const TKwPasswortHasher anders(2, 16384);
+        const QString a = schnell.Hash(QStringLiteral("Sonnenblume-7"));
+        const QString b = schnell.Hash(QStringLiteral("Sonnenblume-7"));
+        QVERIFY(a.startsWith(QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$")));
+        QVERIFY(a != b); // a salt of its own each time
+        using TErgebnis = TKwPasswortHasher::TErgebnis;
+        QCOMPARE(anders.Pruefen(a, QStringLiteral("Sonnenblume-7"), QString()), TErgebnis::Richtig);
+        QCOMPARE(anders.Pruefen(b, QStringLiteral("Sonnenblume-8"), QString()), TErgebnis::Falsch);
+        QVERIFY(anders.Hash(QStringLiteral("x")).startsWith(QStringLiteral("$argon2id$v=19$m=16,t=2,p=1$")));
+        const QString einmal = schnell.Hash(QStringLiteral("Sonnenblume-7"), true);
+        QVERIFY(TKwPasswortHasher::IsEinmal(einmal));
+        QVERIFY(einmal.size() <= TKwPasswortHasher::kMaxGespeichert);
+        QCOMPARE(anders.Pruefen(einmal, QStringLiteral("Sonnenblume-7"), QString()), TErgebnis::Richtig);
+        // the default costs are the production ones (what the login benchmark measures)
+        QVERIFY(TKwPasswortHasher().GetMemBytes() >= 64u * 1024u * 1024u);
+    }
+
+    void oneTimePasswords()
+    {
+        QSet<QString> gesehen;
+        static const QRegularExpression form(QStringLiteral("^[a-hjkmnp-zA-HJ-NP-Z2-9]{12}$"));
+        for (int i = 0; i < 200; ++i) {
+            const QString einmal = KwPasswortRegeln::EinmalPasswort();
+            QVERIFY2(form.match(einmal).hasMatch(), qPrintable(einmal));
+            gesehen.insert(einmal);
+        }
+        QCOMPARE(gesehen.size(), 200);
     }
 };
 

@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(anna->GetFunktionen().Items(), (QList<qint32>{1, 3}));
         QCOMPARE(
             Count(QStringLiteral("SELECT count(*) FROM pragma_table_info('Person') WHERE name='Passwort' AND "
-                                 "type='VARCHAR(64)'")),
+                                 "type='VARCHAR(128)'")),
             1);
         QCOMPARE(Count(QStringLiteral(
                      "SELECT count(*) FROM pragma_table_info('Journal') WHERE name='KampagneNr'")),
@@ -202,13 +202,16 @@ private Q_SLOTS:
     {
         TDbFixture f;
         f.Start();
+        TKwDBManager::GetInstance().SetPasswortHasher(TKwPasswortHasher::Schnell());
         TKwBoPerson* admin = TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0);
         admin->SetPasswort(QStringLiteral("alt"));
         TKwDataAccessor::GetInstance().Save(admin);
-        QCOMPARE(admin->GetPasswort(), TKwHelper::GetPasswortHash(QStringLiteral("alt")));
+        QVERIFY(admin->GetPasswort().startsWith(QStringLiteral("$argon2id$")));
         f.Restart();
-        QCOMPARE(TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0)->GetPasswort(),
-                 TKwHelper::GetPasswortHash(QStringLiteral("alt")));
+        const TKwBoPerson* geladen = TKwDataAccessor::GetInstance().GetPersonListe().GetPerson(0);
+        QVERIFY(geladen->GetPasswort().startsWith(QStringLiteral("$argon2id$")));
+        QVERIFY(geladen->CheckPasswort(QStringLiteral("alt")));
+        QVERIFY(!geladen->CheckPasswort(QStringLiteral("alt ")));
     }
 
     void saveStampsAndStatus()

@@ -168,7 +168,6 @@ private Q_SLOTS:
         TTestEnv env;
         TKwInstallation& inst = TKwInstallation::GetInstance();
         QCOMPARE(inst.GetDatenbankPasswort(), QStringLiteral("Kx9rtBnEu3w"));
-        QCOMPARE(inst.GetResetPasswort(), QStringLiteral("kelbrinu74"));
         QCOMPARE(inst.GetFtpPasswort(), QStringLiteral("63%hRt9p"));
         QCOMPARE(inst.GetPasswortSalt(), QStringLiteral("mvd58tq3"));
         env.WriteFile(QStringLiteral("config/morvendo.ini"),
@@ -176,7 +175,6 @@ private Q_SLOTS:
         TKwInstallation::Reload();
         QCOMPARE(inst.GetDatenbankPasswort(), QStringLiteral("neuesPasswort"));
         QCOMPARE(inst.GetFtpPasswort(), QStringLiteral("a%b;c"));
-        QCOMPARE(inst.GetResetPasswort(), QStringLiteral("kelbrinu74"));
         QVERIFY(!TKwInstallation::Masked(inst.GetDatenbankPasswort()).contains(QStringLiteral("neu")));
     }
 

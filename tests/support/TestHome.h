@@ -26,6 +26,8 @@ public:
         // (A home on the server is made anew: it costs neither.)
         const bool kopiert = IsServer() || Vorlage(now, datenbank, false);
         TKwDBManager::GetInstance().Initialize();
+        // Passwords at a test's cost: checking reads it from the stored text.
+        TKwDBManager::GetInstance().SetPasswortHasher(TKwPasswortHasher::Schnell());
         Accessor().LoadAll();
         Accessor().WaitForProfilBildThread();
         if (!kopiert)
@@ -68,7 +70,7 @@ public:
         if (fAusgetreten)
             person->SetGueltigBis(TOwnClock::TodayDt() - 10);
         if (!sPasswort.isEmpty())
-            person->SetPasswort(TKwHelper::GetPasswortHash(sPasswort));
+            person->SetPasswort(TKwDBManager::GetInstance().GetPasswortHasher().Hash(sPasswort));
         Accessor().Save(person);
         return person;
     }

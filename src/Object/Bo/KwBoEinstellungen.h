@@ -31,6 +31,9 @@ public:
     qint32 GetAnhangDbNummer() const { return m_iAnhangDbNummer; }
     void SetAnhangDbNummer(qint32 i) { m_iAnhangDbNummer = i; }
     void SetAnhangDbNummerPlusEins() { ++m_iAnhangDbNummer; }
+    // The fewest characters a new password must have (1 to 64).
+    qint32 GetPasswortMinLaenge() const { return m_iPasswortMinLaenge; }
+    void SetPasswortMinLaenge(qint32 i) { m_iPasswortMinLaenge = i; }
 
     // The rows to store, in the order of storing.
     QList<QPair<QString, QString>> GetStorageValues() const;
@@ -64,6 +67,7 @@ private:
     qint64 m_iAnhangMaxFileSize = kDefaultAnhangMaxFileSize;
     qint64 m_iAnhangMaxDbSize = kDefaultAnhangMaxDbSize;
     qint32 m_iAnhangDbNummer = 1;
+    qint32 m_iPasswortMinLaenge = 10;
     bool m_fAnhangDbNummerUngueltig = false;
     QList<QPair<QString, QString>> m_arGespeichert;
     QStringList m_arWarnungen;

@@ -1,6 +1,8 @@
 #include "KwBoPerson.h"
 
 #include "KwHelper.h"
+#include "KwInstallation.h"
+#include "KwPasswort.h"
 #include "OwnClock.h"
 #include "OwnResource.h"
 
@@ -121,11 +123,10 @@ void TKwBoPersonListe::GetPersonFullNameAndIDFilterListe(TOwnTextIdListe& obPers
 
 bool TKwBoPerson::CheckPasswort(const QString& sEingabe) const
 {
-    if (m_sPasswort.isEmpty())
-        return sEingabe.isEmpty();
-    if (m_sPasswort.size() < 64)
-        return sEingabe == m_sPasswort;
-    return TKwHelper::GetPasswortHash(sEingabe) == m_sPasswort;
+    // Checking takes its costs from the stored text: the hasher's own do not count.
+    return TKwPasswortHasher().Pruefen(m_sPasswort, sEingabe,
+                                       TKwInstallation::GetInstance().GetPasswortSalt()) !=
+           TKwPasswortHasher::TErgebnis::Falsch;
 }
 
 void TKwBoPerson::CloneDeep(TOwnBoBasic* obZiel) const

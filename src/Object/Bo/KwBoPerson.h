@@ -49,9 +49,8 @@ public:
     void SetGeburtsdatum(TDateTime dt) { m_dtGeburtsdatum = dt; }
     QString GetPasswort() const { return m_sPasswort; }
     void SetPasswort(const QString& s) { m_sPasswort = s; }
-    // Whether the typed text is this person's password: compared as digest,
-    // or as typed for a value an older database still holds in that form;
-    // no stored password matches only an empty entry.
+    // Whether the typed text is this person's password, in any stored form
+    // (TKwPasswortHasher); no stored password matches only an empty entry.
     bool CheckPasswort(const QString& sEingabe) const;
     TDateTime GetGueltigVon() const { return m_dtGueltigVon; }
     void SetGueltigVon(TDateTime dt) { m_dtGueltigVon = dt; }

@@ -254,7 +254,7 @@ QList<TOwnDBTableBasic*> TKwDBManager::MainTables() const
             m_DbTableJournalVorlage.get(), m_DbTableAnhangMeta.get(),   m_DbTableNotizTitel.get(),
             m_DbTableQuali.get(),          m_DbTableQualiVorlage.get(), m_DbTableGruppe.get(),
             m_DbTableGruppePerson.get(),   m_DbTableEinstufung.get(),   m_DbTableWohngruppe.get(),
-            m_DbTableEinstellungen.get(),  m_DbTableEula.get()};
+            m_DbTableEinstellungen.get(),  m_DbTableEula.get(),         m_DbTableAnmeldung.get()};
 }
 
 void TKwDBManager::Initialize()
@@ -421,6 +421,9 @@ void TKwDBManager::InitializeTables()
     init(m_DbTableEinstellungen);
     m_DbTableEula = std::make_unique<TKwDBTableEula>(m_obDb);
     init(m_DbTableEula);
+    m_DbTableAnmeldung = std::make_unique<TKwDBTableAnmeldung>(m_obDb);
+    init(m_DbTableAnmeldung);
+    m_DbTablePerson->SetPasswortHasher(m_obPasswortHasher);
 
     bool compact = false;
     for (TOwnDBTableBasic* table : MainTables()) {
@@ -709,6 +712,14 @@ void TKwDBManager::Save(TKwBoJournal* ob, TKwBoEinstellungen& obEinstellungen)
                              m_DbTableJournalKind->Save(kind);
                          }
                      });
+}
+
+void TKwDBManager::SetPasswortHasher(const TKwPasswortHasher& obHasher)
+{
+    QMutexLocker lock(&m_obLock);
+    m_obPasswortHasher = obHasher;
+    if (m_DbTablePerson)
+        m_DbTablePerson->SetPasswortHasher(obHasher);
 }
 
 void TKwDBManager::Save(TKwBoPerson* ob, TKwBoEinstellungen& obEinstellungen)

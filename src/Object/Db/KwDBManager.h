@@ -123,6 +123,14 @@ public:
     // Writes only the settings that changed since they were loaded or stored.
     void SaveEinstellungen(TKwBoEinstellungen& ob) { SaveGesperrt(*m_DbTableEinstellungen, ob); }
 
+    // The count of wrong passwords per user (on this connection; each call
+    // is a read or a write of its own).
+    TKwDBTableAnmeldung& GetAnmeldung() { return *m_DbTableAnmeldung; }
+    // How new passwords are hashed; tests and benchmarks choose cheaper
+    // costs. Checking reads the costs from the stored text.
+    const TKwPasswortHasher& GetPasswortHasher() const { return m_obPasswortHasher; }
+    void SetPasswortHasher(const TKwPasswortHasher& obHasher);
+
     // integrity check and re-index; the result is logged.
     QString DbRepair();
 
@@ -213,6 +221,8 @@ private:
     std::unique_ptr<TKwDBTableWohngruppe> m_DbTableWohngruppe;
     std::unique_ptr<TKwDBTableEinstellungen> m_DbTableEinstellungen;
     std::unique_ptr<TKwDBTableEula> m_DbTableEula;
+    std::unique_ptr<TKwDBTableAnmeldung> m_DbTableAnmeldung;
+    TKwPasswortHasher m_obPasswortHasher;
 };
 
 template <class T> auto& TKwDBManager::Tabelle()

@@ -1,6 +1,7 @@
 #include "KwDBTables.h"
 
 #include "KwHelper.h"
+#include "KwPasswort.h"
 #include "OwnClock.h"
 #include "OwnLogger.h"
 
@@ -16,7 +17,7 @@ TKwDBTablePerson::TKwDBTablePerson(TOwnDbConnection& c)
            KW_COL_STR(TKwBoPerson, "Strasse", 30, GetStrasse, SetStrasse),
            KW_COL_STR(TKwBoPerson, "Ort", 30, GetOrt, SetOrt),
            KW_COL_STR(TKwBoPerson, "PLZ", 4, GetPLZ, SetPLZ),
-           KW_COL_STR(TKwBoPerson, "Passwort", 64, GetPasswort, SetPasswort),
+           KW_COL_STR(TKwBoPerson, "Passwort", TKwPasswortHasher::kMaxGespeichert, GetPasswort, SetPasswort),
            KW_COL_INT(TKwBoPerson, "Geschlecht", Integer, GetGeschlecht, SetGeschlecht),
            KW_COL_DT(TKwBoPerson, "Geburtsdatum", DateTime, GetGeburtsdatum, SetGeburtsdatum),
            KW_COL_STR(TKwBoPerson, "SozialVersNr", 16, GetSozialVersNr, SetSozialVersNr),
@@ -40,14 +41,16 @@ void TKwDBTablePerson::ExecuteUpdate()
     AddColumnsStep({{QStringLiteral("EMailOnline"), TOwnDbType::String, 50}}, QString());
     AddColumnsStep({{QStringLiteral("FK_WohngruppeID"), TOwnDbType::Integer}},
                    QStringLiteral(" set FK_WohngruppeID=1"));
-    WidenStep(QStringLiteral("Passwort"), 64);
+    WidenStep(QStringLiteral("Passwort"), TKwPasswortHasher::kMaxGespeichert);
 }
 
 void TKwDBTablePerson::Save(TKwBoPerson* obPerson)
 {
+    // A password as typed is never written: an older database's is stored
+    // in the current form.
     const QString passwort = obPerson->GetPasswort();
-    if (!passwort.isEmpty() && passwort.size() < 64) {
-        obPerson->SetPasswort(TKwHelper::GetPasswortHash(passwort));
+    if (!passwort.isEmpty() && passwort.size() < 64 && TKwPasswortHasher::IsAltesFormat(passwort)) {
+        obPerson->SetPasswort(m_obHasher.Hash(passwort));
         try {
             TKwDBTable<TKwBoPerson>::Save(obPerson);
         } catch (...) {
@@ -363,6 +366,73 @@ QByteArray TKwDBTableAnhang::Uncompress(const QByteArray& arStream)
 }
 
 // ---------------------------------------------------------------- settings
+
+TKwDBTableAnmeldung::TKwDBTableAnmeldung(TOwnDbConnection& c)
+    : TOwnDBTableBasic(c, QStringLiteral("Anmeldung"), QStringLiteral("idxPrimary"))
+{
+}
+
+QList<TOwnDbColumnDef> TKwDBTableAnmeldung::Columns() const
+{
+    return {{QStringLiteral("PersonID"), TOwnDbType::Integer},
+            {QStringLiteral("Fehlversuche"), TOwnDbType::Integer},
+            {QStringLiteral("LetzterFehlversuch"), TOwnDbType::DateTime}};
+}
+
+void TKwDBTableAnmeldung::CreateDbTable()
+{
+    Connection().Exec(QStringLiteral("CREATE TABLE %1 (\"PersonID\" INTEGER PRIMARY KEY, \"Fehlversuche\" "
+                                     "INTEGER, \"LetzterFehlversuch\" REAL);")
+                          .arg(QualifiedName()));
+}
+
+TKwDBTableAnmeldung::TStand TKwDBTableAnmeldung::Lesen(qint32 iPersonID)
+{
+    TOwnDbStatement stmt(Connection(),
+                         QStringLiteral("SELECT \"Fehlversuche\", \"LetzterFehlversuch\" FROM %1 WHERE "
+                                        "\"PersonID\"=?1;")
+                             .arg(QualifiedName()));
+    stmt.Bind(1, iPersonID);
+    TStand stand;
+    if (stmt.Step()) {
+        stand.iFehlversuche = static_cast<qint32>(stmt.Int(0));
+        stand.dtLetzterFehlversuch = stmt.Double(1);
+    }
+    return stand;
+}
+
+TKwDBTableAnmeldung::TStand TKwDBTableAnmeldung::Fehlversuch(qint32 iPersonID, TDateTime dtJetzt)
+{
+    TStand stand;
+    // Counted in the database: two workstations counting at once both count.
+    Connection().WriteWithLockRetry(TOwnDbWriteKind::Edit, [&] {
+        TOwnDbTransaction tx(Connection(), TOwnDbWriteKind::Edit);
+        TOwnDbStatement stmt(
+            Connection(),
+            QStringLiteral("INSERT INTO %1 AS a (\"PersonID\", \"Fehlversuche\", \"LetzterFehlversuch\") "
+                           "VALUES (?1, 1, ?2) ON CONFLICT(\"PersonID\") DO UPDATE SET \"Fehlversuche\"="
+                           "a.\"Fehlversuche\" + 1, \"LetzterFehlversuch\"=excluded.\"LetzterFehlversuch\";")
+                .arg(QualifiedName()));
+        stmt.Bind(1, iPersonID);
+        stmt.Bind(2, dtJetzt);
+        stmt.Execute();
+        stand = Lesen(iPersonID);
+        tx.Commit();
+    });
+    return stand;
+}
+
+void TKwDBTableAnmeldung::Zuruecksetzen(qint32 iPersonID)
+{
+    Connection().WriteWithLockRetry(TOwnDbWriteKind::Delete, [&] {
+        TOwnDbTransaction tx(Connection(), TOwnDbWriteKind::Delete);
+        TOwnDbStatement stmt(Connection(),
+                             QStringLiteral("DELETE FROM %1 WHERE \"PersonID\"=?1;").arg(QualifiedName()));
+        stmt.Bind(1, iPersonID);
+        stmt.Execute();
+        tx.Commit();
+    });
+}
 
 TKwDBTableEinstellungen::TKwDBTableEinstellungen(TOwnDbConnection& c)
     : TOwnDBTableBasic(c, QStringLiteral("Einstellungen"), QStringLiteral("idxPrimary"))

@@ -16,14 +16,19 @@
 #include "KwBoQuali.h"
 #include "KwBoWohngruppe.h"
 #include "KwDBTable.h"
+#include "KwPasswort.h"
 
 class TKwDBTablePerson : public TKwDBTable<TKwBoPerson>
 {
 public:
     explicit TKwDBTablePerson(TOwnDbConnection& obConnection);
     void ExecuteUpdate() override;
-    // A password still stored as typed is replaced by its digest.
+    // A password still stored as typed is replaced by its stored form.
     void Save(TKwBoPerson* obPerson) override;
+    void SetPasswortHasher(const TKwPasswortHasher& obHasher) { m_obHasher = obHasher; }
+
+private:
+    TKwPasswortHasher m_obHasher;
 };
 
 class TKwDBTableWohngruppe : public TKwDBTable<TKwBoWohngruppe>
@@ -118,6 +123,32 @@ public:
     qint32 InsertContent(const QByteArray& arDaten);
     static QByteArray Compress(const QByteArray& arDaten);
     static QByteArray Uncompress(const QByteArray& arStream);
+};
+
+// The wrong passwords typed for each user since his last login, kept in the
+// database so that neither another workstation nor a restart starts the
+// count anew. A table of its own: the person's row is saved with a check
+// that nobody changed it meanwhile, which counting there would defeat.
+class TKwDBTableAnmeldung : public TOwnDBTableBasic
+{
+public:
+    struct TStand
+    {
+        qint32 iFehlversuche = 0;
+        TDateTime dtLetzterFehlversuch = 0;
+    };
+
+    explicit TKwDBTableAnmeldung(TOwnDbConnection& obConnection);
+    QList<TOwnDbColumnDef> Columns() const override;
+    bool HasCommonColumns() const override { return false; }
+    QString ClassName() const override { return QStringLiteral("TKwDBTableAnmeldung"); }
+    void CreateDbTable() override;
+    TStand Lesen(qint32 iPersonID);
+    // Counts one more wrong password at dtJetzt (one write of its own) and
+    // returns the count as stored, whatever other workstations counted.
+    TStand Fehlversuch(qint32 iPersonID, TDateTime dtJetzt);
+    // A correct password: the count starts again.
+    void Zuruecksetzen(qint32 iPersonID);
 };
 
 class TKwDBTableEinstellungen : public TOwnDBTableBasic

@@ -695,6 +695,7 @@ std::vector<std::unique_ptr<TOwnDBTableBasic>> TKwDbUebertragungSeiten::HauptTab
     tabellen.push_back(std::make_unique<TKwDBTableWohngruppe>(obDb));
     tabellen.push_back(std::make_unique<TKwDBTableEinstellungen>(obDb));
     tabellen.push_back(std::make_unique<TKwDBTableEula>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableAnmeldung>(obDb));
     return tabellen;
 }
 

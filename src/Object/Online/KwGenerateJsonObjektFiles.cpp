@@ -2,6 +2,7 @@
 
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
+#include "KwPasswort.h"
 
 namespace {
 
@@ -168,9 +169,12 @@ void TKwGenerateJsonObjektFiles::GetErfasserAsList(const TOwnIntList& arErfasser
         if (!IstAnwesend(person))
             continue;
         // A password an older database still holds as typed is sent as
-        // its digest, the only form the homepage can verify.
+        // its digest; the homepage checks the stored forms (the Argon2id
+        // text as is, without the mark of a password to be replaced).
         QString passwort = person->GetPasswort();
-        if (passwort.size() < 64)
+        if (TKwPasswortHasher::IsEinmal(passwort))
+            passwort = passwort.mid(1);
+        else if (passwort.size() < 64)
             passwort = TKwHelper::GetPasswortHash(passwort);
         json.BeginObject();
         json.Member("ID", person->GetID());
