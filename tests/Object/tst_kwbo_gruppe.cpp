@@ -256,6 +256,7 @@ private Q_SLOTS:
         einstellungen.SetAnhangMaxFileSize(3000000);
         einstellungen.SetAnhangMaxDbSize(Q_INT64_C(6000000000));
         einstellungen.SetAnhangDbNummerPlusEins();
+        einstellungen.SetSperreMinuten(0);
         const QList<QPair<QString, QString>> expected{
             {QStringLiteral("LoggerLevel"), QStringLiteral("4")},
             {QStringLiteral("FirmaName"), QStringLiteral("Kinderhaus Sonnenhügel")},
@@ -265,6 +266,7 @@ private Q_SLOTS:
             {QStringLiteral("AnhangMaxFileSize"), QStringLiteral("3000000")},
             {QStringLiteral("AnhangMaxDbSize"), QStringLiteral("6000000000")},
             {QStringLiteral("AnhangDbNummer"), QStringLiteral("2")},
+            {QStringLiteral("SperreMinuten"), QStringLiteral("0")},
         };
         QCOMPARE(einstellungen.GetStorageValues(), expected);
 
@@ -297,6 +299,8 @@ private Q_SLOTS:
             << QStringLiteral("LoggerLevel") << QStringLiteral("3") << QStringLiteral("3");
         QTest::newRow("attachment db number")
             << QStringLiteral("AnhangDbNummer") << QStringLiteral("7") << QStringLiteral("7");
+        QTest::newRow("lock off") << QStringLiteral("SperreMinuten") << QStringLiteral("0")
+                                  << QStringLiteral("0");
     }
     void settingsStorageValue()
     {
@@ -319,6 +323,8 @@ private Q_SLOTS:
         QTest::newRow("logger level 9") << QStringLiteral("LoggerLevel") << QStringLiteral("9");
         QTest::newRow("db number") << QStringLiteral("AnhangDbNummer") << QStringLiteral("1.5");
         QTest::newRow("db number 0") << QStringLiteral("AnhangDbNummer") << QStringLiteral("0");
+        QTest::newRow("lock negative") << QStringLiteral("SperreMinuten") << QStringLiteral("-5");
+        QTest::newRow("lock text") << QStringLiteral("SperreMinuten") << QStringLiteral("15 min");
     }
     void settingsValueUnusable()
     {

@@ -14,6 +14,7 @@ QList<QPair<QString, QString>> TKwBoEinstellungen::GetStorageValues() const
         {QStringLiteral("AnhangMaxFileSize"), QString::number(m_iAnhangMaxFileSize)},
         {QStringLiteral("AnhangMaxDbSize"), QString::number(m_iAnhangMaxDbSize)},
         {QStringLiteral("AnhangDbNummer"), QString::number(m_iAnhangDbNummer)},
+        {QStringLiteral("SperreMinuten"), QString::number(m_iSperreMinuten)},
     };
 }
 
@@ -103,5 +104,9 @@ void TKwBoEinstellungen::SetStorageValue(const QString& sKey, const QString& sVa
         qint64 value = 1;
         m_fAnhangDbNummerUngueltig = !number(value, 1, std::numeric_limits<qint32>::max());
         m_iAnhangDbNummer = static_cast<qint32>(value);
+    } else if (sKey == QLatin1String("SperreMinuten")) {
+        qint64 value = kDefaultSperreMinuten;
+        number(value, 0, kMaxSperreMinuten);
+        m_iSperreMinuten = static_cast<qint32>(value);
     }
 }
