@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <array>
@@ -76,6 +77,14 @@ TDlgEinstellungen::TDlgEinstellungen(QWidget* obParent) : TDlgOkCancel(obParent)
     m_CbxLoggerLevel = AuswahlBox(Client(), "m_CbxLoggerLevel");
     OwnAccessible::Beschrifte(m_LblLoggerLevel, m_CbxLoggerLevel);
     form->addRow(m_LblLoggerLevel, m_CbxLoggerLevel);
+    m_LblSperreMinuten = new QLabel(QStringLiteral("&Sperre nach"), Client());
+    m_SpnSperreMinuten = new QSpinBox(Client());
+    m_SpnSperreMinuten->setObjectName(QStringLiteral("m_SpnSperreMinuten"));
+    m_SpnSperreMinuten->setRange(0, TKwBoEinstellungen::kMaxSperreMinuten);
+    m_SpnSperreMinuten->setSuffix(QStringLiteral(" Minuten ohne Eingabe"));
+    m_SpnSperreMinuten->setSpecialValueText(QStringLiteral("nie"));
+    OwnAccessible::Beschrifte(m_LblSperreMinuten, m_SpnSperreMinuten);
+    form->addRow(m_LblSperreMinuten, m_SpnSperreMinuten);
     column->addLayout(form);
 
     m_GrpAnhang = new QGroupBox(QStringLiteral("Anhang"), Client());
@@ -157,6 +166,7 @@ void TDlgEinstellungen::LoadData()
         return;
     // An unknown level selects the first entry, "Off".
     m_CbxLoggerLevel->SetItemIndexID(m_boEinstellungen->GetLoggerLevel());
+    m_SpnSperreMinuten->setValue(m_boEinstellungen->GetSperreMinuten());
     m_CbxAnhangMaxFileSize->SetItemIndexID(IdOfAnhangMaxFileSize(m_boEinstellungen->GetAnhangMaxFileSize()));
     m_CbxAnhangMaxDBSize->SetItemIndexID(IdOfAnhangMaxDbSize(m_boEinstellungen->GetAnhangMaxDbSize()));
 }
@@ -167,6 +177,7 @@ void TDlgEinstellungen::SaveData()
     if (!m_boEinstellungen)
         return;
     m_boEinstellungen->SetLoggerLevel(m_CbxLoggerLevel->GetItemIndexID());
+    m_boEinstellungen->SetSperreMinuten(m_SpnSperreMinuten->value());
     m_boEinstellungen->SetAnhangMaxFileSize(AnhangMaxFileSizeOfId(m_CbxAnhangMaxFileSize->GetItemIndexID()));
     m_boEinstellungen->SetAnhangMaxDbSize(AnhangMaxDbSizeOfId(m_CbxAnhangMaxDBSize->GetItemIndexID()));
 }

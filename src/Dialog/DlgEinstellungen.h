@@ -4,6 +4,7 @@
 
 class QGroupBox;
 class QLabel;
+class QSpinBox;
 class TKwBoEinstellungen;
 class TOwnComboBox;
 
@@ -36,6 +37,9 @@ public:
 
     QLabel* m_LblLoggerLevel;
     TOwnComboBox* m_CbxLoggerLevel;
+    // minutes without input before the workstation locks; 0 never
+    QLabel* m_LblSperreMinuten;
+    QSpinBox* m_SpnSperreMinuten;
     QGroupBox* m_GrpAnhang;
     QLabel* m_LblMaxFileSize;
     TOwnComboBox* m_CbxAnhangMaxFileSize;

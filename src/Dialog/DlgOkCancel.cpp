@@ -87,3 +87,9 @@ void TDlgOkCancel::done(int iResult)
     }
     QDialog::done(iResult);
 }
+
+void TDlgOkCancel::Aufgeben()
+{
+    Verworfen();
+    QDialog::done(mrCancel);
+}

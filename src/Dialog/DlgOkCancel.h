@@ -20,6 +20,10 @@ public:
 
     int Execute() override;
     void done(int iResult) override;
+    // Closes as "Abbrechen" without asking, for a caller that has already
+    // told the user that the input goes (another user takes over the
+    // workstation).
+    void Aufgeben();
 
     QPushButton* BtnAbbruch() const { return m_BtnAbbruch; }
 

@@ -85,10 +85,16 @@ void TKwStartup::LoadData()
     TKwDataAccessor::GetInstance().LoadAll();
 }
 
+std::unique_ptr<TDlgLogin> TKwStartup::NeuerLogin()
+{
+    auto dialog = std::make_unique<TDlgLogin>();
+    dialog->InitDialog();
+    return dialog;
+}
+
 bool TKwStartup::Login()
 {
-    m_obDlgLogin = std::make_unique<TDlgLogin>();
-    m_obDlgLogin->InitDialog();
+    m_obDlgLogin = NeuerLogin();
     return m_obDlgLogin->Execute() == mrOk;
 }
 
@@ -152,6 +158,7 @@ void TKwStartup::CreateWindows(TDlgRegistry& obRegistry)
         quali.SetUngespeichert(fUngespeichert);
         return quali.ShowModal(q);
     };
+    d.fnLogin = NeuerLogin;
     d.fnHomepage = [] {
         const TOwnWaitCursor wait;
         QCoreApplication::processEvents();

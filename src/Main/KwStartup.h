@@ -35,6 +35,9 @@ public:
     // fixed order; the last is the main window.
     static void CreateWindows(TDlgRegistry& obRegistry);
     static void DestroyWindows(TDlgRegistry& obRegistry);
+    // The login dialog, ready to show: at start-up and whenever another
+    // user logs in at a running program.
+    static std::unique_ptr<TDlgLogin> NeuerLogin();
 
 private:
     void InitApplication();

@@ -30,6 +30,7 @@
 #include "WinMainPersonListe.h"
 #include "WinMainQualiListe.h"
 #include "WinMainRibbon.h"
+#include "WinMainSperre.h"
 #include "WinMainUebertragung.h"
 
 #include <QAction>
@@ -94,6 +95,19 @@ TWinMain::TWinMain(TWinMainDialoge obDialoge, QWidget* obParent)
     m_obQualis = new TWinMainQualiListe(*m_obAktionen, m_obAccessor, &m_obEintraege, m_CardPanBackground);
     m_obExtras = std::make_unique<TWinMainExtras>(m_obAccessor, m_obDialoge.obPasswort);
     m_obUebertragung = std::make_unique<TWinMainUebertragung>(this, m_obDialoge.obServerDatenbank);
+    TWinMainSperre::TPartner sitzung;
+    sitzung.fnLogin = m_obDialoge.fnLogin;
+    sitzung.fnSperreMinuten = [this] { return m_obAccessor.GetEinstellungen().GetSperreMinuten(); };
+    sitzung.fnBenutzerName = [] { return TKwUserManager::GetInstance().GetCurrentUser()->GetFullName(); };
+    sitzung.fnPasswortPruefen = [this](const QString& sPasswort) {
+        // The list's person: a password changed in this session counts.
+        TKwUserManager& users = TKwUserManager::GetInstance();
+        const TKwBoPerson* person = m_obAccessor.GetPersonListe().GetPersonWithNr(users.GetCurrentUserID());
+        return (person ? person : users.GetCurrentUser())->CheckPasswort(sPasswort);
+    };
+    sitzung.fnBenutzerGewechselt = [this] { BenutzerGewechselt(); };
+    m_obSperre = new TWinMainSperre(this, std::move(sitzung));
+    connect(m_obSperre, &TWinMainSperre::Gezeigt, this, &TWinMain::UpdateActions);
     connect(m_obPersonen, &TWinMainPersonListe::Aufgebaut, m_obJournale,
             &TWinMainJournalListe::RefreshProfilBilder);
     m_CardPanBackground->addWidget(m_obPersonen->ListView());
@@ -207,6 +221,8 @@ void TWinMain::CreateActions()
          da(d.obWohngruppen, A::AllowedToModifyWohngruppe)},
         {"ActPasswortAendern", u"&Passwort ändern"_s, "password", [x] { x->PasswortAendern(); },
          [x] { return x->KannPasswortAendern(); }},
+        {"ActBenutzerWechseln", u"Ben&utzer wechseln"_s, "switch-user",
+         [this] { m_obSperre->BenutzerWechseln(); }, [this] { return m_obSperre->KannBenutzerWechseln(); }},
         {"ActEinstellungen", u"Ei&nstellungen"_s, "settings",
          [p = d.obEinstellungen, &a] { p->EditAndApply(a.GetEinstellungen()); }, da(d.obEinstellungen)},
         {"ActHomepage", u"Einstellungen auf &Hompage"_s, "homepage", d.fnHomepage,
@@ -246,6 +262,21 @@ void TWinMain::CreateRibbonPageQuali()
         return;
     m_fQualiPage = true;
     m_RibbonMain->AddQualiPage([this](const QString& sName) { return Action(sName); });
+}
+
+void TWinMain::BenutzerGewechselt()
+{
+    // The quali page exists only for those who may use it.
+    if (m_fQualiPage && !TKwAuthorisation::AllowedToUseQuali()) {
+        if (m_RibbonMain->CurrentPage() == kwdtQuali)
+            m_RibbonMain->SetCurrentPage(kwdtJournal);
+        m_RibbonMain->RemovePage(kwdtQuali);
+        m_fQualiPage = false;
+    }
+    CreateRibbonPageQuali();
+    RefreshAll();
+    SetFensterTitel();
+    UpdateActions();
 }
 
 void TWinMain::showEvent(QShowEvent* event)

@@ -24,6 +24,7 @@ class TDlgDownloadNewVersion;
 class TDlgDrucken;
 class TDlgEinstellungen;
 class TDlgGruppe;
+class TDlgLogin;
 class TDlgJournalVorlageListe;
 class TDlgListeEinstufung;
 class TDlgListeWohngruppe;
@@ -45,6 +46,7 @@ class TWinMainExtras;
 class TWinMainListe;
 class TWinMainProfilBildStrip;
 class TWinMainRibbon;
+class TWinMainSperre;
 class TWinMainUebertragung;
 
 // What the main window's commands open. A command whose dialog is not given
@@ -70,6 +72,8 @@ struct TWinMainDialoge
     TDlgVersion* obVersion = nullptr;
     // the export of the configuration to the homepage
     std::function<void()> fnHomepage = {};
+    // a new login dialog, as at start-up, for another user to log in
+    std::function<std::unique_ptr<TDlgLogin>()> fnLogin = {};
 };
 
 // The main window: the ribbon over five cards (the person, group, journal
@@ -113,6 +117,7 @@ public:
     QPushButton* BtnUpdateNewVersion() const { return m_BtnUpdateNewVersion; }
     TOwnBalloonHint* BalloonHintVersionUpdate() const { return m_obBalloonHintVersionUpdate; }
     TWebUpdater* WebUpdate() const { return m_obWebUpdate; }
+    TWinMainSperre* Sperre() const { return m_obSperre; }
     // Waits until the update check started at the first showing has ended.
     void WaitForUpdateCheck();
 
@@ -136,6 +141,8 @@ private:
     QList<TWinMainListe*> Listen() const;
     void ActDatenAktualisieren();
     void BtnUpdateNewVersionClick();
+    // Another user logged in: what depends on him is built again.
+    void BenutzerGewechselt();
 
     TWinMainDialoge m_obDialoge;
     TKwDataAccessor& m_obAccessor;
@@ -147,6 +154,7 @@ private:
     TWinMainQualiListe* m_obQualis;
     std::unique_ptr<TWinMainExtras> m_obExtras;
     std::unique_ptr<TWinMainUebertragung> m_obUebertragung;
+    TWinMainSperre* m_obSperre;
 
     TWinMainRibbon* m_RibbonMain;
     QStackedWidget* m_CardPanBackground;

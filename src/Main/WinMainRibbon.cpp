@@ -183,6 +183,17 @@ void TWinMainRibbon::AddSmall(int iPage, int iGroup, QAction* obAction)
     group->AddSmall(Button(obAction, group, false));
 }
 
+void TWinMainRibbon::RemovePage(int iPage)
+{
+    QWidget* page = m_obPages->widget(iPage);
+    if (!page)
+        return;
+    m_obTabs->removeTab(iPage);
+    m_obPages->removeWidget(page);
+    m_arGroups.removeAt(iPage);
+    page->deleteLater();
+}
+
 int TWinMainRibbon::PageCount() const
 {
     return m_obTabs->count();
@@ -244,7 +255,7 @@ void TWinMainRibbon::AddPages(const std::function<QAction*(const QString&)>& act
     AddPage(
         u"Extras"_s, u"m_RibPageExtras"_s,
         {{u"Konfiguration"_s, {{"ActTypenUndTitel"}, {"ActEinstufung"}, {"ActWohngruppe"}}},
-         {u"Optionen"_s, {{"ActPasswortAendern"}, {"ActEinstellungen"}}},
+         {u"Optionen"_s, {{"ActPasswortAendern"}, {"ActBenutzerWechseln"}, {"ActEinstellungen"}}},
          {u"Internet"_s, {{"ActHomepage"}, {"ActBenutzeranleitung"}}},
          {u"Support"_s,
           {{"ActAnyDesk"}, {"ActDbRepair"}, {"ActAufServer"}, {"ActInDateien"}, {"ActVermerkEntfernen"}}}},

@@ -41,6 +41,8 @@ public:
     int AddPage(const QString& sCaption, const QString& sName, const QList<TGruppe>& arGruppen,
                 const std::function<QAction*(const QString&)>& fnAction);
 
+    // Takes the page away with its groups and buttons (the actions stay).
+    void RemovePage(int iPage);
     int PageCount() const;
     int CurrentPage() const;
     void SetCurrentPage(int iPage);

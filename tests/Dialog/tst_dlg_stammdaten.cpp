@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -692,13 +693,19 @@ private Q_SLOTS:
         dlg.InitDialog();
 
         const TAuswahl debug{QStringLiteral("Debug"), QStringLiteral("2 MB"), QStringLiteral("500 MB")};
+        int sperreVorher = -1;
         OnModal<TDlgEinstellungen>([&](TDlgEinstellungen* d) {
             d->m_CbxLoggerLevel->setCurrentIndex(d->m_CbxLoggerLevel->findText(debug.sLogger));
+            // the workstation lock: 15 minutes unless set, 0 switches it off
+            sperreVorher = d->m_SpnSperreMinuten->value();
+            d->m_SpnSperreMinuten->setValue(0);
             Ok(d);
         });
         QCOMPARE(dlg.EditAndApply(einstellungen), int(mrOk));
         QCOMPARE(logger.GetLevel(), TOwnLogLevel::debug);
         QCOMPARE(EinstellungenAusDb().GetLoggerLevel(), 4);
+        QCOMPARE(sperreVorher, 15);
+        QCOMPARE(EinstellungenAusDb().GetSperreMinuten(), 0);
 
         // cancelled: neither stored nor applied
         OnModal<TDlgEinstellungen>([](TDlgEinstellungen* d) {

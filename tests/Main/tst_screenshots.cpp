@@ -20,6 +20,7 @@
 #include "DlgQualiVorlage.h"
 #include "DlgQualiVorlageListe.h"
 #include "DlgServerDatenbank.h"
+#include "DlgSperre.h"
 #include "DlgStatistic.h"
 #include "DlgSystemInfo.h"
 #include "DlgVersion.h"
@@ -34,6 +35,10 @@
 #include "WinMain.h"
 #include "WinMainProfilBild.h"
 #include "WinMainRibbon.h"
+#include "WinMainSperre.h"
+
+#include <QPainter>
+#include <QPushButton>
 
 #include <QCheckBox>
 #include <QDir>
@@ -134,6 +139,28 @@ private Q_SLOTS:
         QTest::mouseClick(static_cast<QWidget*>(win.ProfilBildStrip()->Tiles().at(2)->Bild()),
                           Qt::LeftButton);
         Save(&win, QStringLiteral("main-journal-1366x768-ausgeblendet"));
+
+        // the lock of a session left alone, as the screen shows it: the
+        // window without its contents, the lock in the middle
+        win.resize(1024, 768);
+        win.Sperre()->Sperren();
+        QVERIFY(win.Sperre()->IsGesperrt());
+        QApplication::processEvents();
+        QPixmap bildschirm = win.grab();
+        // (this window has no login to offer; the program's has, and with it
+        // the button for another user)
+        win.Sperre()->SperrDialog()->m_BtnAndererBenutzer->show();
+        QApplication::processEvents();
+        const QPixmap sperre = win.Sperre()->SperrDialog()->grab();
+        QPainter maler(&bildschirm);
+        const QPoint ecke((bildschirm.width() - sperre.width()) / 2,
+                          (bildschirm.height() - sperre.height()) / 2);
+        maler.drawPixmap(ecke, sperre);
+        // the window's edge, which the platform would draw
+        maler.setPen(Qt::darkGray);
+        maler.drawRect(QRect(ecke, sperre.size()).adjusted(-1, -1, 0, 0));
+        maler.end();
+        QVERIFY(bildschirm.save(QStringLiteral(MORVENDO_SCREENSHOT_DIR "/sperre-1024x768.png")));
     }
 
     void printAndStatistics()

@@ -6,6 +6,7 @@
 #include "DlgPerson.h"
 #include "DlgRegistry.h"
 #include "DlgServerDatenbank.h"
+#include "DlgSperre.h"
 #include "KwDialogManager.h"
 #include "KwInstallation.h"
 #include "KwStartup.h"
@@ -21,6 +22,7 @@
 #include "WinMain.h"
 #include "WinMainProfilBild.h"
 #include "WinMainRibbon.h"
+#include "WinMainSperre.h"
 
 #include "OwnDateEdit.h"
 #include <QAbstractSpinBox>
@@ -49,6 +51,27 @@ QList<TKwBoPerson*> Kinder(int iAnzahl)
         kinder.append(TTestHome::AddPerson(QStringLiteral("Kind%1").arg(i),
                                            QStringLiteral("Nachname%1").arg(i), {kwfKlient}));
     return kinder;
+}
+
+// Logs in at the login dialog as a user would: chooses the name, types the
+// password, clicks OK.
+void Anmelden(TDlgLogin* obLogin, const TKwBoPerson* obPerson, const QString& sPasswort)
+{
+    QVERIFY(obLogin && obLogin->isVisible());
+    obLogin->m_CbxBenutzer->SetItemIndexID(obPerson->GetID());
+    QTest::keyClicks(obLogin->m_EdtPasswort, sPasswort);
+    QTest::mouseClick(obLogin->BtnOk(), Qt::LeftButton);
+}
+
+// Whether a picture of the widget shows nothing but its background.
+bool Leer(QWidget* obWidget)
+{
+    const QImage bild = obWidget->grab().toImage();
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (bild.pixel(x, y) != bild.pixel(0, 0))
+                return false;
+    return true;
 }
 
 QStringList Titel(const TOwnListView* obList)
@@ -732,6 +755,237 @@ private Q_SLOTS:
         QVERIFY(angemeldet->CheckPasswort(QStringLiteral("Sonnenblume-2026!")));
         // rights change only at the next start
         QVERIFY(!angemeldet->IsFunktionSet(kwfLeitung));
+        TKwStartup::DestroyWindows(registry);
+    }
+
+    // "Benutzer wechseln": the contents go while the login is shown; the
+    // ribbon, the quali page, the lists and the title then follow the new
+    // user. Cancelling that login ends the program, as at start-up.
+    void switchingTheUserRebuildsWhatDependsOnHim()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
+                                               {kwfMitarbeiter}, QStringLiteral("mia-geheim-1"));
+        TTestHome::LoginAs(TTestHome::Admin());
+        TWinMainDialoge dialoge;
+        dialoge.fnLogin = TKwStartup::NeuerLogin;
+        TWinMain win(dialoge);
+        win.resize(1024, 768);
+        win.show();
+        TWinMainSperre* sitzung = win.Sperre();
+        QAction* wechseln = win.Action(QStringLiteral("ActBenutzerWechseln"));
+        QVERIFY(wechseln->isEnabled());
+        QCOMPARE(win.Ribbon()->PageCount(), 5);
+        win.Ribbon()->SetCurrentPage(kwdtQuali);
+        QVERIFY(win.Action(QStringLiteral("ActJournalLoeschen"))->isEnabled());
+
+        wechseln->trigger();
+        QVERIFY(sitzung->IsVerborgen());
+        QVERIFY(!win.LivQuali()->isVisible());
+        QVERIFY(!win.Ribbon()->isVisible());
+        // a wrong password keeps the login and the contents hidden
+        Anmelden(sitzung->LoginDialog(), ma, QStringLiteral("falsch"));
+        QCOMPARE(prompt.LastText(), QStringLiteral("Der Benutzer oder das Passwort ist ungültig!"));
+        QVERIFY(sitzung->IsVerborgen());
+        QTest::keyClicks(sitzung->LoginDialog()->m_EdtPasswort, QStringLiteral("mia-geheim-1"));
+        QTest::mouseClick(sitzung->LoginDialog()->BtnOk(), Qt::LeftButton);
+        QVERIFY(!sitzung->IsVerborgen());
+        QCOMPARE(TKwUserManager::GetInstance().GetCurrentUserID(), ma->GetID());
+        // staff: no quali page, no deleting; the journal card instead
+        QCOMPARE(win.Ribbon()->PageCount(), 4);
+        QCOMPARE(win.Ribbon()->CurrentPage(), int(kwdtJournal));
+        QVERIFY(win.LivJournal()->isVisible());
+        QVERIFY(!win.Action(QStringLiteral("ActJournalLoeschen"))->isEnabled());
+        QVERIFY2(win.windowTitle().endsWith(QLatin1Char('[') + ma->GetFullName() + QLatin1Char(']')),
+                 qPrintable(win.windowTitle()));
+
+        // and back: the administrator's page returns
+        wechseln->trigger();
+        Anmelden(sitzung->LoginDialog(), TTestHome::Admin(), QString());
+        QCOMPARE(win.Ribbon()->PageCount(), 5);
+        QCOMPARE(win.Ribbon()->PageCaption(4), QStringLiteral("Mitarbeiter Quali"));
+        QVERIFY(win.Action(QStringLiteral("ActJournalLoeschen"))->isEnabled());
+
+        QSignalSpy geschlossen(&win, &TWinMain::Geschlossen);
+        wechseln->trigger();
+        QTest::mouseClick(sitzung->LoginDialog()->BtnAbbruch(), Qt::LeftButton);
+        QCOMPARE(geschlossen.count(), 1);
+        QCOMPARE(TKwUserManager::GetInstance().GetCurrentUserID(), TTestHome::Admin()->GetID());
+    }
+
+    void switchingIsOfferedOnlyWithoutAnOpenDialog()
+    {
+        TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgRegistry registry;
+        TKwStartup::CreateWindows(registry);
+        TWinMain* win = registry.Find<TWinMain>();
+        win->show();
+        QAction* wechseln = win->Action(QStringLiteral("ActBenutzerWechseln"));
+        QVERIFY(wechseln->isEnabled());
+        bool imDialog = true;
+        OnNextModal([&](QWidget* obModal) {
+            win->UpdateActions();
+            imDialog = wechseln->isEnabled();
+            // what the window's own Run would do meanwhile: nothing
+            win->Sperre()->BenutzerWechseln();
+            QVERIFY(!win->Sperre()->IsVerborgen());
+            static_cast<QDialog*>(obModal)->QDialog::done(mrCancel);
+        });
+        win->Action(QStringLiteral("ActPasswortAendern"))->trigger();
+        QVERIFY(!imDialog);
+        QVERIFY(wechseln->isEnabled());
+        TKwStartup::DestroyWindows(registry);
+    }
+
+    // Without input for the set time everything is hidden, the open journal
+    // dialog too; only the same user's password brings it all back as it
+    // was. Any input starts the time again; 0 minutes never locks.
+    void theIdleLockHidesEverythingUntilThePassword()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        const QDateTime start = TOwnClock::Now();
+        const QList<TKwBoPerson*> kinder = Kinder(1);
+        TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("vertraulich"));
+        TKwBoPerson* admin = TTestHome::Admin();
+        admin->SetPasswort(TKwHelper::GetPasswortHash(QStringLiteral("admin-geheim")));
+        TTestHome::Accessor().Save(admin);
+        TTestHome::LoginAs(admin);
+        TDlgRegistry registry;
+        TKwStartup::CreateWindows(registry);
+        TWinMain* win = registry.Find<TWinMain>();
+        win->resize(1024, 768);
+        win->show();
+        TWinMainSperre* sitzung = win->Sperre();
+        QCOMPARE(TTestHome::Accessor().GetEinstellungen().GetSperreMinuten(), 15);
+
+        // input resets the time: a key at 14 minutes, a click at 28
+        TOwnClock::SetFixed(start.addSecs(14 * 60));
+        QTest::keyClick(win->LivJournal(), Qt::Key_Down);
+        TOwnClock::SetFixed(start.addSecs(28 * 60));
+        sitzung->PruefeLeerlauf();
+        QVERIFY(!sitzung->IsGesperrt());
+        QTest::mouseClick(win->LivJournal()->viewport(), Qt::LeftButton, {},
+                          win->LivJournal()->visualRect(win->LivJournal()->Model()->index(0, 4)).center());
+        TOwnClock::SetFixed(start.addSecs(42 * 60));
+        sitzung->PruefeLeerlauf();
+        QVERIFY(!sitzung->IsGesperrt());
+        // switched off: never
+        TTestHome::Accessor().GetEinstellungen().SetSperreMinuten(0);
+        TOwnClock::SetFixed(start.addSecs(600 * 60));
+        sitzung->PruefeLeerlauf();
+        QVERIFY(!sitzung->IsGesperrt());
+        TTestHome::Accessor().GetEinstellungen().SetSperreMinuten(15);
+
+        const QString text = QStringLiteral("Heute beim Zvieri");
+        bool geprueft = false;
+        OnNextModal([&](QWidget* obModal) {
+            auto* dlg = qobject_cast<TDlgJournal*>(obModal);
+            QVERIFY(dlg);
+            dlg->m_RtfNotizen->setFocus();
+            QTest::keyClicks(dlg->m_RtfNotizen, text);
+            TOwnClock::SetFixed(start.addSecs(620 * 60));
+            sitzung->PruefeLeerlauf();
+            QVERIFY(sitzung->IsGesperrt());
+            TDlgSperre* sperre = sitzung->SperrDialog();
+            QVERIFY(sperre->isVisible());
+            QVERIFY(sperre->m_LblHinweis->text().contains(admin->GetFullName()));
+            // nothing of the child's data is on the screen
+            QVERIFY(!dlg->m_RtfNotizen->isVisible());
+            QVERIFY(!win->LivJournal()->isVisible());
+            QVERIFY(!win->ProfilBildStrip()->isVisible());
+            QVERIFY(!win->JournalDetail()->isVisible());
+            QVERIFY(Leer(dlg));
+            QVERIFY(Leer(win));
+            // Escape and the close box do not end the lock
+            QTest::keyClick(sperre, Qt::Key_Escape);
+            sperre->close();
+            QVERIFY(sperre->isVisible());
+            // the wrong password keeps it locked
+            QTest::keyClicks(sperre->m_EdtPasswort, QStringLiteral("falsch"));
+            QTest::keyClick(sperre->m_EdtPasswort, Qt::Key_Return);
+            QCOMPARE(prompt.LastText(), TDlgSperre::UngueltigText());
+            QVERIFY(sitzung->IsGesperrt());
+            QVERIFY(sperre->m_EdtPasswort->text().isEmpty());
+            QVERIFY(!dlg->m_RtfNotizen->isVisible());
+            // the right one: back in the dialog, at the text as it was typed
+            QTest::keyClicks(sperre->m_EdtPasswort, QStringLiteral("admin-geheim"));
+            QTest::keyClick(sperre->m_EdtPasswort, Qt::Key_Return);
+            QVERIFY(!sitzung->IsGesperrt());
+            QVERIFY(!sperre->isVisible());
+            QVERIFY(dlg->isVisible());
+            QVERIFY(dlg->m_RtfNotizen->isVisible());
+            QCOMPARE(dlg->m_RtfNotizen->toPlainText(), text);
+            QVERIFY(!Leer(dlg));
+            geprueft = true;
+            dlg->QDialog::done(mrCancel);
+        });
+        win->Action(QStringLiteral("ActJournalErfassen"))->trigger();
+        QVERIFY(geprueft);
+        QVERIFY(win->LivJournal()->isVisible());
+        QCOMPARE(Titel(win->LivJournal()), QStringList({"vertraulich"}));
+        TKwStartup::DestroyWindows(registry);
+    }
+
+    // From the lock another user takes over only after a warning that names
+    // the open dialog; the first user's text then goes unsaved, without the
+    // dialog's own question, and the new user works on.
+    void anotherUserTakesOverAfterAWarning()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        const QList<TKwBoPerson*> kinder = Kinder(1);
+        TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
+                                               {kwfMitarbeiter}, QStringLiteral("mia-geheim-1"));
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgRegistry registry;
+        TKwStartup::CreateWindows(registry);
+        TWinMain* win = registry.Find<TWinMain>();
+        win->show();
+        TWinMainSperre* sitzung = win->Sperre();
+        TDlgJournal* journal = nullptr;
+        OnNextModal([&](QWidget* obModal) {
+            journal = qobject_cast<TDlgJournal*>(obModal);
+            QVERIFY(journal);
+            journal->m_LbxKinder->SetSelectItemID(kinder[0]->GetID());
+            QTest::keyClicks(journal->m_RtfNotizen, QStringLiteral("vom Admin begonnen"));
+            sitzung->Sperren();
+            QCOMPARE(sitzung->OffeneDialoge(), QStringList{journal->windowTitle()});
+            // "Nein": everything stays as it is
+            prompt.Answer(TOwnPromptResult::No);
+            QTest::mouseClick(sitzung->SperrDialog()->m_BtnAndererBenutzer, Qt::LeftButton);
+            QVERIFY(sitzung->IsGesperrt());
+            QVERIFY(journal->isVisible());
+            QCOMPARE(prompt.LastText(), TWinMainSperre::AndererBenutzerFrage(
+                                            TTestHome::Admin()->GetFullName(), {journal->windowTitle()}));
+            QVERIFY(prompt.LastText().contains(QStringLiteral("Journal erfassen resp. bearbeiten")));
+            prompt.Answer(TOwnPromptResult::Yes);
+            QTest::mouseClick(sitzung->SperrDialog()->m_BtnAndererBenutzer, Qt::LeftButton);
+            QVERIFY(!journal->isVisible());
+            QVERIFY(sitzung->LoginDialog()->isVisible());
+        });
+        win->Action(QStringLiteral("ActJournalErfassen"))->trigger();
+        QVERIFY(journal);
+        QVERIFY(!prompt.Texts().contains(TDlgOkCancel::VerwerfenFrage()));
+        QVERIFY(sitzung->IsVerborgen());
+        QVERIFY(!win->LivJournal()->isVisible());
+        Anmelden(sitzung->LoginDialog(), ma, QStringLiteral("mia-geheim-1"));
+        QVERIFY(!sitzung->IsVerborgen());
+        QCOMPARE(TKwUserManager::GetInstance().GetCurrentUserID(), ma->GetID());
+        QCOMPARE(TTestHome::Accessor().GetJournalListe().Count(), 0);
+        QCOMPARE(win->Ribbon()->PageCount(), 4);
+        QVERIFY(win->LivJournal()->isVisible());
+        // the dialog is whole again for its next showing, and empty
+        QVERIFY(!journal->m_RtfNotizen->isHidden());
+        bool leer = false;
+        OnNextModal([&](QWidget* obModal) {
+            leer = static_cast<TDlgJournal*>(obModal)->m_RtfNotizen->toPlainText().isEmpty();
+            static_cast<QDialog*>(obModal)->QDialog::done(mrCancel);
+        });
+        win->Action(QStringLiteral("ActJournalErfassen"))->trigger();
+        QVERIFY(leer);
         TKwStartup::DestroyWindows(registry);
     }
 

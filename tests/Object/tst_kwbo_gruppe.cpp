@@ -257,6 +257,7 @@ private Q_SLOTS:
         einstellungen.SetAnhangMaxDbSize(Q_INT64_C(6000000000));
         einstellungen.SetAnhangDbNummerPlusEins();
         einstellungen.SetPasswortMinLaenge(12);
+        einstellungen.SetSperreMinuten(0);
         const QList<QPair<QString, QString>> expected{
             {QStringLiteral("LoggerLevel"), QStringLiteral("4")},
             {QStringLiteral("FirmaName"), QStringLiteral("Kinderhaus Sonnenhügel")},
@@ -267,6 +268,7 @@ private Q_SLOTS:
             {QStringLiteral("AnhangMaxDbSize"), QStringLiteral("6000000000")},
             {QStringLiteral("AnhangDbNummer"), QStringLiteral("2")},
             {QStringLiteral("PasswortMinLaenge"), QStringLiteral("12")},
+            {QStringLiteral("SperreMinuten"), QStringLiteral("0")},
         };
         QCOMPARE(einstellungen.GetStorageValues(), expected);
 
@@ -299,6 +301,8 @@ private Q_SLOTS:
             << QStringLiteral("LoggerLevel") << QStringLiteral("3") << QStringLiteral("3");
         QTest::newRow("attachment db number")
             << QStringLiteral("AnhangDbNummer") << QStringLiteral("7") << QStringLiteral("7");
+        QTest::newRow("lock off") << QStringLiteral("SperreMinuten") << QStringLiteral("0")
+                                  << QStringLiteral("0");
     }
     void settingsStorageValue()
     {
@@ -323,6 +327,8 @@ private Q_SLOTS:
         QTest::newRow("db number 0") << QStringLiteral("AnhangDbNummer") << QStringLiteral("0");
         QTest::newRow("password length 0") << QStringLiteral("PasswortMinLaenge") << QStringLiteral("0");
         QTest::newRow("password length 65") << QStringLiteral("PasswortMinLaenge") << QStringLiteral("65");
+        QTest::newRow("lock negative") << QStringLiteral("SperreMinuten") << QStringLiteral("-5");
+        QTest::newRow("lock text") << QStringLiteral("SperreMinuten") << QStringLiteral("15 min");
     }
     void settingsValueUnusable()
     {

@@ -15,6 +15,7 @@ QList<QPair<QString, QString>> TKwBoEinstellungen::GetStorageValues() const
         {QStringLiteral("AnhangMaxDbSize"), QString::number(m_iAnhangMaxDbSize)},
         {QStringLiteral("AnhangDbNummer"), QString::number(m_iAnhangDbNummer)},
         {QStringLiteral("PasswortMinLaenge"), QString::number(m_iPasswortMinLaenge)},
+        {QStringLiteral("SperreMinuten"), QString::number(m_iSperreMinuten)},
     };
 }
 
@@ -108,5 +109,9 @@ void TKwBoEinstellungen::SetStorageValue(const QString& sKey, const QString& sVa
         qint64 value = 10;
         number(value, 1, 64);
         m_iPasswortMinLaenge = static_cast<qint32>(value);
+    } else if (sKey == QLatin1String("SperreMinuten")) {
+        qint64 value = kDefaultSperreMinuten;
+        number(value, 0, kMaxSperreMinuten);
+        m_iSperreMinuten = static_cast<qint32>(value);
     }
 }

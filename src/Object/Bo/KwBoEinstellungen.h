@@ -13,6 +13,9 @@ public:
     static constexpr qint64 kDefaultAnhangMaxDbSize = 500000000;
     // A stored size limit at or below this is ignored when loading.
     static constexpr qint64 kMinStoredSize = 5000;
+    // Minutes without input after which a workstation locks (0: never).
+    static constexpr qint32 kDefaultSperreMinuten = 15;
+    static constexpr qint32 kMaxSperreMinuten = 24 * 60;
 
     qint32 GetLoggerLevel() const { return m_iLoggerLevel; }
     void SetLoggerLevel(qint32 i) { m_iLoggerLevel = i; }
@@ -34,6 +37,8 @@ public:
     // The fewest characters a new password must have (1 to 64).
     qint32 GetPasswortMinLaenge() const { return m_iPasswortMinLaenge; }
     void SetPasswortMinLaenge(qint32 i) { m_iPasswortMinLaenge = i; }
+    qint32 GetSperreMinuten() const { return m_iSperreMinuten; }
+    void SetSperreMinuten(qint32 i) { m_iSperreMinuten = i; }
 
     // The rows to store, in the order of storing.
     QList<QPair<QString, QString>> GetStorageValues() const;
@@ -69,6 +74,7 @@ private:
     qint32 m_iAnhangDbNummer = 1;
     qint32 m_iPasswortMinLaenge = 10;
     bool m_fAnhangDbNummerUngueltig = false;
+    qint32 m_iSperreMinuten = kDefaultSperreMinuten;
     QList<QPair<QString, QString>> m_arGespeichert;
     QStringList m_arWarnungen;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DlgBasis.h"
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+// The lock of a session left alone: names the user whose session it is and
+// takes back only that user's password. "Anderer Benutzer" hands the
+// decision whether another may take over to the caller. The lock cannot be
+// closed any other way: Escape and the close box do nothing.
+class TDlgSperre : public TDlgBasis
+{
+    Q_OBJECT
+public:
+    // fnPasswortPruefen: whether the typed text is the locked user's password.
+    explicit TDlgSperre(std::function<bool(const QString&)> fnPasswortPruefen, QWidget* obParent = nullptr);
+
+    // Prepares a showing for the user of that name: empty password field.
+    void SetBenutzer(const QString& sFullName);
+
+    void done(int iResult) override;
+    void reject() override {}
+
+    static QString UngueltigText() { return QStringLiteral("Das Passwort ist ungültig!"); }
+
+    QLabel* m_LblHinweis;
+    QLabel* m_LblPasswort;
+    QLineEdit* m_EdtPasswort;
+    QPushButton* m_BtnAndererBenutzer;
+
+Q_SIGNALS:
+    void AndererBenutzer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::function<bool(const QString&)> m_fnPasswortPruefen;
+};
