@@ -14,6 +14,7 @@ QList<QPair<QString, QString>> TKwBoEinstellungen::GetStorageValues() const
         {QStringLiteral("AnhangMaxFileSize"), QString::number(m_iAnhangMaxFileSize)},
         {QStringLiteral("AnhangMaxDbSize"), QString::number(m_iAnhangMaxDbSize)},
         {QStringLiteral("AnhangDbNummer"), QString::number(m_iAnhangDbNummer)},
+        {QStringLiteral("Sichtbarkeit"), QString::number(m_iSichtbarkeit)},
     };
 }
 
@@ -103,5 +104,12 @@ void TKwBoEinstellungen::SetStorageValue(const QString& sKey, const QString& sVa
         qint64 value = 1;
         m_fAnhangDbNummerUngueltig = !number(value, 1, std::numeric_limits<qint32>::max());
         m_iAnhangDbNummer = static_cast<qint32>(value);
+    } else if (sKey == QLatin1String("Sichtbarkeit")) {
+        // A value that cannot be read shows less, never more: the own
+        // groups' children.
+        qint64 value = kwsbEigeneGruppen;
+        if (!number(value, kwsbAlle, kwsbEigeneGruppen))
+            value = kwsbEigeneGruppen;
+        m_iSichtbarkeit = static_cast<qint32>(value);
     }
 }

@@ -13,6 +13,13 @@ public:
     static constexpr qint64 kDefaultAnhangMaxDbSize = 500000000;
     // A stored size limit at or below this is ignored when loading.
     static constexpr qint64 kMinStoredSize = 5000;
+    // Who sees which children: everybody all of them, or, besides the
+    // System Admin and the Leitung, each user those of his own groups.
+    enum TSichtbarkeit : qint32
+    {
+        kwsbAlle = 1,
+        kwsbEigeneGruppen = 2
+    };
 
     qint32 GetLoggerLevel() const { return m_iLoggerLevel; }
     void SetLoggerLevel(qint32 i) { m_iLoggerLevel = i; }
@@ -31,6 +38,10 @@ public:
     qint32 GetAnhangDbNummer() const { return m_iAnhangDbNummer; }
     void SetAnhangDbNummer(qint32 i) { m_iAnhangDbNummer = i; }
     void SetAnhangDbNummerPlusEins() { ++m_iAnhangDbNummer; }
+    // A home whose settings lack the row sees all children, as it always
+    // did; a new home is given kwsbEigeneGruppen with its default data.
+    qint32 GetSichtbarkeit() const { return m_iSichtbarkeit; }
+    void SetSichtbarkeit(qint32 i) { m_iSichtbarkeit = i; }
 
     // The rows to store, in the order of storing.
     QList<QPair<QString, QString>> GetStorageValues() const;
@@ -64,6 +75,7 @@ private:
     qint64 m_iAnhangMaxFileSize = kDefaultAnhangMaxFileSize;
     qint64 m_iAnhangMaxDbSize = kDefaultAnhangMaxDbSize;
     qint32 m_iAnhangDbNummer = 1;
+    qint32 m_iSichtbarkeit = kwsbAlle;
     bool m_fAnhangDbNummerUngueltig = false;
     QList<QPair<QString, QString>> m_arGespeichert;
     QStringList m_arWarnungen;
