@@ -1218,7 +1218,6 @@ private Q_SLOTS:
             win.show();
             win.LivPerson()->SelectRow(win.LivPerson()->Model()->RowOf(heim.anna));
             // what the dialog showed: per field its text and whether it was open
-            QStringList gezeigt;
             OnNextModal([&gezeigt](QWidget* obModal) {
                 auto* person = qobject_cast<TDlgPerson*>(obModal);
                 if (!person)
@@ -1231,6 +1230,9 @@ private Q_SLOTS:
                                    .arg(person->m_DtGeburtsdatum->isEnabled()));
                 person->m_EdtVorname->setText(QStringLiteral("Annina"));
                 person->BtnOk()->click();
+                // refused: the message is in the prompt's record; never hang
+                if (person->isVisible())
+                    person->BtnAbbruch()->click();
             });
             win.Action(QStringLiteral("ActPersonBearbeiten"))->trigger();
             QVERIFY2(prompt.Texts().isEmpty(), qPrintable(prompt.Texts().join(QLatin1Char('\n'))));
