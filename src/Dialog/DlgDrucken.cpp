@@ -6,6 +6,7 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwHelperGui.h"
+#include "KwSichtbarkeit.h"
 #include "KwUserManager.h"
 #include "OwnAccessible.h"
 #include "OwnComboBox.h"
@@ -47,6 +48,14 @@ TOwnListBox* Liste(QWidget* obParent, const QString& sName, bool fMehrfach)
 QString Drucker()
 {
     return TKwUserManager::GetInstance().GetCurrentUser()->GetFullName();
+}
+
+// What the logged-in user may see of what is printed.
+TKwSichtbarkeit Sichtbarkeit()
+{
+    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
+    return TKwSichtbarkeit(TKwUserManager::GetInstance().GetCurrentUser(), accessor.GetEinstellungen(),
+                           accessor.GetGruppeListe());
 }
 
 TOwnIntList Gewaehlt(const TOwnListBox* obListe)
@@ -285,6 +294,7 @@ void TDlgDrucken::DruckeAdressliste()
     const TOwnWaitCursor warten;
     TPrtAdressetiketten report(TKwDataAccessor::GetInstance());
     report.SetGedrucktVon(Drucker());
+    report.SetSichtbarkeit(Sichtbarkeit());
     report.SetZuDruckendeFunktionen(&funktionen);
     report.CollectData();
     report.GeneratePdf(TKwHelper::GetApplName() + QStringLiteral("_Adressliste"));
@@ -294,6 +304,7 @@ namespace {
 void Filter(TPrtNotiz& obReport, const TDlgDrucken::TNotizSeite& obSeite, TDateTime dtVon, TDateTime dtBis)
 {
     obReport.SetGedrucktVon(Drucker());
+    obReport.SetSichtbarkeit(Sichtbarkeit());
     obReport.SetFilterNotizTyp(Gewaehlt(obSeite.obLbxTyp));
     obReport.SetFilterVorlage(Gewaehlt(obSeite.obLbxVorlage));
     obReport.SetFilterEinstufung(Gewaehlt(obSeite.obLbxEinstufung));

@@ -3,10 +3,12 @@
 #include "KwBearbeiten.h"
 #include "OwnAccessible.h"
 
+#include "KwAuthorisation.h"
 #include "KwBoEinstellungen.h"
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnComboBox.h"
+#include "OwnUserPrompt.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -77,7 +79,7 @@ TDlgEinstellungen::TDlgEinstellungen(QWidget* obParent) : TDlgOkCancel(obParent)
     m_CbxLoggerLevel = AuswahlBox(Client(), "m_CbxLoggerLevel");
     OwnAccessible::Beschrifte(m_LblLoggerLevel, m_CbxLoggerLevel);
     form->addRow(m_LblLoggerLevel, m_CbxLoggerLevel);
-    m_LblSperreMinuten = new QLabel(QStringLiteral("&Sperre nach"), Client());
+    m_LblSperreMinuten = new QLabel(QStringLiteral("S&perre nach"), Client());
     m_SpnSperreMinuten = new QSpinBox(Client());
     m_SpnSperreMinuten->setObjectName(QStringLiteral("m_SpnSperreMinuten"));
     m_SpnSperreMinuten->setRange(0, TKwBoEinstellungen::kMaxSperreMinuten);
@@ -85,6 +87,15 @@ TDlgEinstellungen::TDlgEinstellungen(QWidget* obParent) : TDlgOkCancel(obParent)
     m_SpnSperreMinuten->setSpecialValueText(QStringLiteral("nie"));
     OwnAccessible::Beschrifte(m_LblSperreMinuten, m_SpnSperreMinuten);
     form->addRow(m_LblSperreMinuten, m_SpnSperreMinuten);
+    m_LblSichtbarkeit = new QLabel(QStringLiteral("&Sichtbarkeit"), Client());
+    m_CbxSichtbarkeit = AuswahlBox(Client(), "m_CbxSichtbarkeit");
+    m_CbxSichtbarkeit->SetStringType(TOwnComboBoxStringType::own_stText);
+    m_CbxSichtbarkeit->setToolTip(
+        QStringLiteral("Wer weder System Admin noch Leitung ist, sieht mit \"nur Klienten der eigenen "
+                       "Gruppen\" nur die Klienten und Journale seiner Gruppen und von den übrigen "
+                       "Personen nur Name und Funktion."));
+    OwnAccessible::Beschrifte(m_LblSichtbarkeit, m_CbxSichtbarkeit);
+    form->addRow(m_LblSichtbarkeit, m_CbxSichtbarkeit);
     column->addLayout(form);
 
     m_GrpAnhang = new QGroupBox(QStringLiteral("Anhang"), Client());
@@ -130,10 +141,18 @@ void TDlgEinstellungen::InitDialog()
     m_CbxAnhangMaxFileSize->Add(IdsBis(static_cast<qint32>(kMaxFileSize.size())));
     m_CbxAnhangMaxDBSize->Init(kIdoMaxDbSize);
     m_CbxAnhangMaxDBSize->Add(IdsBis(static_cast<qint32>(kMaxDbSize.size())));
+    m_CbxSichtbarkeit->Clear();
+    m_CbxSichtbarkeit->Add(TKwBoEinstellungen::kwsbAlle, QStringLiteral("alle Klienten"));
+    m_CbxSichtbarkeit->Add(TKwBoEinstellungen::kwsbEigeneGruppen,
+                           QStringLiteral("nur Klienten der eigenen Gruppen"));
 }
 
 int TDlgEinstellungen::ShowModal(TKwBoEinstellungen& boEinstellungen)
 {
+    if (!TKwAuthorisation::AllowedToModifyEinstellungen()) {
+        TOwnUserPrompt::Error(TKwAuthorisation::NurSystemAdminText());
+        return mrCancel;
+    }
     m_boEinstellungen = &boEinstellungen;
     return Execute();
 }
@@ -143,6 +162,10 @@ int TDlgEinstellungen::EditAndApply(TKwBoEinstellungen& boEinstellungen)
     // Until stored or given up, in the loop every editor shares: a failed
     // save or another workstation's change says so and shows the choices
     // again; given up, the settings are those stored.
+    if (!TKwAuthorisation::AllowedToModifyEinstellungen()) {
+        TOwnUserPrompt::Error(TKwAuthorisation::NurSystemAdminText());
+        return mrCancel;
+    }
     const TKwBoEinstellungen vorher = boEinstellungen;
     const int result = KwBearbeitenUndSpeichern(
         [&](bool fUngespeichert) {
@@ -169,6 +192,7 @@ void TDlgEinstellungen::LoadData()
     m_SpnSperreMinuten->setValue(m_boEinstellungen->GetSperreMinuten());
     m_CbxAnhangMaxFileSize->SetItemIndexID(IdOfAnhangMaxFileSize(m_boEinstellungen->GetAnhangMaxFileSize()));
     m_CbxAnhangMaxDBSize->SetItemIndexID(IdOfAnhangMaxDbSize(m_boEinstellungen->GetAnhangMaxDbSize()));
+    m_CbxSichtbarkeit->SetItemIndexID(m_boEinstellungen->GetSichtbarkeit());
 }
 
 void TDlgEinstellungen::SaveData()
@@ -180,4 +204,7 @@ void TDlgEinstellungen::SaveData()
     m_boEinstellungen->SetSperreMinuten(m_SpnSperreMinuten->value());
     m_boEinstellungen->SetAnhangMaxFileSize(AnhangMaxFileSizeOfId(m_CbxAnhangMaxFileSize->GetItemIndexID()));
     m_boEinstellungen->SetAnhangMaxDbSize(AnhangMaxDbSizeOfId(m_CbxAnhangMaxDBSize->GetItemIndexID()));
+    m_boEinstellungen->SetSichtbarkeit(m_CbxSichtbarkeit->GetItemIndexID() == TKwBoEinstellungen::kwsbAlle
+                                           ? TKwBoEinstellungen::kwsbAlle
+                                           : TKwBoEinstellungen::kwsbEigeneGruppen);
 }

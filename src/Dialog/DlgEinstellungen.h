@@ -8,8 +8,8 @@ class QSpinBox;
 class TKwBoEinstellungen;
 class TOwnComboBox;
 
-// Chooses the log level and the two attachment size limits, each from a
-// fixed list. OK writes the choices into the settings object; storing and
+// Chooses the log level, the two attachment size limits and who sees which
+// children, each from a fixed list. OK writes the choices into the settings object; storing and
 // applying them is the caller's (see EditAndApply).
 class TDlgEinstellungen : public TDlgOkCancel
 {
@@ -21,7 +21,8 @@ public:
     void LoadData() override;
     void SaveData() override;
 
-    // Shows the settings; OK (1) means they hold the chosen values.
+    // Shows the settings; OK (1) means they hold the chosen values. Only
+    // the System Admin gets them: anyone else is told so (cancel, 2).
     int ShowModal(TKwBoEinstellungen& boEinstellungen);
     // ShowModal, and on OK stores the settings through the data accessor and
     // puts the log level into force at once.
@@ -45,6 +46,8 @@ public:
     TOwnComboBox* m_CbxAnhangMaxFileSize;
     QLabel* m_LblMaxDbSize;
     TOwnComboBox* m_CbxAnhangMaxDBSize;
+    QLabel* m_LblSichtbarkeit;
+    TOwnComboBox* m_CbxSichtbarkeit;
 
 private:
     TKwBoEinstellungen* m_boEinstellungen = nullptr;

@@ -5,9 +5,11 @@
 #include "KwAuthorisation.h"
 #include "KwDataAccessor.h"
 #include "KwHelperGui.h"
+#include "KwUserManager.h"
 #include "OwnAccessible.h"
 #include "OwnComboBox.h"
 #include "OwnListBox.h"
+#include "OwnUserPrompt.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -184,14 +186,36 @@ void TDlgJournal::UpdateControlStates()
     TDlgNotiz::UpdateControlStates();
 }
 
+QString TDlgJournal::KeineKlientenText(const QString& sErfasser)
+{
+    const QString wer =
+        sErfasser.isEmpty() ? QStringLiteral("Sie sind") : QStringLiteral("\"%1\" ist").arg(sErfasser);
+    return wer + QStringLiteral(" in keiner Gruppe mit Klienten; darum kann hier über keinen Klienten "
+                                "geschrieben werden. Gruppen werden auf der Seite \"Gruppe\" unter "
+                                "\"Gruppe erfassen\" angelegt; bitte wenden Sie sich an die Leitung oder "
+                                "den System Admin.");
+}
+
 bool TDlgJournal::CheckData()
 {
-    if (!TDlgNotiz::CheckData() || !TKwHelperGui::CheckLabelledField(m_LblKinder))
+    if (!TDlgNotiz::CheckData())
         return false;
-    // "Alle Klienten" of an author who is in no group names nobody: such an
-    // entry would be listed nowhere.
-    if (m_CbxAlleKinder->isChecked() && m_LbxKinder->count() == 0)
-        return TKwHelperGui::FeldFehlt(m_LblKinder, m_CbxAlleKinder);
+    // An empty choice of children means the author is in no group with
+    // children (or "Alle Klienten" of such an author, which would name
+    // nobody and be listed nowhere): say that, not only that the field is
+    // empty.
+    if (m_LbxKinder->count() == 0 && (m_LbxKinder->isEnabled() || m_CbxAlleKinder->isChecked())) {
+        const TKwBoJournal* journal = Journal();
+        const TKwBoPerson* erfasser =
+            journal && journal->GetErfasserID() != TKwUserManager::GetInstance().GetCurrentUserID()
+                ? TKwDataAccessor::GetInstance().GetPersonListe().GetPersonWithNr(journal->GetErfasserID())
+                : nullptr;
+        TOwnUserPrompt::Warning(KeineKlientenText(erfasser ? erfasser->GetFullName() : QString()));
+        m_CbxAlleKinder->setFocus();
+        return false;
+    }
+    if (!TKwHelperGui::CheckLabelledField(m_LblKinder))
+        return false;
     const qint32 wert =
         TKwDataAccessor::GetInstance().GetEinstufungListe().GetEinstufunswertFromID(GetDlgEinstufungID());
     return wert >= 0 || TKwHelperGui::CheckLabelledField(m_LblBeziehungTyp);

@@ -31,6 +31,9 @@ public:
     void ImportMailInhalt(const QString& sText);
     // Fills the dialog from the journal element of an imported mail.
     void FillFromXml(const QString& sXml);
+    // Why the choice of children is empty: the author (empty: the user
+    // himself) is in no group with children.
+    static QString KeineKlientenText(const QString& sErfasser);
 
     QLabel* m_LblKinder;
     TOwnListBox* m_LbxKinder;

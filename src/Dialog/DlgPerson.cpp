@@ -205,6 +205,17 @@ void TDlgPerson::ShowDialog()
     m_EdtInitialpasswort->setEnabled(m_BoPerson && (m_BoPerson->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ||
                                                     m_BoPerson->GetPasswort().size() < kMinPasswort));
     m_ImgProfilBild->Start(m_BoPerson);
+    m_fPersonendaten = !m_BoPerson || m_BoPerson->GetDbStatus() == TOwnBoBasic::kDbStatusNeu ||
+                       !m_fnPersonendatenSichtbar || m_fnPersonendatenSichtbar(*m_BoPerson);
+    const QString verborgen =
+        m_fPersonendaten ? QString() : QStringLiteral("nur für System Admin und Leitung");
+    for (QLineEdit* feld : {m_EdtSozialVersNr, m_EdtStrasse, m_EdtPLZ, m_EdtOrt}) {
+        feld->setReadOnly(!m_fPersonendaten);
+        feld->setEnabled(m_fPersonendaten);
+        feld->setPlaceholderText(verborgen);
+    }
+    m_DtGeburtsdatum->setEnabled(m_fPersonendaten);
+    m_DtGeburtsdatum->setToolTip(verborgen);
 }
 
 void TDlgPerson::LoadData()
@@ -215,17 +226,19 @@ void TDlgPerson::LoadData()
     const TKwBoPerson& p = *m_BoPerson;
     m_EdtName->setText(p.GetName());
     m_EdtVorname->setText(p.GetVorname());
-    SetDatum(m_DtGeburtsdatum, p.GetGeburtsdatum());
+    // What the user may not see never reaches the controls.
+    const bool daten = m_fPersonendaten;
+    SetDatum(m_DtGeburtsdatum, daten ? p.GetGeburtsdatum() : 0);
     m_CbxGeschlecht->SetItemIndexID(p.GetGeschlecht());
-    m_EdtStrasse->setText(p.GetStrasse());
-    m_EdtPLZ->setText(p.GetPLZ());
-    m_EdtOrt->setText(p.GetOrt());
+    m_EdtStrasse->setText(daten ? p.GetStrasse() : QString());
+    m_EdtPLZ->setText(daten ? p.GetPLZ() : QString());
+    m_EdtOrt->setText(daten ? p.GetOrt() : QString());
     SetDatum(m_DtVon, p.GetGueltigVon());
     const bool austritt = p.GetGueltigBis() != OwnDateTime::kOpenEnd;
     m_ChkBis->setChecked(austritt);
     SetDatum(m_DtBis, p.GetGueltigBis());
     m_DtBis->setEnabled(austritt);
-    m_EdtSozialVersNr->setText(p.GetSozialVersNr());
+    m_EdtSozialVersNr->setText(daten ? p.GetSozialVersNr() : QString());
     m_EdtEmailOnline->setText(p.GetEMailOnline());
     const TKwBoWohngruppe* wg =
         TKwDataAccessor::GetInstance().GetWohngruppeListe().GetObjectWithNr(p.GetWohngruppeID());
@@ -294,7 +307,10 @@ bool TDlgPerson::CheckData()
             QStringLiteral("Für diese Person muss ein Passwort vergeben werden. (Mindestlänge %1 Zeichen).")
                 .arg(kMinPasswort),
             m_EdtInitialpasswort);
-    if (Datum(m_DtVon) <= Datum(m_DtGeburtsdatum))
+    // A birth date the user does not see is compared as stored.
+    const TDateTime geburt =
+        m_fPersonendaten || !m_BoPerson ? Datum(m_DtGeburtsdatum) : m_BoPerson->GetGeburtsdatum();
+    if (Datum(m_DtVon) <= geburt)
         return Fehler(QStringLiteral("Das Eintrittsdatum darf nicht vor dem Geburtsdatum liegen!"), m_DtVon);
     if (Datum(m_DtBis) <= Datum(m_DtVon))
         return Fehler(QStringLiteral("Das Ausdrittsdatum muss nach dem Eintrittsdatum liegen!"), m_DtBis);
@@ -302,7 +318,7 @@ bool TDlgPerson::CheckData()
                                                                     m_EdtEmailOnline->text(), kEmailLaenge))
         return false;
     const QString nummer = m_EdtSozialVersNr->text();
-    if (!nummer.isEmpty() && !IsSozialVersNrOk(nummer))
+    if (m_fPersonendaten && !nummer.isEmpty() && !IsSozialVersNrOk(nummer))
         return Fehler(
             QStringLiteral("Das Format der Sozialversicherungsnummer ist nicht korrekt. Bitte geben Sie die "
                            "Nummer wie folgt ein \"xxx.xxxx.xxxx.xx\""),
@@ -318,14 +334,17 @@ void TDlgPerson::SaveData()
     TKwBoPerson& p = *m_BoPerson;
     p.SetName(m_EdtName->text());
     p.SetVorname(m_EdtVorname->text());
-    p.SetGeburtsdatum(Datum(m_DtGeburtsdatum));
+    // Fields the user could not see keep what is stored.
+    if (m_fPersonendaten) {
+        p.SetGeburtsdatum(Datum(m_DtGeburtsdatum));
+        p.SetStrasse(m_EdtStrasse->text());
+        p.SetPLZ(m_EdtPLZ->text());
+        p.SetOrt(m_EdtOrt->text());
+        p.SetSozialVersNr(m_EdtSozialVersNr->text());
+    }
     p.SetGeschlecht(m_CbxGeschlecht->GetItemIndexID());
-    p.SetStrasse(m_EdtStrasse->text());
-    p.SetPLZ(m_EdtPLZ->text());
-    p.SetOrt(m_EdtOrt->text());
     p.SetGueltigVon(Datum(m_DtVon));
     p.SetGueltigBis(m_ChkBis->isChecked() ? Datum(m_DtBis) : OwnDateTime::kOpenEnd);
-    p.SetSozialVersNr(m_EdtSozialVersNr->text());
     p.SetEMailOnline(m_EdtEmailOnline->text());
     p.SetWohngruppeID(TKwHelperGui::GewaehlteID(m_CbxWohngruppe));
     TOwnIntList selected;

@@ -2,6 +2,8 @@
 
 #include "DlgOkCancel.h"
 
+#include <functional>
+
 class QCheckBox;
 class TOwnDateEdit;
 class QGroupBox;
@@ -30,6 +32,15 @@ public:
     explicit TDlgPerson(QWidget* obParent = nullptr);
 
     int ShowModal(TKwBoPerson& boPerson);
+    // Whether the user may see a person's birth date, address and
+    // social-insurance number. Where not, those fields show nothing, cannot
+    // be changed and keep their stored values on OK; a new person's are
+    // always open to whoever records him. None given: always.
+    void SetPersonendatenSichtbar(std::function<bool(const TKwBoPerson&)> fnSichtbar)
+    {
+        m_fnPersonendatenSichtbar = std::move(fnSichtbar);
+    }
+    bool IsPersonendatenSichtbar() const { return m_fPersonendaten; }
     void SetBoPerson(TKwBoPerson* boPerson) { m_BoPerson = boPerson; }
 
     void InitDialog() override;
@@ -85,4 +96,6 @@ private:
     bool Fehler(const QString& sText, QWidget* obFokus);
 
     TKwBoPerson* m_BoPerson = nullptr;
+    std::function<bool(const TKwBoPerson&)> m_fnPersonendatenSichtbar;
+    bool m_fPersonendaten = true;
 };

@@ -6,6 +6,8 @@
 #include "OwnUserPrompt.h"
 
 #include "KwDataAccessor.h"
+#include "KwSichtbarkeit.h"
+#include "KwUserManager.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -513,10 +515,13 @@ void TDlgStatistic::FillJournalProKind()
     const QList<QPair<qint32, qint32>> zeilen =
         accessor.LoadAnzahlProIdWithSQL(kSqlJournalProKind, {m_dtFilterDatum, TOwnClock::TodayDt() + 1.0});
     const TKwBoPersonListe& personen = accessor.GetPersonListe();
+    // Only the children the user may see have a bar.
+    const TKwSichtbarkeit sicht(TKwUserManager::GetInstance().GetCurrentUser(), accessor.GetEinstellungen(),
+                                accessor.GetGruppeListe());
     QList<TBalken> balken;
     for (const auto& [kindId, anzahl] : zeilen) {
         const TKwBoPerson* kind = personen.GetPersonWithNr(kindId);
-        if (kind && IsPersonSichtbar(*kind))
+        if (kind && IsPersonSichtbar(*kind) && sicht.IsKindSichtbar(kindId))
             balken.append({PersonLabel(*kind), anzahl});
     }
     FillBalken(m_SerJournalProKind, balken);

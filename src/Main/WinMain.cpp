@@ -20,6 +20,7 @@
 #include "KwUserManager.h"
 #include "OwnBalloonHint.h"
 #include "OwnStatusBar.h"
+#include "OwnUserPrompt.h"
 #include "OwnWaitCursor.h"
 #include "ThreadCheckUpdate.h"
 #include "WebUpdater.h"
@@ -108,6 +109,12 @@ TWinMain::TWinMain(TWinMainDialoge obDialoge, QWidget* obParent)
     sitzung.fnBenutzerGewechselt = [this] { BenutzerGewechselt(); };
     m_obSperre = new TWinMainSperre(this, std::move(sitzung));
     connect(m_obSperre, &TWinMainSperre::Gezeigt, this, &TWinMain::UpdateActions);
+    // Every list asks the same rule, with the user logged in at the time.
+    for (TWinMainListe* liste : Listen())
+        liste->SetSichtbarkeit([this] {
+            return TKwSichtbarkeit(TKwUserManager::GetInstance().GetCurrentUser(),
+                                   m_obAccessor.GetEinstellungen(), m_obAccessor.GetGruppeListe());
+        });
     connect(m_obPersonen, &TWinMainPersonListe::Aufgebaut, m_obJournale,
             &TWinMainJournalListe::RefreshProfilBilder);
     m_CardPanBackground->addWidget(m_obPersonen->ListView());
@@ -224,12 +231,23 @@ void TWinMain::CreateActions()
         {"ActBenutzerWechseln", u"Ben&utzer wechseln"_s, "switch-user",
          [this] { m_obSperre->BenutzerWechseln(); }, [this] { return m_obSperre->KannBenutzerWechseln(); }},
         {"ActEinstellungen", u"Ei&nstellungen"_s, "settings",
-         [p = d.obEinstellungen, &a] { p->EditAndApply(a.GetEinstellungen()); }, da(d.obEinstellungen)},
-        {"ActHomepage", u"Einstellungen auf &Hompage"_s, "homepage", d.fnHomepage,
+         [this, p = d.obEinstellungen, &a] {
+             // who sees what may have changed with them
+             if (p->EditAndApply(a.GetEinstellungen()) == mrOk)
+                 RefreshAll();
+         },
+         da(d.obEinstellungen, A::AllowedToModifyEinstellungen)},
+        {"ActHomepage", u"Einstellungen auf &Hompage"_s, "homepage",
+         [&d] {
+             if (!A::AllowedToExportDatenZuOnlineModul())
+                 TOwnUserPrompt::Error(A::NurSystemAdminText());
+             else if (d.fnHomepage)
+                 d.fnHomepage();
+         },
          [&d] { return d.fnHomepage && A::AllowedToExportDatenZuOnlineModul(); }},
         {"ActBenutzeranleitung", u"&Benutzeranleitung"_s, "manual", TWinMainExtras::Benutzeranleitung},
         {"ActAnyDesk", u"&AnyDesk"_s, "support", TWinMainExtras::AnyDesk, TWinMainExtras::KannAnyDesk},
-        {"ActDbRepair", u"&DB-Repair"_s, "repair", TWinMainExtras::DbRepair},
+        {"ActDbRepair", u"&DB-Repair"_s, "repair", TWinMainExtras::DbRepair, A::AllowedToRepairDb},
         // moving the home: to the server from the files, into files from the server
         {"ActAufServer", u"Datenbank auf Server übertragen"_s, "db-server", [u] { u->AufServer(); },
          [u] { return u->KannAufServer(); }, true},

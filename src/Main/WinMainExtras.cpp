@@ -1,6 +1,7 @@
 #include "WinMainExtras.h"
 
 #include "DlgPasswortChange.h"
+#include "KwAuthorisation.h"
 #include "KwBearbeiten.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
@@ -30,6 +31,10 @@ void TWinMainExtras::PasswortAendern()
 
 void TWinMainExtras::DbRepair()
 {
+    if (!TKwAuthorisation::AllowedToRepairDb()) {
+        TOwnUserPrompt::Error(TKwAuthorisation::NurSystemAdminText());
+        return;
+    }
     TOwnWaitCursor wait;
     const QString result = TKwDBManager::GetInstance().DbRepair();
     TOwnUserPrompt::Info(QStringLiteral("RepairDatabase durchgeführt. Resultat: %1").arg(result));

@@ -51,7 +51,9 @@ TWinMainJournalListe::TWinMainJournalListe(TWinMainAktionen& obAktionen, TKwData
     column->addWidget(CreateFilterLeiste(m_obKarte));
 
     m_obDetail = new TWinMainJournalDetail(
-        [&obAccessor](const TKwBoJournal& j) { return KlientenNamen(obAccessor, j, false); },
+        [this, &obAccessor](const TKwBoJournal& j) {
+            return KlientenNamen(obAccessor, j, false, Sichtbarkeit());
+        },
         obAccessor.GetNotizTitelListe(), obParent);
     connect(m_obListe, &TOwnListView::ObjectSelected, this,
             [this](TOwnBoBasic* ob) { m_obDetail->Show(static_cast<TKwBoJournal*>(ob)); });
@@ -113,20 +115,25 @@ QWidget* TWinMainJournalListe::CreateFilterLeiste(QWidget* obParent)
 }
 
 QString TWinMainJournalListe::KlientenNamen(TKwDataAccessor& obAccessor, const TKwBoJournal& boJournal,
-                                            bool fAlleKinder)
+                                            bool fAlleKinder, const TKwSichtbarkeit& obSichtbarkeit)
 {
     if (fAlleKinder)
         return QStringLiteral("Alle Klienten");
     QStringList namen;
+    int weitere = 0;
     for (const TKwBoJournalKind* link : boJournal.GetJournalKindListe())
         if (link->IsDbStatusNotDelete())
-            if (const TKwBoPerson* kind = obAccessor.GetPersonListe().GetPersonWithNr(link->GetKindID()))
-                namen.append(kind->GetFullName());
+            if (const TKwBoPerson* kind = obAccessor.GetPersonListe().GetPersonWithNr(link->GetKindID())) {
+                if (obSichtbarkeit.IsKindSichtbar(kind->GetID()))
+                    namen.append(kind->GetFullName());
+                else
+                    ++weitere;
+            }
     // by name, so that the same children always read the same way
     const QCollator collator = OwnTextOrder::MakeCollator();
     std::stable_sort(namen.begin(), namen.end(),
                      [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    return namen.join(QStringLiteral(", "));
+    return TKwSichtbarkeit::NamenMitWeiteren(namen, weitere);
 }
 
 QToolButton* TWinMainJournalListe::DatumButton(int iDatumId) const
@@ -164,12 +171,16 @@ void TWinMainJournalListe::WaehleWohngruppe(qint32 iID)
 void TWinMainJournalListe::RefreshProfilBilder()
 {
     const TKwBoPersonListe& personen = m_obAccessor.GetPersonListe();
-    m_obStrip->setUpdatesEnabled(false);
-    m_obStrip->Init(personen.GetAnzahlKinder(true));
+    const TKwSichtbarkeit sicht = Sichtbarkeit();
+    QList<TKwBoPerson*> kinder;
     for (TKwBoPerson* person : personen)
         if (person->IsDbStatusNotDelete() && person->IsFunktionSet(kwfKlient) &&
-            person->IsPersonNichtAusgetreten())
-            m_obStrip->AddProfilBild(*person, !m_obFilterExcludePersonIdList.Contains(person->GetID()));
+            person->IsPersonNichtAusgetreten() && sicht.IsKindSichtbar(person->GetID()))
+            kinder.append(person);
+    m_obStrip->setUpdatesEnabled(false);
+    m_obStrip->Init(static_cast<int>(kinder.size()));
+    for (TKwBoPerson* person : kinder)
+        m_obStrip->AddProfilBild(*person, !m_obFilterExcludePersonIdList.Contains(person->GetID()));
     m_obStrip->setUpdatesEnabled(true);
 }
 
@@ -187,9 +198,10 @@ void TWinMainJournalListe::Refresh()
     m_obListe->BeginUpdate();
     model->Clear();
     TOwnIntList kinder;
+    const TKwSichtbarkeit sicht = Sichtbarkeit();
     for (int i = journale.Count() - 1; i >= 0; --i) {
         TKwBoJournal* journal = journale.GetJournal(i);
-        if (!journal->IsDbStatusNotDelete())
+        if (!journal->IsDbStatusNotDelete() || !sicht.IsJournalSichtbar(*journal))
             continue;
         const qint64 erfasst = qRound64(journal->GetErfassungsDatum() * OwnDateTime::kMsecsPerDay);
         if (erfasst < von || erfasst > bis)
@@ -204,7 +216,7 @@ void TWinMainJournalListe::Refresh()
             continue;
         model->AddRow(journal,
                       {OwnDateTime::FormatDate(journal->GetNotizDatum()),
-                       KlientenNamen(m_obAccessor, *journal, journal->GetAlleKinder()),
+                       KlientenNamen(m_obAccessor, *journal, journal->GetAlleKinder(), sicht),
                        TWinMainQualiListe::EinstufungName(m_obAccessor, journal->GetEinstufungID()),
                        TKwHelper::GetNotizTypTitel(m_obAccessor.GetNotizTitelListe(), journal->GetTyp()),
                        journal->GetTitel(), journal->GetNotiz(),

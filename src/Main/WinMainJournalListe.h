@@ -55,8 +55,9 @@ public:
 
     // The entry's present children ("Klient"), ordered by name; "Alle
     // Klienten" for an entry about all children when fAlleKinder.
-    static QString KlientenNamen(TKwDataAccessor& obAccessor, const TKwBoJournal& boJournal,
-                                 bool fAlleKinder);
+    // Of the children the user may not see only their number shows.
+    static QString KlientenNamen(TKwDataAccessor& obAccessor, const TKwBoJournal& boJournal, bool fAlleKinder,
+                                 const TKwSichtbarkeit& obSichtbarkeit);
 
 protected:
     void Aktiviert(TOwnBoBasic* obObjekt) override;

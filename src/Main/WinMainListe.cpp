@@ -34,6 +34,13 @@ TWinMainListe::TWinMainListe(TWinMainAktionen& obAktionen, TKwDataAccessor& obAc
     });
 }
 
+TKwSichtbarkeit TWinMainListe::Sichtbarkeit() const
+{
+    return m_fnSichtbarkeit
+               ? m_fnSichtbarkeit()
+               : TKwSichtbarkeit(nullptr, m_obAccessor.GetEinstellungen(), m_obAccessor.GetGruppeListe());
+}
+
 void TWinMainListe::Aktiviert(TOwnBoBasic*)
 {
     if (KannBearbeiten())

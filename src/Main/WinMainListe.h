@@ -1,9 +1,12 @@
 #pragma once
 
 #include "KwDataAccessor.h"
+#include "KwSichtbarkeit.h"
 #include "OwnListView.h"
 
 #include <QObject>
+
+#include <functional>
 
 class TOwnBoBasic;
 class TWinMainAktionen;
@@ -29,6 +32,12 @@ public:
                   const QString& sName, const QList<TSpalte>& arSpalten, int iSortSpalte, QWidget* obParent);
 
     TOwnListView* ListView() const { return m_obListe; }
+
+    // What the logged-in user may see, asked at every rebuild. None given:
+    // a user without rights (what the settings leave open for him).
+    using TFnSichtbarkeit = std::function<TKwSichtbarkeit()>;
+    void SetSichtbarkeit(TFnSichtbarkeit fnSichtbarkeit) { m_fnSichtbarkeit = std::move(fnSichtbarkeit); }
+    TKwSichtbarkeit Sichtbarkeit() const;
 
     // Builds the list again from the accessor's objects.
     virtual void Refresh() = 0;
@@ -60,6 +69,9 @@ protected:
     TWinMainAktionen& m_obAktionen;
     TKwDataAccessor& m_obAccessor;
     TOwnListView* m_obListe;
+
+private:
+    TFnSichtbarkeit m_fnSichtbarkeit;
 };
 
 // The typed part: the delete through the accessor's save for that class.

@@ -64,15 +64,22 @@ void TWinMainPersonListe::Refresh()
     TOwnListViewModel* model = m_obListe->Model();
     m_obListe->BeginUpdate();
     model->Clear();
+    const TKwSichtbarkeit sicht = Sichtbarkeit();
     for (TKwBoPerson* person : NachName(m_obAccessor.GetPersonListe())) {
-        if (!person->IsDbStatusNotDelete())
+        if (!person->IsDbStatusNotDelete() || !sicht.IsPersonSichtbar(*person))
             continue;
+        // Cells the user may not see stay empty.
+        const bool daten = sicht.IsPersonendatenSichtbar(*person);
+        const bool detail = sicht.IsPersonDetailSichtbar(*person);
         const TKwBoWohngruppe* wg =
-            m_obAccessor.GetWohngruppeListe().GetObjectWithNr(person->GetWohngruppeID());
-        model->AddRow(person, {person->GetName(), person->GetVorname(), Datum(person->GetGeburtsdatum()),
-                               person->GetPLZ(), person->GetOrt(), person->GetFunktionenAsString(),
-                               Datum(person->GetGueltigVon()), Datum(person->GetGueltigBis()),
-                               person->GetSozialVersNr(), wg ? wg->GetName() : QString()});
+            detail ? m_obAccessor.GetWohngruppeListe().GetObjectWithNr(person->GetWohngruppeID()) : nullptr;
+        model->AddRow(person,
+                      {person->GetName(), person->GetVorname(),
+                       daten ? Datum(person->GetGeburtsdatum()) : QString(),
+                       daten ? person->GetPLZ() : QString(), daten ? person->GetOrt() : QString(),
+                       person->GetFunktionenAsString(), detail ? Datum(person->GetGueltigVon()) : QString(),
+                       detail ? Datum(person->GetGueltigBis()) : QString(),
+                       daten ? person->GetSozialVersNr() : QString(), wg ? wg->GetName() : QString()});
     }
     m_obListe->EndUpdate();
     Q_EMIT Aufgebaut();
@@ -95,6 +102,9 @@ bool TWinMainPersonListe::KannLoeschen() const
 
 void TWinMainPersonListe::Neu()
 {
+    if (m_obDlg)
+        m_obDlg->SetPersonendatenSichtbar(
+            [sicht = Sichtbarkeit()](const TKwBoPerson& p) { return sicht.IsPersonendatenSichtbar(p); });
     if (m_obDlg && KwNeuErfassen<TKwBoPerson>(*m_obDlg, QStringLiteral("Die Person")))
         Refresh();
 }
@@ -103,6 +113,8 @@ void TWinMainPersonListe::Bearbeiten()
 {
     if (!KannBearbeiten())
         return;
+    m_obDlg->SetPersonendatenSichtbar(
+        [sicht = Sichtbarkeit()](const TKwBoPerson& p) { return sicht.IsPersonendatenSichtbar(p); });
     if (auto* person = static_cast<TKwBoPerson*>(GewaehltOderMeldung());
         person && KwAendern(*m_obDlg, *person, QStringLiteral("Die Person")))
         Refresh();

@@ -1,6 +1,7 @@
 #include "WinMainUebertragung.h"
 
 #include "DlgServerDatenbank.h"
+#include "KwAuthorisation.h"
 #include "KwDBManager.h"
 #include "KwDbUebertragung.h"
 #include "KwHelper.h"
@@ -24,8 +25,15 @@ TWinMainUebertragung::TWinMainUebertragung(QWidget* obFenster, TDlgServerDatenba
 
 bool TWinMainUebertragung::IstSystemAdmin()
 {
-    const TKwBoPerson* user = TKwUserManager::GetInstance().GetCurrentUser();
-    return user && user->IsFunktionSet(kwfSystemAdmin) && TKwDBManager::GetInstance().IsInitialized();
+    return TKwAuthorisation::AllowedToUebertragenDb() && TKwDBManager::GetInstance().IsInitialized();
+}
+
+bool TWinMainUebertragung::Erlaubt()
+{
+    if (TKwAuthorisation::AllowedToUebertragenDb())
+        return true;
+    TOwnUserPrompt::Error(TKwAuthorisation::NurSystemAdminText());
+    return false;
 }
 
 bool TWinMainUebertragung::KannAufServer() const
@@ -110,6 +118,8 @@ bool TWinMainUebertragung::Uebertragen(const QString& sTitel, const QString& sRi
 
 void TWinMainUebertragung::AufServer()
 {
+    if (!Erlaubt())
+        return;
     if (!m_obDlg || TKwDBManager::GetInstance().GetConnection().IsServer())
         return;
     TOwnDbServerConfig server = TKwInstallation::GetInstance().GetServerDatenbank();
@@ -158,6 +168,8 @@ void TWinMainUebertragung::AufServer()
 
 void TWinMainUebertragung::InDateien()
 {
+    if (!Erlaubt())
+        return;
     if (!TKwDBManager::GetInstance().GetConnection().IsServer())
         return;
     const QString ordner = QFileDialog::getExistingDirectory(
@@ -181,6 +193,8 @@ void TWinMainUebertragung::InDateien()
 
 void TWinMainUebertragung::VermerkEntfernen()
 {
+    if (!Erlaubt())
+        return;
     TKwDBManager& manager = TKwDBManager::GetInstance();
     const TKwUebertragungsVermerk vermerk = manager.GetUebertragungsVermerk();
     if (!vermerk.IsGesetzt())

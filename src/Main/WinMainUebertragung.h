@@ -28,6 +28,8 @@ public:
 
 private:
     static bool IstSystemAdmin();
+    // True when the user may move the home; else says why not.
+    static bool Erlaubt();
     // Runs the copy on a worker thread behind a progress dialog with a
     // cancel button, logs how it ended (sRichtung: from where to where) and
     // shows a failure; true after a checked copy.

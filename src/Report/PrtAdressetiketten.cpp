@@ -31,7 +31,8 @@ void TPrtAdressetiketten::CollectData()
     QList<qint32> gewaehlt = m_obFunkList->Items();
     for (int i = m_obSqlResultList->Count() - 1; i >= 0; --i) {
         TKwBoPerson* person = m_obSqlResultList->GetPerson(i);
-        if (!person->IsFunktionSet(gewaehlt))
+        if (!person->IsFunktionSet(gewaehlt) ||
+            (m_obSichtbarkeit && !m_obSichtbarkeit->IsPersonSichtbar(*person)))
             m_obSqlResultList->Delete(person);
     }
 }
@@ -86,10 +87,12 @@ std::optional<QString> TPrtAdressetiketten::GetValue(const QString& sName)
     };
     if (ist("Name"))
         return person->GetFullName();
+    // An address the user may not see is printed empty.
+    const bool adresse = !m_obSichtbarkeit || m_obSichtbarkeit->IsPersonendatenSichtbar(*person);
     if (ist("Adresse"))
-        return person->GetStrasse();
+        return adresse ? person->GetStrasse() : QString();
     if (ist("PlzOrt"))
-        return person->GetPLZ() + QLatin1Char(' ') + person->GetOrt();
+        return adresse ? person->GetPLZ() + QLatin1Char(' ') + person->GetOrt() : QString();
     if (ist("Funktion"))
         return person->GetFunktionenAsString();
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KwSichtbarkeit.h"
 #include "RptEngine.h"
 
 #include <QDateTime>
@@ -32,6 +33,9 @@ public:
     // Who prints: the first page names him or her with the time of the
     // print.
     void SetGedrucktVon(const QString& sName) { m_sGedrucktVon = sName; }
+    // What the user who prints may see; the print leaves out the rest.
+    // None given: everything (a report made without a user).
+    void SetSichtbarkeit(const TKwSichtbarkeit& obSichtbarkeit) { m_obSichtbarkeit = obSichtbarkeit; }
     // Builds the report, writes "<temporary folder><sFileName>.pdf" (an
     // existing file of that name is replaced) and opens it in the viewer.
     void GeneratePdf(const QString& sFileName);
@@ -73,6 +77,7 @@ protected:
     QString GetDruckangaben() const;
 
     TKwDataAccessor& m_obAccessor;
+    std::optional<TKwSichtbarkeit> m_obSichtbarkeit;
 
     // The record being printed (0-based).
     int RecNo() const { return m_frxUserDataSet ? m_frxUserDataSet->RecNo() : 0; }

@@ -76,7 +76,10 @@ TKwPrtSql TPrtNotiz::BuildSql(qint32 iPersonID) const
 
 void TPrtNotiz::CollectData()
 {
-    LoadReportData(BuildSql(m_obPerson ? m_obPerson->GetID() : 0));
+    // The journal of a child the user may not see has nothing to print.
+    const bool verborgen = HatKinderSpalte() && m_obPerson && m_obSichtbarkeit &&
+                           !m_obSichtbarkeit->IsKindSichtbar(m_obPerson->GetID());
+    LoadReportData(BuildSql(m_obPerson && !verborgen ? m_obPerson->GetID() : 0));
 }
 
 QString TPrtNotiz::GetDateiName() const
@@ -279,8 +282,21 @@ QString TPrtJournal::GetNotizTypText(qint32 iTyp) const
 QString TPrtJournal::GetKinder(int iIndex) const
 {
     const TKwBoJournal* journal = m_obSqlResultList->GetJournal(iIndex);
-    return journal->GetJournalKindListe().GetAllKinderFullName(m_obAccessor.GetPersonListe(),
-                                                               journal->GetAlleKinder());
+    if (!m_obSichtbarkeit || !m_obSichtbarkeit->IsEingeschraenkt() || journal->GetAlleKinder())
+        return journal->GetJournalKindListe().GetAllKinderFullName(m_obAccessor.GetPersonListe(),
+                                                                   journal->GetAlleKinder());
+    // The other children the user may not see: their number only.
+    QStringList namen;
+    int weitere = 0;
+    for (const TKwBoJournalKind* link : journal->GetJournalKindListe())
+        if (link->IsDbStatusNotDelete())
+            if (const TKwBoPerson* kind = m_obAccessor.GetPersonListe().GetPersonWithNr(link->GetKindID())) {
+                if (m_obSichtbarkeit->IsKindSichtbar(kind->GetID()))
+                    namen.append(kind->GetFullName());
+                else
+                    ++weitere;
+            }
+    return TKwSichtbarkeit::NamenMitWeiteren(namen, weitere);
 }
 
 QString TPrtJournal::GetVorlageName(qint32 iID) const

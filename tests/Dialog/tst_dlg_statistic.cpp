@@ -173,6 +173,8 @@ struct TDialog
 {
     TDialog()
     {
+        // every child's bar: the home's manager sees all of them
+        TTestHome::LoginAs(TTestHome::Admin());
         dlg.InitDialog();
         dlg.ShowDialog();
     }

@@ -1,5 +1,8 @@
 // The main window on real data: the picture strip, the journal filters, the
 // rights on the actions and the Delete key.
+#include "../Report/PdfLesen.h"
+#include "DlgDrucken.h"
+#include "DlgEinstellungen.h"
 #include "DlgJournal.h"
 #include "DlgLogin.h"
 #include "DlgPasswortChange.h"
@@ -7,6 +10,8 @@
 #include "DlgRegistry.h"
 #include "DlgServerDatenbank.h"
 #include "DlgSperre.h"
+#include "DlgStatistic.h"
+#include "KwAuthorisation.h"
 #include "KwDialogManager.h"
 #include "KwInstallation.h"
 #include "KwStartup.h"
@@ -17,9 +22,11 @@
 #include "OwnListBox.h"
 #include "OwnListView.h"
 #include "OwnStatusBar.h"
+#include "PdfAblage.h"
 #include "TestHome.h"
 #include "TestPrompt.h"
 #include "WinMain.h"
+#include "WinMainExtras.h"
 #include "WinMainProfilBild.h"
 #include "WinMainRibbon.h"
 #include "WinMainSperre.h"
@@ -28,6 +35,9 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +47,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStackedBarSeries>
 #include <QTest>
 
 #include <QToolButton>
@@ -80,6 +91,81 @@ QStringList Titel(const TOwnListView* obList)
     for (int row = 0; row < obList->Model()->RowCount(); ++row)
         titles.append(obList->Model()->Text(row, 4));
     return titles;
+}
+
+} // namespace
+
+namespace {
+
+// A home for the question who sees what: two staff members each in a group
+// with one child, a child in no group, a manager, a person administrator in
+// no group, and entries about each child and about two of them together.
+struct TSichtHeim
+{
+    explicit TSichtHeim(qint32 iSichtbarkeit)
+    {
+        TKwBoEinstellungen& einstellungen = TTestHome::Accessor().GetEinstellungen();
+        einstellungen.SetSichtbarkeit(iSichtbarkeit);
+        TTestHome::Accessor().SaveEinstellungen(einstellungen);
+        auto person = [this](const char* szVorname, const char* szName, QList<qint32> arFunktionen) {
+            TKwBoPerson* p =
+                TTestHome::AddPerson(QLatin1String(szVorname), QLatin1String(szName), arFunktionen);
+            p->SetGeburtsdatum(OwnDateTime::EncodeDate(2010, 5, 4));
+            p->SetStrasse(QStringLiteral("Gasse von ") + QLatin1String(szVorname));
+            p->SetPLZ(QStringLiteral("8000"));
+            p->SetOrt(QStringLiteral("Ort") + QLatin1String(szVorname));
+            p->SetSozialVersNr(QStringLiteral("756.1234.5678.90"));
+            TTestHome::Accessor().Save(p);
+            nutzer.insert(QLatin1String(szVorname), p);
+            return p;
+        };
+        person("Lea", "Leitung", {kwfLeitung});
+        TKwBoPerson* mia = person("Mia", "Team", {kwfMitarbeiter});
+        TKwBoPerson* max = person("Max", "Team", {kwfMitarbeiter});
+        person("Pia", "Verwaltung", {kwfPersonenAdmin});
+        anna = person("Anna", "Kind", {kwfKlient});
+        ben = person("Ben", "Kind", {kwfKlient});
+        TKwBoPerson* cleo = person("Cleo", "Kind", {kwfKlient});
+        nutzer.insert(QStringLiteral("System"), TTestHome::Admin());
+        TTestHome::AddGruppe(QStringLiteral("A"), {mia}, {anna});
+        TTestHome::AddGruppe(QStringLiteral("B"), {max}, {ben});
+        TTestHome::AddJournal({anna}, TOwnClock::TodayDt(), QStringLiteral("Anna"));
+        TTestHome::AddJournal({ben}, TOwnClock::TodayDt(), QStringLiteral("Ben"));
+        TTestHome::AddJournal({anna, ben}, TOwnClock::TodayDt(), QStringLiteral("AnnaBen"));
+        TTestHome::AddJournal({cleo}, TOwnClock::TodayDt(), QStringLiteral("Cleo"));
+    }
+    QHash<QString, TKwBoPerson*> nutzer;
+    TKwBoPerson* anna;
+    TKwBoPerson* ben;
+};
+
+// A list's column, its texts sorted and joined by blanks.
+QString Spalte(const TOwnListView* obList, int iSpalte, bool fNurGefuellte = false, int iNamenSpalte = -1)
+{
+    QStringList texte;
+    for (int row = 0; row < obList->Model()->RowCount(); ++row) {
+        const QString text = obList->Model()->Text(row, iSpalte);
+        if (!fNurGefuellte || !text.isEmpty())
+            texte.append(iNamenSpalte >= 0 ? obList->Model()->Text(row, iNamenSpalte) : text);
+    }
+    texte.sort();
+    return texte.join(QLatin1Char(' '));
+}
+
+// "label=value" of each bar of a statistics chart, sorted.
+QString Balken(const QStackedBarSeries* obSerie)
+{
+    auto* achse = qobject_cast<QBarCategoryAxis*>(obSerie->chart()->axes(Qt::Horizontal).value(0));
+    QStringList balken;
+    const QStringList kategorien = achse ? achse->categories() : QStringList();
+    for (qsizetype i = 0; i < kategorien.size(); ++i) {
+        qreal wert = 0;
+        for (const QBarSet* set : obSerie->barSets())
+            wert += set->at(static_cast<int>(i));
+        balken.append(QStringLiteral("%1=%2").arg(QString(kategorien[i]).remove(QChar(0x200B))).arg(wert));
+    }
+    balken.sort();
+    return balken.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -245,6 +331,7 @@ private Q_SLOTS:
             TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"), {kwfMitarbeiter});
         const QList<TKwBoPerson*> kinder = Kinder(1);
         TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("bleibt"));
+        TTestHome::AddGruppe(QStringLiteral("Gruppe"), {ma}, {kinder[0]});
         TTestHome::LoginAs(ma);
         TWinMain win;
         win.show();
@@ -426,6 +513,7 @@ private Q_SLOTS:
         TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("von Mia"));
         TTestHome::Accessor().GetJournalListe().GetJournal(0)->SetErfasserID(ma->GetID());
         TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("vom Admin"));
+        TTestHome::AddGruppe(QStringLiteral("Gruppe"), {ma}, {kinder[0]});
         TTestHome::LoginAs(ma);
         TWinMainDialoge dialoge;
         dialoge.fnJournalEditor = [](TKwBoJournal&, bool) { return int(mrCancel); };
@@ -1100,6 +1188,322 @@ private Q_SLOTS:
         QCOMPARE(win.LivPerson()->Model()->Text(row, 2), QString()); // no birth date
         QCOMPARE(win.LivPerson()->Model()->Text(row, 7), QString()); // open end
         QCOMPARE(win.LivPerson()->Model()->Text(row, 6), OwnDateTime::FormatDate(p->GetGueltigVon()));
+    }
+
+    // Who sees what, by the setting, the user's functions and groups: the
+    // rows of the person list (and which cells are filled), the picture
+    // strip, the journal list, the print dialog and what it prints, the
+    // statistics.
+    void whoSeesWhat_data()
+    {
+        QTest::addColumn<int>("sichtbarkeit");
+        QTest::addColumn<QString>("nutzer");
+        QTest::addColumn<QString>("personen");
+        QTest::addColumn<QString>("personendaten"); // birth date, address, number shown
+        QTest::addColumn<QString>("details");       // entry, exit, residential group shown
+        QTest::addColumn<QString>("bilder");
+        QTest::addColumn<QString>("journale");
+        QTest::addColumn<QString>("annaBen"); // the children of the entry about both
+        QTest::addColumn<QString>("statistik");
+        QTest::addColumn<QString>("druckKinder"); // offered on the print dialog's journal page
+        QTest::addColumn<QString>("adressliste"); // names printed for functions 3 and 4
+        QTest::addColumn<QString>("adressen");    // whose addresses are printed
+        const int eigene = TKwBoEinstellungen::kwsbEigeneGruppen;
+        const int alle = TKwBoEinstellungen::kwsbAlle;
+        const QString jeder = QStringLiteral("Anna Ben Cleo Lea Max Mia Pia System");
+        const QString alleDaten = QStringLiteral("Anna Ben Cleo Lea Max Mia Pia");
+        const QString alleBilder = QStringLiteral("Anna Ben Cleo");
+        const QString alleJournale = QStringLiteral("Anna AnnaBen Ben Cleo");
+        const QString beide = QStringLiteral("Kind Anna, Kind Ben");
+        const QString alleBalken = QStringLiteral("Kind Anna=2 Kind Ben=2 Kind Cleo=1");
+        const QString alleGedruckt = QStringLiteral("Anna Ben Cleo Max Mia");
+        QTest::newRow("own groups: System Admin sees everything")
+            << eigene << "System" << jeder << alleDaten << jeder << alleBilder << alleJournale << beide
+            << alleBalken << "" << alleGedruckt << alleGedruckt;
+        QTest::newRow("own groups: Leitung sees everything")
+            << eigene << "Lea" << jeder << alleDaten << jeder << alleBilder << alleJournale << beide
+            << alleBalken << "" << alleGedruckt << alleGedruckt;
+        QTest::newRow("own groups: staff sees his group's child") << eigene << "Mia"
+                                                                  << "Anna Lea Max Mia Pia System"
+                                                                  << "Mia"
+                                                                  << "Anna Mia"
+                                                                  << "Anna"
+                                                                  << "Anna AnnaBen"
+                                                                  << "Kind Anna (+1 weitere)"
+                                                                  << "Kind Anna=2"
+                                                                  << "Kind Anna"
+                                                                  << "Anna Max Mia"
+                                                                  << "Mia";
+        QTest::newRow("own groups: the other group's staff the other child") << eigene << "Max"
+                                                                             << "Ben Lea Max Mia Pia System"
+                                                                             << "Max"
+                                                                             << "Ben Max"
+                                                                             << "Ben"
+                                                                             << "AnnaBen Ben"
+                                                                             << "Kind Ben (+1 weitere)"
+                                                                             << "Kind Ben=2"
+                                                                             << "Kind Ben"
+                                                                             << "Ben Max Mia"
+                                                                             << "Max";
+        QTest::newRow("own groups: person administrator in no group sees no child")
+            << eigene << "Pia"
+            << "Lea Max Mia Pia System"
+            << "Pia"
+            << "Pia"
+            << ""
+            << ""
+            << ""
+            << ""
+            << ""
+            << "Max Mia"
+            << "";
+        QTest::newRow("all children: staff sees every child, not their personal data")
+            << alle << "Mia" << jeder << "Mia" << jeder << alleBilder << alleJournale << beide << alleBalken
+            << "Kind Anna" << alleGedruckt << "Mia";
+    }
+    void whoSeesWhat()
+    {
+        QFETCH(int, sichtbarkeit);
+        QFETCH(QString, nutzer);
+        QFETCH(QString, personen);
+        QFETCH(QString, personendaten);
+        QFETCH(QString, details);
+        QFETCH(QString, bilder);
+        QFETCH(QString, journale);
+        QFETCH(QString, annaBen);
+        QFETCH(QString, statistik);
+        QFETCH(QString, druckKinder);
+        QFETCH(QString, adressliste);
+        QFETCH(QString, adressen);
+        TTestHome home;
+        TTestPrompt prompt;
+        TPdfAblage ablage;
+        const TSichtHeim heim(sichtbarkeit);
+        TTestHome::LoginAs(heim.nutzer.value(nutzer));
+        TWinMain win;
+        win.show();
+
+        QCOMPARE(Spalte(win.LivPerson(), 1), personen);
+        QCOMPARE(Spalte(win.LivPerson(), 2, true, 1), personendaten);
+        for (int spalte : {3, 4, 8})
+            QCOMPARE(Spalte(win.LivPerson(), spalte, true, 1), personendaten);
+        QCOMPARE(Spalte(win.LivPerson(), 6, true, 1), details);
+        QStringList kacheln;
+        for (const TWinMainProfilBildTile* tile : win.ProfilBildStrip()->Tiles())
+            kacheln.append(
+                TTestHome::Accessor().GetPersonListe().GetPersonWithNr(tile->PersonID())->GetVorname());
+        kacheln.sort();
+        QCOMPARE(kacheln.join(QLatin1Char(' ')), bilder);
+        QCOMPARE(Spalte(win.LivJournal(), 4), journale);
+        QString beide;
+        for (int row = 0; row < win.LivJournal()->Model()->RowCount(); ++row)
+            if (win.LivJournal()->Model()->Text(row, 4) == QLatin1String("AnnaBen"))
+                beide = win.LivJournal()->Model()->Text(row, 1);
+        QCOMPARE(beide, annaBen);
+
+        TDlgStatistic dlgStatistik;
+        dlgStatistik.InitDialog();
+        dlgStatistik.ShowDialog();
+        QCOMPARE(Balken(dlgStatistik.m_SerJournalProKind), statistik);
+
+        TDlgDrucken drucken;
+        drucken.InitDialog();
+        drucken.ShowDialog();
+        QStringList angeboten;
+        for (int i = 0; i < drucken.m_obJournal.obLbxPersonen->count(); ++i)
+            angeboten.append(drucken.m_obJournal.obLbxPersonen->item(i)->text());
+        QCOMPARE(angeboten.join(QLatin1Char(' ')), druckKinder);
+        // the journal of each child offered: the other child of the entry
+        // about both only as a number where the user may not see it
+        if (!angeboten.isEmpty()) {
+            drucken.m_obJournal.obLbxPersonen->selectAll();
+            drucken.m_obJournal.obCbxDatum->SetItemIndexID(8);
+            drucken.m_PageControl->setCurrentWidget(drucken.m_obJournal.obSeite);
+            drucken.Drucken();
+            QCOMPARE(ablage.arGeoeffnet.size(), 1);
+            const QString text = PdfLesen::Text(ablage.arGeoeffnet.takeFirst()).simplified();
+            QVERIFY2(text.contains(QLatin1String("AnnaBen")), qPrintable(text));
+            QCOMPARE(text.contains(QLatin1String("weitere")), annaBen.contains(QLatin1String("weitere")));
+        }
+        drucken.m_PageControl->setCurrentWidget(drucken.m_TabAdressliste);
+        drucken.m_LbxFunktionen->clearSelection();
+        drucken.m_LbxFunktionen->SetSelectItemID(TOwnIntList({kwfMitarbeiter, kwfKlient}));
+        drucken.Drucken();
+        QCOMPARE(ablage.arGeoeffnet.size(), 1);
+        // who printed it is named on the paper: not one of the rows
+        const QString text = PdfLesen::Text(ablage.arGeoeffnet.takeFirst())
+                                 .simplified()
+                                 .remove(QStringLiteral("von ") + heim.nutzer.value(nutzer)->GetFullName());
+        QStringList gedruckt;
+        QStringList mitAdresse;
+        for (const TKwBoPerson* person : heim.nutzer) {
+            if (text.contains(person->GetFullName()))
+                gedruckt.append(person->GetVorname());
+            if (!person->GetOrt().isEmpty() && text.contains(person->GetOrt()))
+                mitAdresse.append(person->GetVorname());
+        }
+        gedruckt.sort();
+        mitAdresse.sort();
+        QCOMPARE(gedruckt.join(QLatin1Char(' ')), adressliste);
+        QCOMPARE(mitAdresse.join(QLatin1Char(' ')), adressen);
+        QVERIFY2(prompt.Texts().isEmpty(), qPrintable(prompt.Texts().join(QLatin1Char('\n'))));
+    }
+
+    // A new home starts with each user seeing his own groups' children; a
+    // home whose settings lack the row (made before the setting) keeps
+    // seeing all of them until the System Admin chooses.
+    void newHomeShowsOwnGroupsOldHomeAll()
+    {
+        TTestHome home;
+        TKwDataAccessor& accessor = TTestHome::Accessor();
+        QCOMPARE(accessor.GetEinstellungen().GetSichtbarkeit(),
+                 qint32(TKwBoEinstellungen::kwsbEigeneGruppen));
+        accessor.ClearAll();
+        accessor.LoadAll();
+        QCOMPARE(accessor.GetEinstellungen().GetSichtbarkeit(),
+                 qint32(TKwBoEinstellungen::kwsbEigeneGruppen));
+        TOwnDbConnection& db = TKwDBManager::GetInstance().GetConnection();
+        {
+            TOwnDbTransaction tx(db, TOwnDbWriteKind::Edit);
+            db.Exec(QStringLiteral("DELETE FROM \"Einstellungen\" WHERE \"Key\"='Sichtbarkeit';"));
+            tx.Commit();
+        }
+        // as the next start finds it
+        accessor.ClearAll();
+        accessor.GetEinstellungen() = TKwBoEinstellungen();
+        accessor.LoadAll();
+        QCOMPARE(accessor.GetEinstellungen().GetSichtbarkeit(), qint32(TKwBoEinstellungen::kwsbAlle));
+        // the System Admin's choice in the settings dialog is stored
+        TTestHome::LoginAs(TTestHome::Admin());
+        TDlgEinstellungen dlg;
+        OnNextModal([](QWidget* obModal) {
+            auto* einstellungen = qobject_cast<TDlgEinstellungen*>(obModal);
+            QVERIFY(einstellungen);
+            QCOMPARE(einstellungen->m_CbxSichtbarkeit->currentText(), QStringLiteral("alle Klienten"));
+            einstellungen->m_CbxSichtbarkeit->setCurrentIndex(einstellungen->m_CbxSichtbarkeit->findText(
+                QStringLiteral("nur Klienten der eigenen Gruppen")));
+            einstellungen->BtnOk()->click();
+        });
+        QCOMPARE(dlg.EditAndApply(accessor.GetEinstellungen()), int(mrOk));
+        accessor.ClearAll();
+        accessor.LoadAll();
+        QCOMPARE(accessor.GetEinstellungen().GetSichtbarkeit(),
+                 qint32(TKwBoEinstellungen::kwsbEigeneGruppen));
+    }
+
+    // Settings, repair, export and moving the home are the System Admin's:
+    // for everyone else the ribbon's buttons are disabled, and reached
+    // another way the commands say why they refuse.
+    void homeWideCommandsOnlyForTheSystemAdmin_data()
+    {
+        QTest::addColumn<QList<qint32>>("funktionen");
+        QTest::addColumn<bool>("erlaubt");
+        QTest::newRow("System Admin") << QList<qint32>{kwfSystemAdmin} << true;
+        QTest::newRow("Leitung") << QList<qint32>{kwfLeitung} << false;
+        QTest::newRow("Personen Admin") << QList<qint32>{kwfPersonenAdmin} << false;
+        QTest::newRow("Mitarbeiter") << QList<qint32>{kwfMitarbeiter} << false;
+        QTest::newRow("Leitung and Personen Admin") << QList<qint32>{kwfLeitung, kwfPersonenAdmin} << false;
+    }
+    void homeWideCommandsOnlyForTheSystemAdmin()
+    {
+        QFETCH(QList<qint32>, funktionen);
+        QFETCH(bool, erlaubt);
+        TTestHome home;
+        TTestPrompt prompt;
+        TTestHome::LoginAs(erlaubt ? TTestHome::Admin()
+                                   : TTestHome::AddPerson(QStringLiteral("Nina"), QStringLiteral("Nutzer"),
+                                                          funktionen, QStringLiteral("geheim-123")));
+        TDlgEinstellungen einstellungen;
+        TDlgServerDatenbank server;
+        int exportiert = 0;
+        TWinMainDialoge dialoge;
+        dialoge.obEinstellungen = &einstellungen;
+        dialoge.obServerDatenbank = &server;
+        dialoge.fnHomepage = [&exportiert] { ++exportiert; };
+        TWinMain win(dialoge);
+        win.show();
+        for (const char* name : {"ActEinstellungen", "ActDbRepair", "ActHomepage"})
+            QVERIFY2(win.Action(QLatin1String(name))->isEnabled() == erlaubt, name);
+        QCOMPARE(win.Action(QStringLiteral("ActAufServer"))->isEnabled() ||
+                     win.Action(QStringLiteral("ActInDateien"))->isEnabled(),
+                 erlaubt);
+        // everything else of the extras page stays as it was
+        QVERIFY(win.Action(QStringLiteral("ActBenutzeranleitung"))->isEnabled());
+        if (erlaubt)
+            return;
+        const TKwBoEinstellungen vorher = TTestHome::Accessor().GetEinstellungen();
+        QCOMPARE(einstellungen.EditAndApply(TTestHome::Accessor().GetEinstellungen()), int(mrCancel));
+        QCOMPARE(einstellungen.ShowModal(TTestHome::Accessor().GetEinstellungen()), int(mrCancel));
+        TWinMainExtras::DbRepair();
+        // a disabled action does nothing when triggered
+        win.Action(QStringLiteral("ActHomepage"))->trigger();
+        QCOMPARE(exportiert, 0);
+        QCOMPARE(prompt.Texts(), QStringList(3, TKwAuthorisation::NurSystemAdminText()));
+        QCOMPARE(TTestHome::Accessor().GetEinstellungen().GetStorageValues(), vorher.GetStorageValues());
+    }
+
+    // Birth date, address and social-insurance number are shown only to
+    // the System Admin, the Leitung and the person himself; whoever may
+    // edit a person without seeing them keeps them as stored.
+    void sensitiveFieldsHiddenAndKept_data()
+    {
+        QTest::addColumn<QList<qint32>>("funktionen");
+        QTest::addColumn<bool>("sichtbar");
+        QTest::newRow("Personen Admin") << QList<qint32>{kwfPersonenAdmin} << false;
+        QTest::newRow("Leitung") << QList<qint32>{kwfLeitung} << true;
+    }
+    void sensitiveFieldsHiddenAndKept()
+    {
+        QFETCH(QList<qint32>, funktionen);
+        QFETCH(bool, sichtbar);
+        TTestHome home;
+        TTestPrompt prompt;
+        // all children: only the personal data are at stake
+        const TSichtHeim heim(TKwBoEinstellungen::kwsbAlle);
+        TTestHome::LoginAs(TTestHome::AddPerson(QStringLiteral("Nina"), QStringLiteral("Nutzer"), funktionen,
+                                                QStringLiteral("geheim-123")));
+        const qint32 annaId = heim.anna->GetID();
+        QStringList gezeigt;
+        {
+            TDlgPerson dlg;
+            TWinMainDialoge dialoge;
+            dialoge.obPerson = &dlg;
+            TWinMain win(dialoge);
+            win.show();
+            win.LivPerson()->SelectRow(win.LivPerson()->Model()->RowOf(heim.anna));
+            // what the dialog showed: per field its text and whether it was open
+            OnNextModal([&gezeigt](QWidget* obModal) {
+                auto* person = qobject_cast<TDlgPerson*>(obModal);
+                if (!person)
+                    return;
+                for (QLineEdit* feld :
+                     {person->m_EdtSozialVersNr, person->m_EdtStrasse, person->m_EdtPLZ, person->m_EdtOrt})
+                    gezeigt.append(QStringLiteral("%1:%2").arg(feld->text()).arg(feld->isEnabled()));
+                gezeigt.append(QStringLiteral("%1:%2")
+                                   .arg(person->m_DtGeburtsdatum->date().toString(Qt::ISODate))
+                                   .arg(person->m_DtGeburtsdatum->isEnabled()));
+                person->m_EdtVorname->setText(QStringLiteral("Annina"));
+                person->BtnOk()->click();
+                // refused: the message is in the prompt's record; never hang
+                if (person->isVisible())
+                    person->BtnAbbruch()->click();
+            });
+            win.Action(QStringLiteral("ActPersonBearbeiten"))->trigger();
+            QVERIFY2(prompt.Texts().isEmpty(), qPrintable(prompt.Texts().join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(gezeigt, sichtbar ? QStringList({"756.1234.5678.90:1", "Gasse von Anna:1", "8000:1",
+                                                  "OrtAnna:1", "2010-05-04:1"})
+                                   : QStringList({":0", ":0", ":0", ":0", ":0"}));
+        // what is stored, read again from the database
+        TTestHome::Accessor().ClearAll();
+        TTestHome::Accessor().LoadAll();
+        const TKwBoPerson* anna = TTestHome::Accessor().GetPersonListe().GetPersonWithNr(annaId);
+        QCOMPARE(anna->GetVorname(), QStringLiteral("Annina"));
+        QCOMPARE(anna->GetSozialVersNr(), QStringLiteral("756.1234.5678.90"));
+        QCOMPARE(anna->GetStrasse(), QStringLiteral("Gasse von Anna"));
+        QCOMPARE(anna->GetPLZ(), QStringLiteral("8000"));
+        QCOMPARE(anna->GetOrt(), QStringLiteral("OrtAnna"));
+        QCOMPARE(anna->GetGeburtsdatum(), OwnDateTime::EncodeDate(2010, 5, 4));
     }
 };
 

@@ -40,6 +40,9 @@ const TOperation kOperations[] = {
     {"Wohngruppe", &TKwAuthorisation::AllowedToModifyWohngruppe},
     {"Gruppe", &TKwAuthorisation::AllowedToModifyGruppe},
     {"ExportOnline", &TKwAuthorisation::AllowedToExportDatenZuOnlineModul},
+    {"Einstellungen", &TKwAuthorisation::AllowedToModifyEinstellungen},
+    {"DbRepair", &TKwAuthorisation::AllowedToRepairDb},
+    {"Uebertragen", &TKwAuthorisation::AllowedToUebertragenDb},
 };
 constexpr int kOperationCount = static_cast<int>(std::size(kOperations));
 } // namespace
@@ -56,22 +59,22 @@ private Q_SLOTS:
 
         // One character per operation in the order of kOperations.
         const QList<QPair<QList<qint32>, const char*>> sets{
-            {{1}, "1111111111111"},
-            {{2}, "1101010111111"},
-            {{3}, "0001000000000"},
-            {{11}, "1101000111111"},
-            {{4}, "0000000000000"},
-            {{5}, "0000000000000"},
-            {{6}, "0000000000000"},
-            {{7}, "0000000000000"},
-            {{8}, "0000000000000"},
-            {{9}, "0000000000000"},
-            {{10}, "0000000000000"},
-            {{}, "0000000000000"},
+            {{1}, "1111111111111111"},
+            {{2}, "1101010111110000"},
+            {{3}, "0001000000000000"},
+            {{11}, "1101000111110000"},
+            {{4}, "0000000000000000"},
+            {{5}, "0000000000000000"},
+            {{6}, "0000000000000000"},
+            {{7}, "0000000000000000"},
+            {{8}, "0000000000000000"},
+            {{9}, "0000000000000000"},
+            {{10}, "0000000000000000"},
+            {{}, "0000000000000000"},
             // A right held through a later function of the list counts too.
-            {{4, 2}, "1101010111111"},
-            {{3, 11}, "1101000111111"},
-            {{10, 9, 8, 7, 6, 5, 4, 3}, "0001000000000"},
+            {{4, 2}, "1101010111110000"},
+            {{3, 11}, "1101000111110000"},
+            {{10, 9, 8, 7, 6, 5, 4, 3}, "0001000000000000"},
         };
         for (const auto& [funktionen, expected] : sets) {
             QCOMPARE(int(qstrlen(expected)), kOperationCount);

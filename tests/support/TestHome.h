@@ -80,6 +80,21 @@ public:
         TKwUserManager::GetInstance().SetCurrentUser(obPerson);
     }
 
+    // A group of those staff members and children, saved.
+    static TKwBoGruppe* AddGruppe(const QString& sName, const QList<const TKwBoPerson*>& arMitarbeiter,
+                                  const QList<const TKwBoPerson*>& arKinder)
+    {
+        auto* gruppe = new TKwBoGruppe;
+        gruppe->SetName(sName);
+        gruppe->SetMitOnline(false);
+        for (const TKwBoPerson* mitarbeiter : arMitarbeiter)
+            gruppe->CreateAndAddGruppePerson(mitarbeiter->GetID(), kwgptMitarbeiter);
+        for (const TKwBoPerson* kind : arKinder)
+            gruppe->CreateAndAddGruppePerson(kind->GetID(), kwgptKind);
+        Accessor().Save(gruppe);
+        return gruppe;
+    }
+
     static TKwBoJournal* AddJournal(const QList<const TKwBoPerson*>& arKinder, TDateTime dtErfasst,
                                     const QString& sTitel = QStringLiteral("Titel"))
     {

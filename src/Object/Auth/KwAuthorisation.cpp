@@ -103,5 +103,26 @@ bool TKwAuthorisation::AllowedToModifyGruppe()
 
 bool TKwAuthorisation::AllowedToExportDatenZuOnlineModul()
 {
-    return IsVerwalter();
+    return HoldsAny({kwfSystemAdmin});
+}
+
+bool TKwAuthorisation::AllowedToModifyEinstellungen()
+{
+    return HoldsAny({kwfSystemAdmin});
+}
+
+bool TKwAuthorisation::AllowedToRepairDb()
+{
+    return HoldsAny({kwfSystemAdmin});
+}
+
+bool TKwAuthorisation::AllowedToUebertragenDb()
+{
+    return HoldsAny({kwfSystemAdmin});
+}
+
+QString TKwAuthorisation::NurSystemAdminText()
+{
+    return QStringLiteral(
+        "Diese Funktion betrifft das ganze Heim und steht nur dem System Admin zur Verfügung.");
 }

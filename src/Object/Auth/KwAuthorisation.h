@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TKwBoNotiz;
 
 // Answers what the logged-in user may do, from the functions of the current
@@ -24,5 +26,13 @@ public:
     static bool AllowedToModifyEinstufung();
     static bool AllowedToModifyWohngruppe();
     static bool AllowedToModifyGruppe();
+    // The commands that concern the whole home, the System Admin's only:
+    // the export to the homepage, the settings, the database repair and
+    // moving the home between the files and a server.
     static bool AllowedToExportDatenZuOnlineModul();
+    static bool AllowedToModifyEinstellungen();
+    static bool AllowedToRepairDb();
+    static bool AllowedToUebertragenDb();
+    // What a command says when it is reached without the right.
+    static QString NurSystemAdminText();
 };

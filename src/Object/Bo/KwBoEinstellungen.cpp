@@ -16,6 +16,7 @@ QList<QPair<QString, QString>> TKwBoEinstellungen::GetStorageValues() const
         {QStringLiteral("AnhangDbNummer"), QString::number(m_iAnhangDbNummer)},
         {QStringLiteral("PasswortMinLaenge"), QString::number(m_iPasswortMinLaenge)},
         {QStringLiteral("SperreMinuten"), QString::number(m_iSperreMinuten)},
+        {QStringLiteral("Sichtbarkeit"), QString::number(m_iSichtbarkeit)},
     };
 }
 
@@ -113,5 +114,12 @@ void TKwBoEinstellungen::SetStorageValue(const QString& sKey, const QString& sVa
         qint64 value = kDefaultSperreMinuten;
         number(value, 0, kMaxSperreMinuten);
         m_iSperreMinuten = static_cast<qint32>(value);
+    } else if (sKey == QLatin1String("Sichtbarkeit")) {
+        // A value that cannot be read shows less, never more: the own
+        // groups' children.
+        qint64 value = kwsbEigeneGruppen;
+        if (!number(value, kwsbAlle, kwsbEigeneGruppen))
+            value = kwsbEigeneGruppen;
+        m_iSichtbarkeit = static_cast<qint32>(value);
     }
 }

@@ -16,6 +16,13 @@ public:
     // Minutes without input after which a workstation locks (0: never).
     static constexpr qint32 kDefaultSperreMinuten = 15;
     static constexpr qint32 kMaxSperreMinuten = 24 * 60;
+    // Who sees which children: everybody all of them, or, besides the
+    // System Admin and the Leitung, each user those of his own groups.
+    enum TSichtbarkeit : qint32
+    {
+        kwsbAlle = 1,
+        kwsbEigeneGruppen = 2
+    };
 
     qint32 GetLoggerLevel() const { return m_iLoggerLevel; }
     void SetLoggerLevel(qint32 i) { m_iLoggerLevel = i; }
@@ -39,6 +46,10 @@ public:
     void SetPasswortMinLaenge(qint32 i) { m_iPasswortMinLaenge = i; }
     qint32 GetSperreMinuten() const { return m_iSperreMinuten; }
     void SetSperreMinuten(qint32 i) { m_iSperreMinuten = i; }
+    // A home whose settings lack the row sees all children, as it always
+    // did; a new home is given kwsbEigeneGruppen with its default data.
+    qint32 GetSichtbarkeit() const { return m_iSichtbarkeit; }
+    void SetSichtbarkeit(qint32 i) { m_iSichtbarkeit = i; }
 
     // The rows to store, in the order of storing.
     QList<QPair<QString, QString>> GetStorageValues() const;
@@ -73,6 +84,7 @@ private:
     qint64 m_iAnhangMaxDbSize = kDefaultAnhangMaxDbSize;
     qint32 m_iAnhangDbNummer = 1;
     qint32 m_iPasswortMinLaenge = 10;
+    qint32 m_iSichtbarkeit = kwsbAlle;
     bool m_fAnhangDbNummerUngueltig = false;
     qint32 m_iSperreMinuten = kDefaultSperreMinuten;
     QList<QPair<QString, QString>> m_arGespeichert;

@@ -98,6 +98,13 @@ bool TKwDataAccessor::CreateDefaults()
     if (!manager.SindLeerFuerErsteinrichtung(leer))
         return false;
     if (m_boPersonListe.IsEmpty()) {
+        // A new home shows each user the children of his own groups; a home
+        // that existed before this setting keeps seeing all of them.
+        const qint32 sichtbarkeit = m_boEinstellungen.GetSichtbarkeit();
+        m_boEinstellungen.SetSichtbarkeit(TKwBoEinstellungen::kwsbEigeneGruppen);
+        manager.GetConnection().AddUndo(
+            [this, sichtbarkeit] { m_boEinstellungen.SetSichtbarkeit(sichtbarkeit); });
+        manager.SaveEinstellungen(m_boEinstellungen);
         auto* admin = Neu(new TKwBoPerson());
         admin->SetName(QStringLiteral("Admin"));
         admin->SetVorname(QStringLiteral("System"));
