@@ -5,6 +5,7 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwInstallation.h"
+#include "KwPasswort.h"
 #include "KwStartup.h"
 #include "KwUserManager.h"
 #include "OtherWorkstation.h"
@@ -276,6 +277,20 @@ private Q_SLOTS:
         MORVENDO_NUR_DATEIEN("Sperre der ganzen Datei");
         TTestEnv env;
         MakeHome();
+        {
+            // The administrator chose his password at an earlier start: this
+            // start's login writes nothing before the agreement.
+            TKwDBManager& manager = TKwDBManager::GetInstance();
+            manager.Initialize();
+            TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
+            accessor.LoadAll();
+            accessor.WaitForProfilBildThread();
+            TKwBoPerson* admin = accessor.GetPersonListe().GetSystemAdmin();
+            QVERIFY(admin);
+            admin->SetPasswort(TKwPasswortHasher::Schnell().Hash(AdminPasswort()));
+            manager.Save(admin, accessor.GetEinstellungen());
+            TKwStartup::DestroySingletons();
+        }
         const QString file = env.FilePath(QStringLiteral("Database/morvendo.abs"));
         {
             TOwnDbConnection db;
