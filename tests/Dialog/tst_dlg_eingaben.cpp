@@ -224,8 +224,9 @@ private Q_SLOTS:
         dlg.m_RtfNotizen->setPlainText(QStringLiteral("an alle"));
         dlg.done(mrOk);
         QVERIFY(dlg.isVisible());
-        QCOMPARE(prompt.LastText(),
-                 QStringLiteral("Das Feld \"Klienten\" ist leer oder enthält falsche Daten!"));
+        // an author in no group is told why, not only that the field is empty
+        QCOMPARE(prompt.LastText(), TDlgJournal::KeineKlientenText(QString()));
+        QVERIFY(prompt.LastText().contains(QStringLiteral("in keiner Gruppe mit Klienten")));
         QCOMPARE(journal.GetJournalKindListe().Count(), 0);
         QVERIFY(!journal.GetAlleKinder());
     }

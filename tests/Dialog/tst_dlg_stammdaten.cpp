@@ -6,6 +6,7 @@
 #include "DlgNotizTitelEdit.h"
 #include "DlgRegistry.h"
 #include "DlgWohngruppeEdit.h"
+#include "KwAuthorisation.h"
 #include "KwBoNotizTitel.h"
 #include "KwBoWohngruppe.h"
 #include "KwDBManager.h"
@@ -579,6 +580,7 @@ private Q_SLOTS:
     void einstellungenNeueDatenbank()
     {
         TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin()); // the settings are the System Admin's
         TDlgEinstellungen dlg;
         dlg.InitDialog();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Einstellungen anpassen"));
@@ -628,6 +630,7 @@ private Q_SLOTS:
         QFETCH(qint64, dateiBytes);
         QFETCH(qint64, dbBytes);
         TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin()); // the settings are the System Admin's
         TKwBoEinstellungen& einstellungen = TTestHome::Accessor().GetEinstellungen();
         einstellungen.SetFirmaName(QStringLiteral("Heim am See"));
         TDlgEinstellungen dlg;
@@ -656,6 +659,7 @@ private Q_SLOTS:
     void einstellungenWerteAusserhalbDerTabelle()
     {
         TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin()); // the settings are the System Admin's
         TKwBoEinstellungen einstellungen;
         einstellungen.SetLoggerLevel(7);
         einstellungen.SetAnhangMaxFileSize(2500000);
@@ -686,6 +690,7 @@ private Q_SLOTS:
     void einstellungenLoggerLevelGiltSofort()
     {
         TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin()); // the settings are the System Admin's
         TOwnLogger& logger = TOwnLogger::GetLogger(QStringLiteral("TstDlgStammdaten"));
         logger.SetLevel(TOwnLogLevel::off);
         TKwBoEinstellungen& einstellungen = TTestHome::Accessor().GetEinstellungen();
@@ -716,6 +721,24 @@ private Q_SLOTS:
         QCOMPARE(logger.GetLevel(), TOwnLogLevel::debug);
         QCOMPARE(EinstellungenAusDb().GetLoggerLevel(), 4);
         logger.SetLevel(TOwnLogLevel::off);
+    }
+
+    void einstellungenNurFuerDenSystemAdmin()
+    {
+        // Reached without the ribbon (its button is disabled), the dialog
+        // still refuses everybody but the System Admin and stores nothing.
+        TTestHome home;
+        TTestHome::LoginAs(TTestHome::AddPerson(QStringLiteral("Lea"), QStringLiteral("Leitung"),
+                                                {kwfLeitung, kwfMitarbeiter}));
+        TTestPrompt prompt;
+        TKwBoEinstellungen& einstellungen = TTestHome::Accessor().GetEinstellungen();
+        const qint32 vorher = EinstellungenAusDb().GetLoggerLevel();
+        TDlgEinstellungen dlg;
+        dlg.InitDialog();
+        QCOMPARE(dlg.EditAndApply(einstellungen), int(mrCancel));
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(prompt.LastText(), TKwAuthorisation::NurSystemAdminText());
+        QCOMPARE(EinstellungenAusDb().GetLoggerLevel(), vorher);
     }
 };
 

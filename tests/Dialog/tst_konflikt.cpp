@@ -15,6 +15,7 @@
 #include "TestHome.h"
 #include "TestPrompt.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -83,8 +84,17 @@ public:
     {
         obDlg.installEventFilter(this);
         connect(&m_obTimer, &QTimer::timeout, this, [this] {
-            if (m_iGezeigt <= m_iBehandelt || !m_obDlg.isVisible())
+            if (!m_obDlg.isVisible())
                 return;
+            if (m_iGezeigt <= m_iBehandelt) {
+                // A step that the dialog refused leaves it open, with no
+                // new showing to wait for: give up, so the test fails on
+                // its result instead of waiting for ever.
+                if (m_iBehandelt > 0 && m_obSeitSchritt.hasExpired(10000))
+                    m_obDlg.BtnAbbruch()->click();
+                return;
+            }
+            m_obSeitSchritt.start();
             const int schritt = m_iBehandelt++;
             if (schritt < m_arSchritte.size())
                 m_arSchritte[schritt]();
@@ -108,6 +118,7 @@ private:
     TDlgOkCancel& m_obDlg;
     QList<std::function<void()>> m_arSchritte;
     QTimer m_obTimer;
+    QElapsedTimer m_obSeitSchritt;
     int m_iGezeigt = 0;
     int m_iBehandelt = 0;
 };
@@ -267,6 +278,7 @@ private Q_SLOTS:
     void settingsChangedOnTwoWorkstations()
     {
         TTestHome home;
+        TTestHome::LoginAs(TTestHome::Admin()); // the settings are the System Admin's
         TTestPrompt prompt;
         TKwBoEinstellungen& einstellungen = TTestHome::Accessor().GetEinstellungen();
         const qint32 dateiVorher = qint32(einstellungen.GetAnhangMaxFileSize());
@@ -318,29 +330,31 @@ private Q_SLOTS:
         TDlgPasswortChange dlg;
         dlg.InitDialog();
         QStringList zweitesMal;
-        TSchritte schritte(dlg, {[&] {
-                                     QTest::keyClicks(dlg.m_EdtPasswortOld, QStringLiteral("alt123"));
-                                     QTest::keyClicks(dlg.m_EdtPasswortNew, QStringLiteral("Neu-456"));
-                                     QTest::keyClicks(dlg.m_EdtPasswortNew2, QStringLiteral("Neu-456"));
-                                     QTest::keyClick(dlg.m_EdtPasswortNew2, Qt::Key_Return);
-                                 },
-                                 [&] {
-                                     zweitesMal = {dlg.m_EdtPasswortOld->text(), dlg.m_EdtPasswortNew->text(),
-                                                   dlg.m_EdtPasswortNew2->text()};
-                                     QTest::keyClick(dlg.m_EdtPasswortNew2, Qt::Key_Return);
-                                 }});
+        TSchritte schritte(dlg,
+                           {[&] {
+                                QTest::keyClicks(dlg.m_EdtPasswortOld, QStringLiteral("alt123"));
+                                QTest::keyClicks(dlg.m_EdtPasswortNew, QStringLiteral("Neu-Passwort-456"));
+                                QTest::keyClicks(dlg.m_EdtPasswortNew2, QStringLiteral("Neu-Passwort-456"));
+                                QTest::keyClick(dlg.m_EdtPasswortNew2, Qt::Key_Return);
+                            },
+                            [&] {
+                                zweitesMal = {dlg.m_EdtPasswortOld->text(), dlg.m_EdtPasswortNew->text(),
+                                              dlg.m_EdtPasswortNew2->text()};
+                                QTest::keyClick(dlg.m_EdtPasswortNew2, Qt::Key_Return);
+                            }});
         QCOMPARE(dlg.AendernUndSpeichern(TTestHome::Accessor(), mia), int(mrOk));
         QCOMPARE(schritte.Gezeigt(), 2);
         QCOMPARE(prompt.Shown().size(), 1);
         QCOMPARE(prompt.Shown().first().eKind, TOwnPromptKind::Warning);
-        QCOMPARE(zweitesMal, QStringList({QStringLiteral("alt123"), QStringLiteral("Neu-456"),
-                                          QStringLiteral("Neu-456")}));
+        QCOMPARE(zweitesMal, QStringList({QStringLiteral("alt123"), QStringLiteral("Neu-Passwort-456"),
+                                          QStringLiteral("Neu-Passwort-456")}));
         const qint32 id = mia->GetID();
         TTestHome::Accessor().ClearAll(); // frees mia
         TTestHome::Accessor().LoadAll();
         const TKwBoPerson* gespeichert = TTestHome::Accessor().GetPersonListe().GetPersonWithNr(id);
-        QVERIFY(gespeichert && gespeichert->CheckPasswort(QStringLiteral("Neu-456")));
-        QVERIFY(TKwUserManager::GetInstance().GetCurrentUser()->CheckPasswort(QStringLiteral("Neu-456")));
+        QVERIFY(gespeichert && gespeichert->CheckPasswort(QStringLiteral("Neu-Passwort-456")));
+        QVERIFY(TKwUserManager::GetInstance().GetCurrentUser()->CheckPasswort(
+            QStringLiteral("Neu-Passwort-456")));
     }
 };
 

@@ -51,6 +51,8 @@
 #include <QTest>
 
 #include <QToolButton>
+
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -855,7 +857,12 @@ private Q_SLOTS:
         TTestPrompt prompt;
         TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
                                                {kwfMitarbeiter}, QStringLiteral("mia-geheim-1"));
-        TTestHome::LoginAs(TTestHome::Admin());
+        // an administrator without a password would first be made to choose one
+        TKwBoPerson* admin = TTestHome::Admin();
+        admin->SetPasswort(
+            TKwDBManager::GetInstance().GetPasswortHasher().Hash(QStringLiteral("admin-geheim-1")));
+        TTestHome::Accessor().Save(admin);
+        TTestHome::LoginAs(admin);
         TWinMainDialoge dialoge;
         dialoge.fnLogin = TKwStartup::NeuerLogin;
         TWinMain win(dialoge);
@@ -890,7 +897,7 @@ private Q_SLOTS:
 
         // and back: the administrator's page returns
         wechseln->trigger();
-        Anmelden(sitzung->LoginDialog(), TTestHome::Admin(), QString());
+        Anmelden(sitzung->LoginDialog(), admin, QStringLiteral("admin-geheim-1"));
         QCOMPARE(win.Ribbon()->PageCount(), 5);
         QCOMPARE(win.Ribbon()->PageCaption(4), QStringLiteral("Mitarbeiter Quali"));
         QVERIFY(win.Action(QStringLiteral("ActJournalLoeschen"))->isEnabled());
@@ -1376,6 +1383,7 @@ private Q_SLOTS:
         // the System Admin's choice in the settings dialog is stored
         TTestHome::LoginAs(TTestHome::Admin());
         TDlgEinstellungen dlg;
+        dlg.InitDialog();
         OnNextModal([](QWidget* obModal) {
             auto* einstellungen = qobject_cast<TDlgEinstellungen*>(obModal);
             QVERIFY(einstellungen);
@@ -1466,13 +1474,15 @@ private Q_SLOTS:
         QStringList gezeigt;
         {
             TDlgPerson dlg;
+            dlg.InitDialog();
             TWinMainDialoge dialoge;
             dialoge.obPerson = &dlg;
             TWinMain win(dialoge);
             win.show();
             win.LivPerson()->SelectRow(win.LivPerson()->Model()->RowOf(heim.anna));
             // what the dialog showed: per field its text and whether it was open
-            OnNextModal([&gezeigt](QWidget* obModal) {
+            const auto offen = std::make_shared<bool>(true);
+            OnNextModal([&gezeigt, offen](QWidget* obModal) {
                 auto* person = qobject_cast<TDlgPerson*>(obModal);
                 if (!person)
                     return;
@@ -1486,9 +1496,16 @@ private Q_SLOTS:
                 person->BtnOk()->click();
                 // refused: the message is in the prompt's record; never hang
                 if (person->isVisible())
-                    person->BtnAbbruch()->click();
+                    person->Aufgeben();
+                // a failed save shows the dialog again: give that up too,
+                // but no dialog of a later test
+                OnNextModal([offen](QWidget* obWieder) {
+                    if (auto* wieder = qobject_cast<TDlgPerson*>(obWieder); wieder && *offen)
+                        wieder->Aufgeben();
+                });
             });
             win.Action(QStringLiteral("ActPersonBearbeiten"))->trigger();
+            *offen = false;
             QVERIFY2(prompt.Texts().isEmpty(), qPrintable(prompt.Texts().join(QLatin1Char('\n'))));
         }
         QCOMPARE(gezeigt, sichtbar ? QStringList({"756.1234.5678.90:1", "Gasse von Anna:1", "8000:1",

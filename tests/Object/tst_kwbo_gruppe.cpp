@@ -258,6 +258,7 @@ private Q_SLOTS:
         einstellungen.SetAnhangDbNummerPlusEins();
         einstellungen.SetPasswortMinLaenge(12);
         einstellungen.SetSperreMinuten(0);
+        einstellungen.SetSichtbarkeit(TKwBoEinstellungen::kwsbEigeneGruppen);
         const QList<QPair<QString, QString>> expected{
             {QStringLiteral("LoggerLevel"), QStringLiteral("4")},
             {QStringLiteral("FirmaName"), QStringLiteral("Kinderhaus Sonnenhügel")},
@@ -269,6 +270,7 @@ private Q_SLOTS:
             {QStringLiteral("AnhangDbNummer"), QStringLiteral("2")},
             {QStringLiteral("PasswortMinLaenge"), QStringLiteral("12")},
             {QStringLiteral("SperreMinuten"), QStringLiteral("0")},
+            {QStringLiteral("Sichtbarkeit"), QStringLiteral("2")},
         };
         QCOMPARE(einstellungen.GetStorageValues(), expected);
 
