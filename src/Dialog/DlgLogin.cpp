@@ -6,6 +6,7 @@
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwHelperGui.h"
+#include "KwHomepagePasswort.h"
 #include "KwInstallation.h"
 #include "KwUserManager.h"
 #include "OwnAccessible.h"
@@ -114,15 +115,9 @@ bool TDlgLogin::CheckData()
     };
     if (!m_boAktPerson)
         return nochmals(TKwAnmeldung::FalschText(0));
-    TKwDBManager& manager = TKwDBManager::GetInstance();
-    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
-    TKwAnmeldung anmeldung(
-        manager.GetAnmeldung(), manager.GetPasswortHasher(),
-        [&accessor](TKwBoPerson* p) { accessor.Save(p); }, TKwInstallation::GetInstance().GetPasswortSalt());
     TKwAnmeldung::TErgebnis ergebnis;
     try {
-        const TOwnWaitCursor warten;
-        ergebnis = anmeldung.Anmelden(*m_boAktPerson, eingabe);
+        ergebnis = Anmelden(*m_boAktPerson, eingabe);
     } catch (const EOwnException& e) {
         return nochmals(e.Message());
     }
@@ -138,6 +133,20 @@ bool TDlgLogin::CheckData()
         return false;
     }
     return true;
+}
+
+TKwAnmeldung::TErgebnis TDlgLogin::Anmelden(TKwBoPerson& obPerson, const QString& sEingabe)
+{
+    TKwDBManager& manager = TKwDBManager::GetInstance();
+    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
+    TKwAnmeldung anmeldung(
+        manager.GetAnmeldung(), manager.GetPasswortHasher(),
+        [&accessor](TKwBoPerson* p) { accessor.Save(p); }, TKwInstallation::GetInstance().GetPasswortSalt(),
+        [&accessor](const TKwBoPerson& p) {
+            return TKwHomepagePasswort::IstErfasser(accessor.GetGruppeListe(), p.GetID());
+        });
+    const TOwnWaitCursor warten;
+    return anmeldung.Anmelden(obPerson, sEingabe);
 }
 
 bool TDlgLogin::NeuesPasswort(const QString& sBisher)

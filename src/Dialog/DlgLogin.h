@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DlgOkCancel.h"
+#include "KwAnmeldung.h"
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,10 @@ public:
     void SaveData() override;
 
     static QString WillkommenText();
+    // A login of obPerson with what he typed, as every login checks it:
+    // wrong passwords counted for him in the database, the stored forms
+    // brought up to date. Throws when the database cannot be reached.
+    static TKwAnmeldung::TErgebnis Anmelden(TKwBoPerson& obPerson, const QString& sEingabe);
 
     // Where a user whose password someone else set (or who has none) chooses
     // his own before he is let in: true when he did. Unset, the login uses a

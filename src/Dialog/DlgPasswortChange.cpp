@@ -6,6 +6,7 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "KwHelperGui.h"
+#include "KwHomepagePasswort.h"
 #include "KwPasswort.h"
 #include "KwUserManager.h"
 #include "OwnAccessible.h"
@@ -162,6 +163,7 @@ int TDlgPasswortChange::AendernUndSpeichern(TKwDataAccessor& obAccessor, TKwBoPe
                 // not stored: the person keeps the password that is stored,
                 // so that the old one is still the one asked for
                 ziel->SetPasswort(m_sPasswortVorher);
+                ziel->SetPasswortHomepage(m_sHomepageVorher);
                 throw;
             }
         },
@@ -169,8 +171,10 @@ int TDlgPasswortChange::AendernUndSpeichern(TKwDataAccessor& obAccessor, TKwBoPe
     // The logged-in user is a copy made at login: only the password
     // follows; rights stay as they were until the next start.
     TKwBoPerson* angemeldet = TKwUserManager::GetInstance().GetCurrentUser();
-    if (result == mrOk && ziel && angemeldet && ziel->GetID() == angemeldet->GetID())
+    if (result == mrOk && ziel && angemeldet && ziel->GetID() == angemeldet->GetID()) {
         angemeldet->SetPasswort(ziel->GetPasswort());
+        angemeldet->SetPasswortHomepage(ziel->GetPasswortHomepage());
+    }
     return result;
 }
 
@@ -209,8 +213,14 @@ void TDlgPasswortChange::SaveData()
     const TKwBoPerson* angemeldet = TKwUserManager::GetInstance().GetCurrentUser();
     const bool fremd = m_fReset || (!m_fPflicht && angemeldet && angemeldet->GetID() != m_BoPerson->GetID());
     m_sPasswortVorher = m_BoPerson->GetPasswort();
+    m_sHomepageVorher = m_BoPerson->GetPasswortHomepage();
     const TOwnWaitCursor warten;
     m_BoPerson->SetPasswort(TKwDBManager::GetInstance().GetPasswortHasher().Hash(neu, fremd));
+    // The homepage learns only a password its owner chose.
+    TKwHomepagePasswort::Nachfuehren(
+        *m_BoPerson, neu,
+        !fremd && TKwHomepagePasswort::IstErfasser(TKwDataAccessor::GetInstance().GetGruppeListe(),
+                                                   m_BoPerson->GetID()));
     m_fReset = false;
     m_sEinmal.clear();
 }

@@ -54,6 +54,7 @@ private:
 
     TKwBoPerson* m_BoPerson = nullptr;
     QString m_sPasswortVorher;
+    QString m_sHomepageVorher;
     TKwBoPersonListe* m_boPersonListe = nullptr;
     bool m_fReset = false;
     // The one-time password of a reset.

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TDlgSperre::TDlgSperre(std::function<bool(const QString&)> fnPasswortPruefen, QWidget* obParent)
+TDlgSperre::TDlgSperre(std::function<QString(const QString&)> fnPasswortPruefen, QWidget* obParent)
     : TDlgBasis(obParent), m_fnPasswortPruefen(std::move(fnPasswortPruefen))
 {
     setObjectName(QStringLiteral("DlgSperre"));
@@ -49,8 +49,10 @@ void TDlgSperre::done(int iResult)
 {
     if (iResult != mrOk)
         return;
-    if (!m_fnPasswortPruefen || !m_fnPasswortPruefen(m_EdtPasswort->text())) {
-        TOwnUserPrompt::Get().Show(TOwnPromptKind::Plain, UngueltigText(), TOwnPromptButtons::Ok);
+    const QString abgewiesen =
+        m_fnPasswortPruefen ? m_fnPasswortPruefen(m_EdtPasswort->text()) : UngueltigText();
+    if (!abgewiesen.isEmpty()) {
+        TOwnUserPrompt::Get().Show(TOwnPromptKind::Plain, abgewiesen, TOwnPromptButtons::Ok);
         m_EdtPasswort->clear();
         m_EdtPasswort->setFocus();
         return;

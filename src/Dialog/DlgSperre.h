@@ -15,8 +15,10 @@ class TDlgSperre : public TDlgBasis
 {
     Q_OBJECT
 public:
-    // fnPasswortPruefen: whether the typed text is the locked user's password.
-    explicit TDlgSperre(std::function<bool(const QString&)> fnPasswortPruefen, QWidget* obParent = nullptr);
+    // fnPasswortPruefen checks the typed text as the locked user's password
+    // and returns what to tell him when it is refused, empty when not.
+    explicit TDlgSperre(std::function<QString(const QString&)> fnPasswortPruefen,
+                        QWidget* obParent = nullptr);
 
     // Prepares a showing for the user of that name: empty password field.
     void SetBenutzer(const QString& sFullName);
@@ -38,5 +40,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::function<bool(const QString&)> m_fnPasswortPruefen;
+    std::function<QString(const QString&)> m_fnPasswortPruefen;
 };

@@ -6,8 +6,10 @@
 #include "DlgJournalVorlageListe.h"
 #include "DlgListeEinstufung.h"
 #include "DlgListeWohngruppe.h"
+#include "DlgLogin.h"
 #include "DlgNotizTitelListe.h"
 #include "DlgQualiVorlageListe.h"
+#include "DlgSperre.h"
 #include "DlgStatistic.h"
 #include "DlgVersion.h"
 #include "KwAuthorisation.h"
@@ -19,6 +21,7 @@
 #include "KwNotifier.h"
 #include "KwUserManager.h"
 #include "OwnBalloonHint.h"
+#include "OwnException.h"
 #include "OwnStatusBar.h"
 #include "OwnUserPrompt.h"
 #include "OwnWaitCursor.h"
@@ -102,9 +105,23 @@ TWinMain::TWinMain(TWinMainDialoge obDialoge, QWidget* obParent)
     sitzung.fnBenutzerName = [] { return TKwUserManager::GetInstance().GetCurrentUser()->GetFullName(); };
     sitzung.fnPasswortPruefen = [this](const QString& sPasswort) {
         // The list's person: a password changed in this session counts.
+        // Checked as a login, so that wrong passwords at the lock count
+        // and wait as they do there.
         TKwUserManager& users = TKwUserManager::GetInstance();
-        const TKwBoPerson* person = m_obAccessor.GetPersonListe().GetPersonWithNr(users.GetCurrentUserID());
-        return (person ? person : users.GetCurrentUser())->CheckPasswort(sPasswort);
+        TKwBoPerson* person = m_obAccessor.GetPersonListe().GetPersonWithNr(users.GetCurrentUserID());
+        if (!person)
+            person = users.GetCurrentUser();
+        try {
+            const TKwAnmeldung::TErgebnis ergebnis = TDlgLogin::Anmelden(*person, sPasswort);
+            if (ergebnis.eArt == TKwAnmeldung::TArt::Angemeldet)
+                return QString();
+            if (ergebnis.eArt == TKwAnmeldung::TArt::Gesperrt)
+                return TKwAnmeldung::GesperrtText(ergebnis.iWarteSekunden);
+            return ergebnis.iWarteSekunden > 0 ? TKwAnmeldung::FalschText(ergebnis.iWarteSekunden)
+                                               : TDlgSperre::UngueltigText();
+        } catch (const EOwnException& e) {
+            return e.Message();
+        }
     };
     sitzung.fnBenutzerGewechselt = [this] { BenutzerGewechselt(); };
     m_obSperre = new TWinMainSperre(this, std::move(sitzung));

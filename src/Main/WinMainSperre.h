@@ -41,9 +41,10 @@ public:
         std::function<std::unique_ptr<TDlgLogin>()> fnLogin;
         // the minutes without input before the lock; 0 or less: never
         std::function<int()> fnSperreMinuten;
-        // the current user's name and the check of his password
+        // the current user's name, and the check of his password: what to
+        // tell him when it is refused, empty when not
         std::function<QString()> fnBenutzerName;
-        std::function<bool(const QString&)> fnPasswortPruefen;
+        std::function<QString(const QString&)> fnPasswortPruefen;
         // another user is logged in: rebuild what depends on him
         std::function<void()> fnBenutzerGewechselt;
     };

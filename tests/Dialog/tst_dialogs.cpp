@@ -5,7 +5,9 @@
 #include "DlgOkCancel.h"
 #include "DlgPasswortChange.h"
 #include "KwAnmeldung.h"
+#include "KwBoGruppe.h"
 #include "KwDBManager.h"
+#include "KwHelper.h"
 #include "KwHelperGui.h"
 #include "KwInstallation.h"
 #include "KwPasswort.h"
@@ -596,6 +598,12 @@ private Q_SLOTS:
         TOwnLogger::GetLogger(QStringLiteral("Test")).SetLevel(TOwnLogLevel::debug); // everything logged
         TKwBoPerson* ma = TTestHome::AddPerson(QStringLiteral("Mia"), QStringLiteral("Muster"),
                                                {kwfMitarbeiter}, QStringLiteral("Alt-Passwort-1"));
+        // she records on the homepage, which knows her old password
+        TKwBoGruppe* online = TTestHome::AddGruppe(QStringLiteral("Online"), {ma}, {});
+        online->SetMitOnline(true);
+        TTestHome::Accessor().Save(online);
+        ma->SetPasswortHomepage(TKwHelper::GetPasswortHash(QStringLiteral("Alt-Passwort-1")));
+        TTestHome::Accessor().Save(ma);
         TTestHome::LoginAs(TTestHome::Admin());
         TDlgPasswortChange dlg;
         dlg.InitDialog();
@@ -623,6 +631,7 @@ private Q_SLOTS:
         const QString einmal = treffer.captured(1);
         QVERIFY(TKwPasswortHasher::IsEinmal(ma->GetPasswort()));
         QVERIFY(!ma->CheckPasswort(QStringLiteral("Alt-Passwort-1")));
+        QCOMPARE(ma->GetPasswortHomepage(), QString()); // nor on the homepage
         QVERIFY(!home.LogText().contains(einmal));
         // a second reset gives another
         QVERIFY(einmal != KwPasswortRegeln::EinmalPasswort());
@@ -664,6 +673,8 @@ private Q_SLOTS:
         QVERIFY(gefragt);
         QCOMPARE(TKwUserManager::GetInstance().GetCurrentUserID(), ma->GetID());
         QVERIFY(!TKwPasswortHasher::IsEinmal(ma->GetPasswort()));
+        // her own goes to the homepage
+        QCOMPARE(ma->GetPasswortHomepage(), TKwHelper::GetPasswortHash(QStringLiteral("Mias-Passwort-7")));
         // the one-time password is spent
         QVERIFY(!anmelden(einmal, {}));
         QCOMPARE(prompt.LastText(), QStringLiteral("Der Benutzer oder das Passwort ist ungültig!"));

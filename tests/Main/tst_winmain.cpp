@@ -11,6 +11,7 @@
 #include "DlgServerDatenbank.h"
 #include "DlgSperre.h"
 #include "DlgStatistic.h"
+#include "KwAnmeldung.h"
 #include "KwAuthorisation.h"
 #include "KwDialogManager.h"
 #include "KwInstallation.h"
@@ -1005,6 +1006,19 @@ private Q_SLOTS:
             QVERIFY(sitzung->IsGesperrt());
             QVERIFY(sperre->m_EdtPasswort->text().isEmpty());
             QVERIFY(!dlg->m_RtfNotizen->isVisible());
+            // wrong passwords at the lock count as at the login: after the
+            // fifth even the right one waits
+            for (int i = 2; i <= TKwAnmeldung::kFreieVersuche; ++i) {
+                QTest::keyClicks(sperre->m_EdtPasswort, QStringLiteral("falsch"));
+                QTest::keyClick(sperre->m_EdtPasswort, Qt::Key_Return);
+            }
+            const qint64 warten = TKwAnmeldung::Sperrzeit(TKwAnmeldung::kFreieVersuche);
+            QCOMPARE(prompt.LastText(), TKwAnmeldung::FalschText(warten));
+            QTest::keyClicks(sperre->m_EdtPasswort, QStringLiteral("admin-geheim"));
+            QTest::keyClick(sperre->m_EdtPasswort, Qt::Key_Return);
+            QCOMPARE(prompt.LastText(), TKwAnmeldung::GesperrtText(warten));
+            QVERIFY(sitzung->IsGesperrt());
+            TOwnClock::SetFixed(start.addSecs(620 * 60 + warten));
             // the right one: back in the dialog, at the text as it was typed
             QTest::keyClicks(sperre->m_EdtPasswort, QStringLiteral("admin-geheim"));
             QTest::keyClick(sperre->m_EdtPasswort, Qt::Key_Return);

@@ -196,6 +196,8 @@ private Q_SLOTS:
             Feld<TKwBoPerson>("Ort", QStringLiteral("Bern"), &TKwBoPerson::SetOrt, &TKwBoPerson::GetOrt),
             Feld<TKwBoPerson>("PLZ", QStringLiteral("3011"), &TKwBoPerson::SetPLZ, &TKwBoPerson::GetPLZ),
             Feld<TKwBoPerson>("Passwort", hash, &TKwBoPerson::SetPasswort, &TKwBoPerson::GetPasswort),
+            Feld<TKwBoPerson>("PasswortHomepage", TKwHelper::GetPasswortHash(QStringLiteral("homepage")),
+                              &TKwBoPerson::SetPasswortHomepage, &TKwBoPerson::GetPasswortHomepage),
             Feld<TKwBoPerson>("Geschlecht", 2, &TKwBoPerson::SetGeschlecht, &TKwBoPerson::GetGeschlecht),
             Feld<TKwBoPerson>("Geburtsdatum", heute - 4000, &TKwBoPerson::SetGeburtsdatum,
                               &TKwBoPerson::GetGeburtsdatum),

@@ -1,5 +1,9 @@
+#include "KwAnmeldung.h"
+#include "KwBoGruppe.h"
+#include "KwDBManager.h"
 #include "KwExportKonfigToOnline.h"
 #include "KwGenerateJsonObjektFiles.h"
+#include "KwHomepagePasswort.h"
 #include "KwInstallation.h"
 #include "OwnLogger.h"
 #include "TestHome.h"
@@ -535,6 +539,23 @@ struct THeim
         Gruppe(true, {anna, carla}, {lea, tom, max});
         Gruppe(false, {dora}, {ida});
         Gruppe(true, {dora}, {ida})->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
+        // Anna has logged in since her password is kept in the slow form
+        Anmelden(*anna, QStringLiteral("anna1"));
+    }
+
+    // A login as the login dialog makes it: it keeps the digest the
+    // homepage checks for whoever records there.
+    static void Anmelden(TKwBoPerson& obPerson, const QString& sPasswort)
+    {
+        TKwDBManager& manager = TKwDBManager::GetInstance();
+        TKwDataAccessor& acc = TTestHome::Accessor();
+        TKwAnmeldung anmeldung(
+            manager.GetAnmeldung(), manager.GetPasswortHasher(), [&acc](TKwBoPerson* p) { acc.Save(p); },
+            TKwInstallation::GetInstance().GetPasswortSalt(),
+            [&acc](const TKwBoPerson& p) {
+                return TKwHomepagePasswort::IstErfasser(acc.GetGruppeListe(), p.GetID());
+            });
+        QCOMPARE(anmeldung.Anmelden(obPerson, sPasswort).eArt, TKwAnmeldung::TArt::Angemeldet);
     }
 
     static TKwBoNotizTitel* Titel(const QString& sTitel, qint32 iOwner, qint32 iTyp)
@@ -841,6 +862,63 @@ private Q_SLOTS:
         QCOMPARE(prompt.Texts(), QStringList{kErfolg});
         QCOMPARE(server.Ordner().Namen("heim1"), kNeuerExport);
         QVERIFY(home.LogText().contains(QStringLiteral("unverschlüsselt")));
+    }
+
+    // The homepage checks the digest of password and installation salt;
+    // the program keeps the slow form. The digest is kept for authors when
+    // they type their own password, and for nobody else.
+    void homepagePasswortFolgtDerAnmeldung()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        const THeim heim;
+        TKwDataAccessor& acc = TTestHome::Accessor();
+        TKwBoPerson* eva = TTestHome::AddPerson("Eva", "Neu", {kwfMitarbeiter}, "eva-passwort-1");
+        const qint32 gruppeId = THeim::Gruppe(true, {eva}, {heim.tom})->GetID();
+        const auto erfasserDatei = [&acc] {
+            TOwnIntList erfasser;
+            acc.GetGruppeListe().GetAllMitarbeiterIdFromAllGruppen(erfasser, true);
+            QStringList datei;
+            TKwGenerateJsonObjektFiles(acc).GetErfasserAsList(erfasser, datei);
+            return datei.join(QString());
+        };
+        const qint32 id = eva->GetID();
+        const auto evaEintrag = [id](const QString& sPasswort) {
+            return QStringLiteral("{\"ID\":%1,\"Vorname\":\"Eva\",\"Name\":\"Neu\",\"Passwort\":\"%2\"")
+                .arg(id)
+                .arg(sPasswort);
+        };
+        // never the program's own form: until Eva logs in, nothing to check
+        // against, and the export names her (and goes on; here it stops at
+        // the missing account)
+        QVERIFY(eva->GetPasswort().startsWith(QStringLiteral("$argon2id$")));
+        QVERIFY2(erfasserDatei().contains(evaEintrag(QString())), qPrintable(erfasserDatei()));
+        QVERIFY(!erfasserDatei().contains(QStringLiteral("argon2")));
+        TKwExportKonfigToOnline::Execute(acc);
+        QCOMPARE(prompt.Shown().size(), 2);
+        QCOMPARE(prompt.Shown().first().eKind, TOwnPromptKind::Warning);
+        QCOMPARE(prompt.Texts().first(), TKwExportKonfigToOnline::HomepagePasswortFehltText({"Neu Eva"}));
+
+        // her login keeps the digest, in the database too
+        THeim::Anmelden(*eva, QStringLiteral("eva-passwort-1"));
+        QCOMPARE(eva->GetPasswortHomepage(), Hash(QStringLiteral("eva-passwort-1")));
+        acc.ClearAll();
+        acc.LoadAll();
+        eva = acc.GetPersonListe().GetPersonWithNr(id);
+        QCOMPARE(eva->GetPasswortHomepage(), Hash(QStringLiteral("eva-passwort-1")));
+        QVERIFY(erfasserDatei().contains(evaEintrag(Hash(QStringLiteral("eva-passwort-1")))));
+
+        // out of the online group, her next login removes it; who never
+        // recorded there has none
+        TKwBoGruppe* gruppe = acc.GetGruppeListe().GetObjectWithNr(gruppeId);
+        QVERIFY(gruppe);
+        gruppe->SetMitOnline(false);
+        acc.Save(gruppe);
+        THeim::Anmelden(*eva, QStringLiteral("eva-passwort-1"));
+        QCOMPARE(eva->GetPasswortHomepage(), QString());
+        TKwBoPerson* paul = TTestHome::AddPerson("Paul", "Buero", {kwfMitarbeiter}, "paul-passwort-1");
+        THeim::Anmelden(*paul, QStringLiteral("paul-passwort-1"));
+        QCOMPARE(paul->GetPasswortHomepage(), QString());
     }
 
     // What would go wrong is said before any connection is made.

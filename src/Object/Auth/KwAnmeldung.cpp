@@ -2,6 +2,7 @@
 
 #include "KwBoPerson.h"
 #include "KwDBTables.h"
+#include "KwHomepagePasswort.h"
 #include "OwnClock.h"
 #include "OwnDb.h"
 #include "OwnException.h"
@@ -23,9 +24,10 @@ QString Wer(const TKwBoPerson& obPerson)
 } // namespace
 
 TKwAnmeldung::TKwAnmeldung(TKwDBTableAnmeldung& obZaehler, const TKwPasswortHasher& obHasher,
-                           std::function<void(TKwBoPerson*)> fnSpeichern, QString sAlterSalt)
+                           std::function<void(TKwBoPerson*)> fnSpeichern, QString sAlterSalt,
+                           std::function<bool(const TKwBoPerson&)> fnErfasser)
     : m_obZaehler(obZaehler), m_obHasher(obHasher), m_fnSpeichern(std::move(fnSpeichern)),
-      m_sAlterSalt(std::move(sAlterSalt))
+      m_sAlterSalt(std::move(sAlterSalt)), m_fnErfasser(std::move(fnErfasser))
 {
 }
 
@@ -117,16 +119,24 @@ TKwAnmeldung::TErgebnis TKwAnmeldung::Anmelden(TKwBoPerson& obPerson, const QStr
                       TOwnLogLevel::error);
         }
     }
-    if (pruefung == TKwPasswortHasher::TErgebnis::RichtigVeraltet) {
+    const bool veraltet = pruefung == TKwPasswortHasher::TErgebnis::RichtigVeraltet;
+    const QString homepageVorher = obPerson.GetPasswortHomepage();
+    // Only a password of his own goes to the homepage.
+    const bool homepage = m_fnErfasser && !ergebnis.fNeuesPasswortNoetig &&
+                          TKwHomepagePasswort::Nachfuehren(obPerson, sEingabe, m_fnErfasser(obPerson));
+    if (veraltet)
         obPerson.SetPasswort(m_obHasher.Hash(sEingabe, TKwPasswortHasher::IsEinmal(gespeichert)));
+    if (veraltet || homepage) {
         try {
             m_fnSpeichern(&obPerson);
-            Log().Log(QStringLiteral("Passwort von %1 in die aktuelle Form gebracht.").arg(Wer(obPerson)),
-                      TOwnLogLevel::info);
+            if (veraltet)
+                Log().Log(QStringLiteral("Passwort von %1 in die aktuelle Form gebracht.").arg(Wer(obPerson)),
+                          TOwnLogLevel::info);
         } catch (...) {
             // The old form still lets him in; the next login tries again.
             obPerson.SetPasswort(gespeichert);
-            Log().Log(QStringLiteral("Passwort von %1 nicht in die aktuelle Form gebracht: %2")
+            obPerson.SetPasswortHomepage(homepageVorher);
+            Log().Log(QStringLiteral("Passwort von %1 nicht gespeichert: %2")
                           .arg(Wer(obPerson), EOwnException::MessageOf(std::current_exception())),
                       TOwnLogLevel::error);
         }

@@ -23,9 +23,12 @@ public:
     static constexpr qint64 kLaengsteSperreSekunden = 15 * 60;
 
     // fnSpeichern stores a person (the normal save path); sAlterSalt is the
-    // installation's salt of the older digests.
+    // installation's salt of the older digests. fnErfasser tells whether a
+    // person records on the homepage: his login keeps the digest the
+    // homepage checks (TKwHomepagePasswort); without it that stays as is.
     TKwAnmeldung(TKwDBTableAnmeldung& obZaehler, const TKwPasswortHasher& obHasher,
-                 std::function<void(TKwBoPerson*)> fnSpeichern, QString sAlterSalt);
+                 std::function<void(TKwBoPerson*)> fnSpeichern, QString sAlterSalt,
+                 std::function<bool(const TKwBoPerson&)> fnErfasser = {});
 
     enum class TArt
     {
@@ -57,4 +60,5 @@ private:
     TKwPasswortHasher m_obHasher;
     std::function<void(TKwBoPerson*)> m_fnSpeichern;
     QString m_sAlterSalt;
+    std::function<bool(const TKwBoPerson&)> m_fnErfasser;
 };

@@ -81,6 +81,7 @@ void TKwBoPerson::Clone(TOwnBoBasic* obZiel) const
     ziel.m_iGeschlecht = m_iGeschlecht;
     m_arFunktionen.Clone(&ziel.m_arFunktionen);
     ziel.m_sPasswort = m_sPasswort;
+    ziel.m_sPasswortHomepage = m_sPasswortHomepage;
     ziel.m_dtGueltigVon = m_dtGueltigVon;
     ziel.m_dtGueltigBis = m_dtGueltigBis;
     ziel.m_sSozialVersNr = m_sSozialVersNr;

@@ -49,6 +49,9 @@ public:
     void SetGeburtsdatum(TDateTime dt) { m_dtGeburtsdatum = dt; }
     QString GetPasswort() const { return m_sPasswort; }
     void SetPasswort(const QString& s) { m_sPasswort = s; }
+    // The digest the homepage checks (TKwHomepagePasswort); authors only.
+    QString GetPasswortHomepage() const { return m_sPasswortHomepage; }
+    void SetPasswortHomepage(const QString& s) { m_sPasswortHomepage = s; }
     // Whether the typed text is this person's password, in any stored form
     // (TKwPasswortHasher); no stored password matches only an empty entry.
     bool CheckPasswort(const QString& sEingabe) const;
@@ -96,6 +99,7 @@ private:
     qint32 m_iGeschlecht = 0;
     TDateTime m_dtGeburtsdatum = 0;
     QString m_sPasswort;
+    QString m_sPasswortHomepage;
     TDateTime m_dtGueltigVon = 0;
     TDateTime m_dtGueltigBis = OwnDateTime::kOpenEnd;
     QString m_sSozialVersNr;

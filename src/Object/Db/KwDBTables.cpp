@@ -18,6 +18,7 @@ TKwDBTablePerson::TKwDBTablePerson(TOwnDbConnection& c)
            KW_COL_STR(TKwBoPerson, "Ort", 30, GetOrt, SetOrt),
            KW_COL_STR(TKwBoPerson, "PLZ", 4, GetPLZ, SetPLZ),
            KW_COL_STR(TKwBoPerson, "Passwort", TKwPasswortHasher::kMaxGespeichert, GetPasswort, SetPasswort),
+           KW_COL_STR(TKwBoPerson, "PasswortHomepage", 64, GetPasswortHomepage, SetPasswortHomepage),
            KW_COL_INT(TKwBoPerson, "Geschlecht", Integer, GetGeschlecht, SetGeschlecht),
            KW_COL_DT(TKwBoPerson, "Geburtsdatum", DateTime, GetGeburtsdatum, SetGeburtsdatum),
            KW_COL_STR(TKwBoPerson, "SozialVersNr", 16, GetSozialVersNr, SetSozialVersNr),
@@ -42,22 +43,32 @@ void TKwDBTablePerson::ExecuteUpdate()
     AddColumnsStep({{QStringLiteral("FK_WohngruppeID"), TOwnDbType::Integer}},
                    QStringLiteral(" set FK_WohngruppeID=1"));
     WidenStep(QStringLiteral("Passwort"), TKwPasswortHasher::kMaxGespeichert);
+    AddColumnsStep({{QStringLiteral("PasswortHomepage"), TOwnDbType::String, 64}}, QString());
 }
 
 void TKwDBTablePerson::Save(TKwBoPerson* obPerson)
 {
     // A password as typed is never written: an older database's is stored
-    // in the current form.
+    // in the current form. The homepage went on receiving its digest, and
+    // still does (who of them records there is not known here; the
+    // database held the password itself until now).
     const QString passwort = obPerson->GetPasswort();
     if (!passwort.isEmpty() && passwort.size() < 64 && TKwPasswortHasher::IsAltesFormat(passwort)) {
+        const QString homepage = obPerson->GetPasswortHomepage();
+        auto zurueck = [obPerson, passwort, homepage] {
+            obPerson->SetPasswort(passwort);
+            obPerson->SetPasswortHomepage(homepage);
+        };
         obPerson->SetPasswort(m_obHasher.Hash(passwort));
+        if (homepage.isEmpty())
+            obPerson->SetPasswortHomepage(TKwHelper::GetPasswortHash(passwort));
         try {
             TKwDBTable<TKwBoPerson>::Save(obPerson);
         } catch (...) {
-            obPerson->SetPasswort(passwort);
+            zurueck();
             throw;
         }
-        Connection().AddUndo([obPerson, passwort] { obPerson->SetPasswort(passwort); });
+        Connection().AddUndo(zurueck);
         return;
     }
     TKwDBTable<TKwBoPerson>::Save(obPerson);

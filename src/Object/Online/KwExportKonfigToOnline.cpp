@@ -1,8 +1,10 @@
 #include "KwExportKonfigToOnline.h"
 
+#include "KwBoPerson.h"
 #include "KwDataAccessor.h"
 #include "KwFtpClient.h"
 #include "KwGenerateJsonObjektFiles.h"
+#include "KwHomepagePasswort.h"
 #include "KwInstallation.h"
 #include "OwnException.h"
 #include "OwnLogger.h"
@@ -72,6 +74,17 @@ QString TKwExportKonfigToOnline::PasswortFehltText(const QStringList& arNamen)
            QStringLiteral(
                "Die Daten können in diesem Zustand nicht übertragen werden. Bitte erfassen Sie für "
                "diese Person(en) ein Passwort.");
+}
+
+QString TKwExportKonfigToOnline::HomepagePasswortFehltText(const QStringList& arNamen)
+{
+    QString namen;
+    for (const QString& name : arNamen)
+        namen += name + kCrLf;
+    return QStringLiteral("Folgende Erfasser können sich auf der Homepage erst anmelden, wenn sie sich "
+                          "einmal im Programm mit ihrem Passwort angemeldet haben und danach wieder "
+                          "übertragen wird:") +
+           kCrLf + namen;
 }
 
 QString TKwExportKonfigToOnline::FehlerText(const QString& sDetails)
@@ -211,6 +224,19 @@ void TKwExportKonfigToOnline::Execute(TKwDataAccessor& obAccessor)
     if (!ohnePasswort.isEmpty()) {
         TOwnUserPrompt::Error(PasswortFehltText(ohnePasswort));
         return;
+    }
+    // Who has not typed his password since it is kept in the slow form
+    // goes to the homepage without one it could check; he is told to log in
+    // once, the others are not held up.
+    QStringList ohneHomepage;
+    for (const qint32 id : erfasser) {
+        const TKwBoPerson* person = obAccessor.GetPersonListe().GetPersonWithNr(id);
+        if (person && person->CanShow(false) && TKwHomepagePasswort::FehltFuerExport(*person))
+            ohneHomepage.append(person->GetFullName());
+    }
+    if (!ohneHomepage.isEmpty()) {
+        Log(HomepagePasswortFehltText(ohneHomepage), TOwnLogLevel::info);
+        TOwnUserPrompt::Warning(HomepagePasswortFehltText(ohneHomepage));
     }
     const QString einstellungen = CheckEinstellungen();
     if (!einstellungen.isEmpty()) {

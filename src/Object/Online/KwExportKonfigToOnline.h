@@ -43,6 +43,7 @@ public:
     static QString GetAltOrdnerName(const QString& sKundenKey) { return sKundenKey + QStringLiteral(".alt"); }
 
     static QString PasswortFehltText(const QStringList& arNamen);
+    static QString HomepagePasswortFehltText(const QStringList& arNamen);
     static QString FehlerText(const QString& sDetails);
     static QString ErfolgText();
 

@@ -2,7 +2,7 @@
 
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
-#include "KwPasswort.h"
+#include "KwHomepagePasswort.h"
 
 namespace {
 
@@ -168,14 +168,8 @@ void TKwGenerateJsonObjektFiles::GetErfasserAsList(const TOwnIntList& arErfasser
         const TKwBoPerson* person = personen.GetPersonWithNr(arErfasser[i]);
         if (!IstAnwesend(person))
             continue;
-        // A password an older database still holds as typed is sent as
-        // its digest; the homepage checks the stored forms (the Argon2id
-        // text as is, without the mark of a password to be replaced).
-        QString passwort = person->GetPasswort();
-        if (TKwPasswortHasher::IsEinmal(passwort))
-            passwort = passwort.mid(1);
-        else if (passwort.size() < 64)
-            passwort = TKwHelper::GetPasswortHash(passwort);
+        // The digest the homepage checks, never the program's own form.
+        const QString passwort = TKwHomepagePasswort::FuerExport(*person);
         json.BeginObject();
         json.Member("ID", person->GetID());
         json.Member("Vorname", person->GetVorname());
