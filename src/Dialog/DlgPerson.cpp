@@ -302,10 +302,14 @@ bool TDlgPerson::CheckData()
     m_LboxFunktionen->GetSelectItemID(selected);
     const bool login = selected.Contains(kwfSystemAdmin) || selected.Contains(kwfLeitung) ||
                        selected.Contains(kwfPersonenAdmin) || selected.Contains(kwfMitarbeiter);
-    if (login && m_EdtInitialpasswort->text().size() < kMinPasswort)
+    // A new initial password is as long as every password must be: it lets
+    // its owner in once, to choose his own.
+    const int minLaenge =
+        qMax(kMinPasswort, TKwDataAccessor::GetInstance().GetEinstellungen().GetPasswortMinLaenge());
+    if (login && m_EdtInitialpasswort->isEnabled() && m_EdtInitialpasswort->text().size() < minLaenge)
         return Fehler(
             QStringLiteral("Für diese Person muss ein Passwort vergeben werden. (Mindestlänge %1 Zeichen).")
-                .arg(kMinPasswort),
+                .arg(minLaenge),
             m_EdtInitialpasswort);
     // A birth date the user does not see is compared as stored.
     const TDateTime geburt =
@@ -358,6 +362,7 @@ void TDlgPerson::SaveData()
         p.SetPasswort(passwort.isEmpty()
                           ? QString()
                           : TKwDBManager::GetInstance().GetPasswortHasher().Hash(passwort, true));
+        p.SetPasswortHomepage(QString());
     }
     m_ImgProfilBild->Uebernommen();
 }

@@ -72,7 +72,7 @@ private Q_SLOTS:
         QTest::newRow("staff need a password")
             << "passwort"
             << QStringLiteral(
-                   "Für diese Person muss ein Passwort vergeben werden. (Mindestlänge 3 Zeichen).");
+                   "Für diese Person muss ein Passwort vergeben werden. (Mindestlänge 10 Zeichen).");
         QTest::newRow("staff with password") << "passwort-ok"
                                              << "";
         QTest::newRow("relative needs none") << "verwandt"
@@ -107,8 +107,10 @@ private Q_SLOTS:
             dlg.m_DtVon->setDate(QDate());
         else if (fall.startsWith(QLatin1String("passwort"))) {
             dlg.m_LboxFunktionen->SetSelectItemID(TOwnIntList({kwfMitarbeiter, kwfKlient}));
-            dlg.m_EdtInitialpasswort->setText(fall == QLatin1String("passwort") ? QStringLiteral("ab")
-                                                                                : QStringLiteral("abc"));
+            // as long as every password must be (10 unless set)
+            dlg.m_EdtInitialpasswort->setText(fall == QLatin1String("passwort")
+                                                  ? QStringLiteral("Anfang-12")
+                                                  : QStringLiteral("Anfang-123"));
         } else if (fall == QLatin1String("verwandt"))
             dlg.m_LboxFunktionen->SetSelectItemID(kwfVerwandt);
         else if (fall == QLatin1String("geburt"))
