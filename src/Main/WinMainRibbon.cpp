@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -56,18 +58,41 @@ private:
 };
 
 // A long caption under a large icon goes on two lines, broken at the blank
-// nearest its middle: the ribbon then fits a small screen with every caption
+// nearest its middle, and a very long one on three, broken where its longest
+// line is shortest: the ribbon then fits a small screen with every caption
 // whole.
-QString ZweiZeilen(const QString& sText)
+QString Umbrochen(const QString& sText)
 {
-    if (QString(sText).remove(QLatin1Char('&')).size() <= 12)
+    const auto laenge = [](const QString& s) { return QString(s).remove(QLatin1Char('&')).size(); };
+    if (laenge(sText) <= 12)
+        return sText;
+    QList<int> blanks;
+    for (int i = 0; i < sText.size(); ++i)
+        if (sText.at(i) == QLatin1Char(' '))
+            blanks.append(i);
+    if (blanks.isEmpty())
         return sText;
     const int mitte = static_cast<int>(sText.size()) / 2;
-    int bruch = -1;
-    for (int i = 0; i < sText.size(); ++i)
-        if (sText.at(i) == QLatin1Char(' ') && (bruch < 0 || qAbs(i - mitte) < qAbs(bruch - mitte)))
+    int bruch = blanks.first();
+    for (const int i : blanks)
+        if (qAbs(i - mitte) < qAbs(bruch - mitte))
             bruch = i;
-    return bruch < 0 ? sText : sText.left(bruch) + QLatin1Char('\n') + sText.mid(bruch + 1);
+    QString besser = sText.left(bruch) + QLatin1Char('\n') + sText.mid(bruch + 1);
+    int laengste = qMax(laenge(sText.left(bruch)), laenge(sText.mid(bruch + 1)));
+    if (laengste <= 16)
+        return besser;
+    for (int a = 0; a < blanks.size(); ++a)
+        for (int b = a + 1; b < blanks.size(); ++b) {
+            const int i = blanks.at(a), j = blanks.at(b);
+            const int l = std::max(
+                {laenge(sText.left(i)), laenge(sText.mid(i + 1, j - i - 1)), laenge(sText.mid(j + 1))});
+            if (l < laengste) {
+                laengste = l;
+                besser = sText.left(i) + QLatin1Char('\n') + sText.mid(i + 1, j - i - 1) + QLatin1Char('\n') +
+                         sText.mid(j + 1);
+            }
+        }
+    return besser;
 }
 
 QToolButton* Button(QAction* obAction, QWidget* obParent, bool fLarge)
@@ -75,7 +100,7 @@ QToolButton* Button(QAction* obAction, QWidget* obParent, bool fLarge)
     auto* button = new QToolButton(obParent);
     // A tool button shows the action's icon text, which drops the access-key
     // marker, and with it the Alt shortcut: keep the marker there.
-    obAction->setIconText(fLarge ? ZweiZeilen(obAction->text()) : obAction->text());
+    obAction->setIconText(fLarge ? Umbrochen(obAction->text()) : obAction->text());
     button->setDefaultAction(obAction);
     button->setAutoRaise(true);
     button->setIconSize(fLarge ? QSize(32, 32) : QSize(16, 16));
