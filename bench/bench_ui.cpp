@@ -1,11 +1,19 @@
 // Main-window benchmarks on the synthetic ten-year home: rebuilding the
 // journal list for its twelve-month window and the person list, and the time
 // from start to the painted main window with the share of LoadAll in it.
+// The two rebuilds also for a staff member in a group with every child,
+// once with everybody seeing every child and once with the rule that asks
+// each row whether he may see it: the same rows, so the difference is the
+// rule's cost.
 //
 //   bench_ui [--scale=F] [benchmark options]
 
 #include "BenchHome.h"
 
+#include "KwBoEinstellungen.h"
+#include "KwBoGruppe.h"
+#include "KwBoGruppePerson.h"
+#include "KwBoPerson.h"
 #include "KwDBManager.h"
 #include "KwDataAccessor.h"
 #include "KwUserManager.h"
@@ -24,10 +32,10 @@ namespace {
 
 TBenchHome* g_obHome = nullptr;
 
-std::unique_ptr<TWinMain> ShownWindow()
+std::unique_ptr<TWinMain> ShownWindow(const TKwBoPerson* obBenutzer = nullptr)
 {
     TKwUserManager::GetInstance().SetCurrentUser(
-        TKwDataAccessor::GetInstance().GetPersonListe().GetSystemAdmin());
+        obBenutzer ? obBenutzer : TKwDataAccessor::GetInstance().GetPersonListe().GetSystemAdmin());
     auto win = std::make_unique<TWinMain>();
     win->resize(1500, 900);
     win->show();
@@ -53,6 +61,54 @@ void BM_RefreshPersonListe(benchmark::State& state)
     for (auto _ : state)
         win->RefreshPersonListe();
     state.counters["zeilen"] = double(win->LivPerson()->Model()->RowCount());
+    win.reset();
+    g_obHome->Close();
+}
+
+// A staff member (no System Admin, no Leitung) in a new group with every
+// child, and the home's visibility set as asked.
+const TKwBoPerson* MitarbeiterMitAllenKindern(qint32 iSichtbarkeit)
+{
+    TKwDataAccessor& accessor = TKwDataAccessor::GetInstance();
+    const TKwBoPerson* mitarbeiter = nullptr;
+    for (const TKwBoPerson* person : accessor.GetPersonListe())
+        if (person->IsFunktionSet(kwfMitarbeiter) && !person->IsFunktionSet(kwfSystemAdmin) &&
+            !person->IsFunktionSet(kwfLeitung) && person->CanShow(false)) {
+            mitarbeiter = person;
+            break;
+        }
+    if (!mitarbeiter)
+        return nullptr;
+    accessor.GetEinstellungen().SetSichtbarkeit(iSichtbarkeit);
+    for (const TKwBoGruppe* vorhanden : accessor.GetGruppeListe())
+        if (vorhanden->GetName() == QStringLiteral("Alle Kinder"))
+            return mitarbeiter; // an earlier repetition made it
+    auto* gruppe = new TKwBoGruppe;
+    gruppe->SetName(QStringLiteral("Alle Kinder"));
+    gruppe->CreateAndAddGruppePerson(mitarbeiter->GetID(), kwgptMitarbeiter);
+    for (const TKwBoPerson* person : accessor.GetPersonListe())
+        if (person->IsFunktionSet(kwfKlient))
+            gruppe->CreateAndAddGruppePerson(person->GetID(), kwgptKind);
+    accessor.Save(gruppe);
+    return mitarbeiter;
+}
+
+// state.range(0): 0 everybody sees every child, 1 each his groups' children.
+void BM_Sichtbarkeit(benchmark::State& state, bool fJournale)
+{
+    g_obHome->Open();
+    const TKwBoPerson* mitarbeiter = MitarbeiterMitAllenKindern(
+        state.range(0) == 0 ? TKwBoEinstellungen::kwsbAlle : TKwBoEinstellungen::kwsbEigeneGruppen);
+    if (!mitarbeiter) {
+        state.SkipWithError("kein Mitarbeiter im Heim");
+        g_obHome->Close();
+        return;
+    }
+    auto win = ShownWindow(mitarbeiter);
+    for (auto _ : state)
+        fJournale ? win->RefreshJournalListe() : win->RefreshPersonListe();
+    state.counters["zeilen"] =
+        double((fJournale ? win->LivJournal() : win->LivPerson())->Model()->RowCount());
     win.reset();
     g_obHome->Close();
 }
@@ -99,6 +155,15 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
+    for (const bool journale : {true, false})
+        benchmark::RegisterBenchmark(journale ? "BM_SichtbarkeitJournalListe" : "BM_SichtbarkeitPersonListe",
+                                     BM_Sichtbarkeit, journale)
+            ->ArgName("nurEigene")
+            ->Arg(0)
+            ->Arg(1)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_StartBisHauptfenster", BM_StartBisHauptfenster)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
