@@ -3,10 +3,10 @@
 #include "KwDataAccessor.h"
 #include "KwHelper.h"
 #include "OwnComboBox.h"
-#include "OwnDBTableBasic.h"
 #include "OwnDateEdit.h"
 #include "OwnDateTime.h"
 #include "OwnListBox.h"
+#include "OwnText.h"
 #include "OwnUserPrompt.h"
 
 #include <QDateEdit>
@@ -205,7 +205,7 @@ const char* const kMaxZeichen = "kwMaxZeichen";
 
 bool LaengeOk(const QString& sCaption, QWidget* obFeld, const QString& sText, int iMax)
 {
-    const qsizetype zeichen = TOwnDBTableBasic::Zeichenzahl(sText);
+    const qsizetype zeichen = OwnText::Zeichenzahl(sText);
     if (zeichen <= iMax)
         return true;
     TOwnUserPrompt::Warning(QStringLiteral("Das Feld \"%1\" ist zu lang: es hat %2 Zeichen, erlaubt sind "

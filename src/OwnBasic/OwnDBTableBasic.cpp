@@ -1,6 +1,7 @@
 #include "OwnDBTableBasic.h"
 
 #include "OwnClock.h"
+#include "OwnText.h"
 #include "OwnUserPrompt.h"
 
 #include <QRegularExpression>
@@ -256,7 +257,7 @@ void TOwnDBTableBasic::CheckValues(const QList<TOwnDbColumnDef>& columns, const 
     for (int i = 0; i < columns.size() && i < arValues.size(); ++i) {
         const TOwnDbColumnDef& col = columns[i];
         if (col.eType == TOwnDbType::String) {
-            const qsizetype length = Zeichenzahl(arValues[i].toString());
+            const qsizetype length = OwnText::Zeichenzahl(arValues[i].toString());
             if (length > col.iWidth)
                 throw EOwnException(QStringLiteral("Der Wert für das Feld \"%1\" ist zu lang: %2 Zeichen, "
                                                    "erlaubt sind höchstens %3.")
@@ -288,7 +289,7 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
     for (int i = 0; i < columns.size() && i < werte.size(); ++i) {
         if ((columns[i].eType == TOwnDbType::String || columns[i].eType == TOwnDbType::Memo) &&
             werte[i].typeId() == QMetaType::QString)
-            werte[i] = OhneSteuerzeichen(werte[i].toString());
+            werte[i] = OwnText::OhneSteuerzeichen(werte[i].toString());
     }
     CheckValues(werte);
     const double now = TOwnClock::NowDt();

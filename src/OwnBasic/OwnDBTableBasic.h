@@ -2,7 +2,6 @@
 
 #include "OwnBoBasic.h"
 #include "OwnDb.h"
-#include "OwnText.h"
 #include "OwnUserPrompt.h"
 
 #include <QList>
@@ -84,8 +83,6 @@ public:
     void CheckValues(const QVariantList& arValues) const;
     // The same for values in the order of arColumns.
     static void CheckValues(const QList<TOwnDbColumnDef>& arColumns, const QVariantList& arValues);
-    static QString OhneSteuerzeichen(const QString& sText) { return OwnText::OhneSteuerzeichen(sText); }
-    static qsizetype Zeichenzahl(const QString& sText) { return OwnText::Zeichenzahl(sText); }
 
 protected:
     TOwnDbConnection& Connection() const { return m_obConnection; }

@@ -4,6 +4,7 @@
 #include "KwPasswort.h"
 #include "OwnClock.h"
 #include "OwnLogger.h"
+#include "OwnText.h"
 
 #include <zlib.h>
 
@@ -544,7 +545,8 @@ void TKwDBTableEinstellungen::PruefeUnveraendert(TKwBoEinstellungen& obEinstellu
         else
             wertIn(standard, kv.first, jetzt);
         // the same choice made on both is no conflict
-        if (jetzt != OhneSteuerzeichen(vorher) && jetzt != vorher && jetzt != OhneSteuerzeichen(kv.second))
+        if (jetzt != OwnText::OhneSteuerzeichen(vorher) && jetzt != vorher &&
+            jetzt != OwnText::OhneSteuerzeichen(kv.second))
             anderswo.append({kv.first, jetzt});
     }
     if (!anderswo.isEmpty())
@@ -577,7 +579,7 @@ void TKwDBTableEinstellungen::Save(TKwBoEinstellungen& obEinstellungen)
         nummerGeschrieben = nummerGeschrieben || kv.first == kNummerKey;
         ziel.Reset();
         ziel.Bind(1, kv.first);
-        ziel.Bind(2, OhneSteuerzeichen(kv.second));
+        ziel.Bind(2, OwnText::OhneSteuerzeichen(kv.second));
         ziel.Execute();
     }
     UndoBeiRollback(obEinstellungen);

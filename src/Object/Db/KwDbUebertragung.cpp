@@ -6,6 +6,7 @@
 #include "KwDBTables.h"
 #include "KwDbUebertragungSeiten.h"
 #include "KwServerHeim.h"
+#include "OwnText.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -139,7 +140,7 @@ void Saeubern(QVariantList& arWerte, const TKwDbTeil& obTeil, const QString& sTa
             !arWerte[i].isValid())
             continue;
         const QString text = arWerte[i].toString();
-        const QString sauber = TOwnDBTableBasic::OhneSteuerzeichen(text);
+        const QString sauber = OwnText::OhneSteuerzeichen(text);
         if (sauber == text)
             continue;
         arWerte[i] = sauber;
