@@ -61,21 +61,44 @@ QList<TKwBoPerson*> TWinMainPersonListe::NachName(const TKwBoPersonListe& boPers
 
 void TWinMainPersonListe::Refresh()
 {
-    TOwnListViewModel* model = m_obListe->Model();
-    m_obListe->BeginUpdate();
-    model->Clear();
-    for (TKwBoPerson* person : NachName(m_obAccessor.GetPersonListe())) {
-        if (!person->IsDbStatusNotDelete())
-            continue;
-        const TKwBoWohngruppe* wg =
-            m_obAccessor.GetWohngruppeListe().GetObjectWithNr(person->GetWohngruppeID());
-        model->AddRow(person, {person->GetName(), person->GetVorname(), Datum(person->GetGeburtsdatum()),
-                               person->GetPLZ(), person->GetOrt(), person->GetFunktionenAsString(),
-                               Datum(person->GetGueltigVon()), Datum(person->GetGueltigBis()),
-                               person->GetSozialVersNr(), wg ? wg->GetName() : QString()});
-    }
-    m_obListe->EndUpdate();
+    Aufbauen(NachName(m_obAccessor.GetPersonListe()));
     Q_EMIT Aufgebaut();
+}
+
+bool TWinMainPersonListe::Zeile(TOwnBoBasic* obObjekt, TZeile& obZeile) const
+{
+    const auto* person = static_cast<const TKwBoPerson*>(obObjekt);
+    if (!person->IsDbStatusNotDelete())
+        return false;
+    const TKwBoWohngruppe* wg = m_obAccessor.GetWohngruppeListe().GetObjectWithNr(person->GetWohngruppeID());
+    obZeile.arTexte = {person->GetName(),
+                       person->GetVorname(),
+                       Datum(person->GetGeburtsdatum()),
+                       person->GetPLZ(),
+                       person->GetOrt(),
+                       person->GetFunktionenAsString(),
+                       Datum(person->GetGueltigVon()),
+                       Datum(person->GetGueltigBis()),
+                       person->GetSozialVersNr(),
+                       wg ? wg->GetName() : QString()};
+    obZeile.obIcon = QIcon();
+    return true;
+}
+
+int TWinMainPersonListe::Einfuegestelle(const TOwnBoBasic* obObjekt) const
+{
+    // Before the first row that NachName puts after it.
+    const QCollator collator = OwnTextOrder::MakeCollator();
+    auto schluessel = [](const TOwnBoBasic* ob) {
+        const auto* person = static_cast<const TKwBoPerson*>(ob);
+        return person->GetName() + QChar(1) + person->GetVorname();
+    };
+    const QString neu = schluessel(obObjekt);
+    const TOwnListViewModel* model = m_obListe->Model();
+    for (int row = 0; row < model->RowCount(); ++row)
+        if (collator.compare(schluessel(model->ObjectAt(row)), neu) > 0)
+            return row;
+    return model->RowCount();
 }
 
 bool TWinMainPersonListe::KannNeu() const

@@ -1,5 +1,7 @@
 #include "KwServerHeim.h"
 
+#include "KwAenderungsstand.h"
+
 #include "KwBoEinstellungen.h"
 #include "KwDBTables.h"
 #include "KwDbUebertragungSeiten.h"
@@ -41,7 +43,7 @@ QList<TKwServerHeim::TTabelle> TKwServerHeim::ProgrammTabellen()
     TOwnDbConnection ohne;
     QList<TTabelle> tabellen;
     for (const auto& tabelle : TKwDbUebertragungSeiten::HauptTabellen(ohne))
-        tabellen.append({tabelle->GetTableName(), tabelle->AllColumns(), tabelle->Indexes()});
+        tabellen.append({tabelle->GetTableName(), tabelle->AllColumns(), tabelle->AllIndexes()});
     return tabellen;
 }
 
@@ -237,6 +239,9 @@ void TKwServerHeim::PruefeAnpassungErlaubt(const QList<TTabelle>& arTabellen)
                 abweichung = QStringLiteral("der Index \"%1\" fehlt").arg(indexName);
         }
     }
+    for (const QString& tabelle : TKwAenderungsstand::Tabellen())
+        if (abweichung.isEmpty() && !m_obDb.TableExists(tabelle))
+            abweichung = QStringLiteral("die Tabelle \"%1\" fehlt").arg(tabelle);
     if (abweichung.isEmpty() && m_obDb.TableExists(QStringLiteral("JournalAnhang")))
         abweichung = QStringLiteral("die Tabelle \"JournalAnhang\" ist nicht mehr vorgesehen");
     if (abweichung.isEmpty())
