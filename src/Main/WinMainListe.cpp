@@ -102,6 +102,9 @@ void TWinMainListe::Aktualisiere(const QList<TOwnBoBasic*>& arObjekte, const QLi
             entfernen.append(row);
     QList<TOwnBoBasic*> neu;
     bool geaendert = false;
+    const bool sortiert = model->HeaderImageColumn() >= 0;
+    TOwnBoBasic* gewaehlt = m_obListe->SelectedObject();
+    bool wiederWaehlen = false;
     TZeile zeile;
     for (TOwnBoBasic* ob : arObjekte) {
         const int row = zeileVon.value(ob, -1);
@@ -109,7 +112,14 @@ void TWinMainListe::Aktualisiere(const QList<TOwnBoBasic*>& arObjekte, const QLi
             if (row >= 0)
                 entfernen.append(row);
         } else if (row >= 0) {
-            geaendert = model->SetRow(row, zeile.arTexte, zeile.obIcon) || geaendert;
+            const bool anders = model->SetRow(row, zeile.arTexte, zeile.obIcon);
+            geaendert = anders || geaendert;
+            // A row whose order changed (a new name) moves to its place.
+            if (anders && !sortiert && !AmRichtigenPlatz(row)) {
+                entfernen.append(row);
+                neu.append(ob);
+                wiederWaehlen = wiederWaehlen || ob == gewaehlt;
+            }
         } else if (!neu.contains(ob)) {
             neu.append(ob);
         }
@@ -118,11 +128,12 @@ void TWinMainListe::Aktualisiere(const QList<TOwnBoBasic*>& arObjekte, const QLi
     entfernen.erase(std::unique(entfernen.begin(), entfernen.end()), entfernen.end());
     for (const int row : std::as_const(entfernen))
         model->RemoveRow(row);
-    const bool sortiert = model->HeaderImageColumn() >= 0;
     for (TOwnBoBasic* ob : std::as_const(neu)) {
         Zeile(ob, zeile);
         model->InsertRow(sortiert ? model->RowCount() : Einfuegestelle(ob), ob, zeile.arTexte, zeile.obIcon);
     }
+    if (wiederWaehlen)
+        m_obListe->SelectRow(model->RowOf(gewaehlt));
     // The user's header sort holds for new and changed rows too.
     if (sortiert && (geaendert || !neu.isEmpty()))
         m_obListe->CustomSort();

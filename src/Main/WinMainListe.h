@@ -66,6 +66,8 @@ protected:
     // Where a new row goes while no header sort is chosen: where Refresh
     // would have put it. At the end unless the list says otherwise.
     virtual int Einfuegestelle(const TOwnBoBasic* obObjekt) const;
+    // Whether a changed row still stands where Refresh would put it.
+    virtual bool AmRichtigenPlatz(int) const { return true; }
     // After Aktualisiere changed rows: for what shows more than the rows.
     virtual void Nachgefuehrt() {}
     // Refresh's loop: the rows of the objects, in that order.

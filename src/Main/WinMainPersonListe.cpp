@@ -131,6 +131,19 @@ void TWinMainPersonListe::Bearbeiten()
         Refresh();
 }
 
+bool TWinMainPersonListe::AmRichtigenPlatz(int iRow) const
+{
+    const QCollator collator = OwnTextOrder::MakeCollator();
+    const TOwnListViewModel* model = m_obListe->Model();
+    auto schluessel = [model](int row) {
+        const auto* person = static_cast<const TKwBoPerson*>(model->ObjectAt(row));
+        return person->GetName() + QChar(1) + person->GetVorname();
+    };
+    const QString hier = schluessel(iRow);
+    return (iRow == 0 || collator.compare(schluessel(iRow - 1), hier) <= 0) &&
+           (iRow + 1 >= model->RowCount() || collator.compare(hier, schluessel(iRow + 1)) <= 0);
+}
+
 QString TWinMainPersonListe::KeineAuswahlText() const
 {
     return QStringLiteral("Bitte eine Person selektieren");

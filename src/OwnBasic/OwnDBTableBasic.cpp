@@ -84,16 +84,13 @@ void TOwnDBTableBasic::Initialize()
     if (!m_obConnection.TableExists(m_sTableName, m_sSchema))
         CreateDbTable();
     Open();
+    // The change number first: a step that builds the table anew takes
+    // every declared index along, its index too.
+    if (HasAenderung())
+        AddColumnsStep({{AenderungSpalte(), TOwnDbType::Integer}}, QStringLiteral(" set \"Aenderung\"=0"));
     ExecuteUpdate();
-    AenderungStep();
-}
-
-void TOwnDBTableBasic::AenderungStep()
-{
-    if (!HasAenderung())
-        return;
-    AddColumnsStep({{AenderungSpalte(), TOwnDbType::Integer}}, QStringLiteral(" set \"Aenderung\"=0"));
-    IndexStep();
+    if (HasAenderung())
+        IndexStep();
 }
 
 bool TOwnDBTableBasic::HasColumn(const QString& sColumn)

@@ -106,9 +106,6 @@ protected:
     void WidenStep(const QString& sColumn, int iWidth);
     // Creates the declared indexes an older table lacks.
     void IndexStep();
-    // Gives an older table the change number and its index (rows stored
-    // before carry 0).
-    void AenderungStep();
 
 private:
     void ReportRestructureFailure(const QString& sLog) const;

@@ -13,28 +13,26 @@ const QString kEntfernt = QStringLiteral("\"main\".\"Entfernt\"");
 
 void TKwAenderungsstand::Initialize(TOwnDbConnection& obDb, const QList<TOwnDBTableBasic*>& arTabellen)
 {
-    if (obDb.TableExists(QStringLiteral("Aenderungsstand")) && obDb.TableExists(QStringLiteral("Entfernt")))
+    TKwDBTableEntfernt entfernt(obDb);
+    TKwDBTableAenderungsstand stand(obDb);
+    if (obDb.TableExists(stand.GetTableName()) && obDb.TableExists(entfernt.GetTableName()))
         return;
     TOwnDbTransaction tx(obDb, TOwnDbWriteKind::Edit);
-    if (!obDb.TableExists(QStringLiteral("Entfernt"))) {
-        obDb.Exec(QStringLiteral("CREATE TABLE %1 (\"Tabelle\" VARCHAR(60), \"Schluessel\" VARCHAR(100), "
-                                 "\"Aenderung\" INTEGER);")
-                      .arg(kEntfernt));
-        obDb.Exec(QStringLiteral("CREATE INDEX \"main\".\"Entfernt_idxAenderung\" ON \"Entfernt\" (\"Aenderung\");"));
-    }
-    if (!obDb.TableExists(QStringLiteral("Aenderungsstand"))) {
+    if (!obDb.TableExists(entfernt.GetTableName()))
+        entfernt.CreateDbTable();
+    if (!obDb.TableExists(stand.GetTableName())) {
         qint64 hoechste = 0;
         for (const TOwnDBTableBasic* tabelle : arTabellen) {
             if (!tabelle || !tabelle->HasAenderung())
                 continue;
-            TOwnDbStatement stmt(
-                obDb, QStringLiteral("SELECT coalesce(max(\"Aenderung\"), 0) FROM %1;").arg(tabelle->QualifiedName()));
+            TOwnDbStatement stmt(obDb, QStringLiteral("SELECT coalesce(max(\"Aenderung\"), 0) FROM %1;")
+                                           .arg(tabelle->QualifiedName()));
             if (stmt.Step())
                 hoechste = std::max(hoechste, stmt.Int(0));
         }
-        obDb.Exec(QStringLiteral("CREATE TABLE %1 (\"Kennung\" VARCHAR(40), \"Wert\" INTEGER);").arg(kStand));
-        TOwnDbStatement neu(obDb,
-                            QStringLiteral("INSERT INTO %1 (\"Kennung\", \"Wert\") VALUES (?1, ?2);").arg(kStand));
+        stand.CreateDbTable();
+        TOwnDbStatement neu(
+            obDb, QStringLiteral("INSERT INTO %1 (\"Kennung\", \"Wert\") VALUES (?1, ?2);").arg(kStand));
         neu.Bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces));
         neu.Bind(2, hoechste);
         neu.Execute();
@@ -53,7 +51,8 @@ qint64 TKwAenderungsstand::Stempeln(TOwnDbConnection& obDb, const QList<TOwnDbAe
             nummer = stmt.Int(0);
     }
     if (nummer <= 0)
-        throw EOwnDbError(QStringLiteral("Der Änderungszähler der Datenbank \"%1\" fehlt.").arg(obDb.GetPath()), 0);
+        throw EOwnDbError(
+            QStringLiteral("Der Änderungszähler der Datenbank \"%1\" fehlt.").arg(obDb.GetPath()), 0);
     // One statement per table and key column, the names from the adapters.
     QHash<QString, std::shared_ptr<TOwnDbStatement>> stempel;
     std::unique_ptr<TOwnDbStatement> spur;
@@ -100,8 +99,8 @@ QList<QPair<QString, QString>> TKwAenderungsstand::Entfernt(TOwnDbConnection& ob
 {
     QList<QPair<QString, QString>> entfernt;
     TOwnDbStatement stmt(
-        obDb,
-        QStringLiteral("SELECT \"Tabelle\", \"Schluessel\" FROM %1 WHERE \"Aenderung\" > ?1;").arg(kEntfernt));
+        obDb, QStringLiteral("SELECT \"Tabelle\", \"Schluessel\" FROM %1 WHERE \"Aenderung\" > ?1;")
+                  .arg(kEntfernt));
     stmt.Bind(1, iSeit);
     while (stmt.Step())
         entfernt.append({stmt.Text(0), stmt.Text(1)});

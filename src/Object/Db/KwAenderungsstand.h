@@ -6,6 +6,45 @@
 #include <QList>
 #include <QString>
 
+// The counter's row: the home's mark and the last number handed out.
+class TKwDBTableAenderungsstand : public TOwnDBTableBasic
+{
+public:
+    explicit TKwDBTableAenderungsstand(TOwnDbConnection& obConnection)
+        : TOwnDBTableBasic(obConnection, QStringLiteral("Aenderungsstand"), QStringLiteral("idxPrimary"))
+    {
+    }
+    QList<TOwnDbColumnDef> Columns() const override
+    {
+        return {{QStringLiteral("Kennung"), TOwnDbType::String, 40},
+                {QStringLiteral("Wert"), TOwnDbType::Integer}};
+    }
+    bool HasCommonColumns() const override { return false; }
+    QString ClassName() const override { return QStringLiteral("TKwDBTableAenderungsstand"); }
+};
+
+// The trace of rows deleted outright: table, key and the change number.
+class TKwDBTableEntfernt : public TOwnDBTableBasic
+{
+public:
+    explicit TKwDBTableEntfernt(TOwnDbConnection& obConnection)
+        : TOwnDBTableBasic(obConnection, QStringLiteral("Entfernt"), QStringLiteral("idxPrimary"))
+    {
+    }
+    QList<TOwnDbColumnDef> Columns() const override
+    {
+        return {{QStringLiteral("Tabelle"), TOwnDbType::String, 60},
+                {QStringLiteral("Schluessel"), TOwnDbType::String, 100},
+                {QStringLiteral("Aenderung"), TOwnDbType::Integer}};
+    }
+    QList<TOwnDbIndexDef> Indexes() const override
+    {
+        return {{QStringLiteral("idxAenderung"), QStringLiteral("Aenderung")}};
+    }
+    bool HasCommonColumns() const override { return false; }
+    QString ClassName() const override { return QStringLiteral("TKwDBTableEntfernt"); }
+};
+
 // The home's change counter. Every write that stores rows takes the next
 // number just before it commits and writes it onto the rows it stored
 // (column "Aenderung"); rows that are deleted outright leave a trace in
@@ -26,9 +65,6 @@ public:
         bool operator==(const TStand&) const = default;
     };
 
-    // The two tables as the program creates them (for the server's check
-    // whether the home needs the owner's start).
-    static QStringList Tabellen() { return {QStringLiteral("Aenderungsstand"), QStringLiteral("Entfernt")}; }
     // Creates the tables where missing; a new counter starts at the highest
     // number the tables' rows already carry (a home that was moved keeps
     // its rows' numbers).

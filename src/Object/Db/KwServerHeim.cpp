@@ -1,7 +1,5 @@
 #include "KwServerHeim.h"
 
-#include "KwAenderungsstand.h"
-
 #include "KwBoEinstellungen.h"
 #include "KwDBTables.h"
 #include "KwDbUebertragungSeiten.h"
@@ -239,9 +237,6 @@ void TKwServerHeim::PruefeAnpassungErlaubt(const QList<TTabelle>& arTabellen)
                 abweichung = QStringLiteral("der Index \"%1\" fehlt").arg(indexName);
         }
     }
-    for (const QString& tabelle : TKwAenderungsstand::Tabellen())
-        if (abweichung.isEmpty() && !m_obDb.TableExists(tabelle))
-            abweichung = QStringLiteral("die Tabelle \"%1\" fehlt").arg(tabelle);
     if (abweichung.isEmpty() && m_obDb.TableExists(QStringLiteral("JournalAnhang")))
         abweichung = QStringLiteral("die Tabelle \"JournalAnhang\" ist nicht mehr vorgesehen");
     if (abweichung.isEmpty())
