@@ -681,7 +681,10 @@ private Q_SLOTS:
         });
 
         QSignalSpy zurueckgesetzt(win.LivJournal()->Model(), &QAbstractItemModel::modelReset);
-        win.PruefeAndereArbeitsplaetze();
+        // The server's announcement arrives a moment after B's commit.
+        const qint64 vorher = TTestHome::Accessor().GetAenderungsstand();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (win.PruefeAndereArbeitsplaetze(), TTestHome::Accessor().GetAenderungsstand() > vorher), 10000);
         QCOMPARE(zurueckgesetzt.count(), 0);
         const QStringList zeilen = Zeilen(win);
         // the entry nobody changed is the same object, still chosen
@@ -730,7 +733,9 @@ private Q_SLOTS:
             selbst->SetNotiz(QStringLiteral("von B ergänzt"));
             TKwDBTableJournal(b.Db()).Save(selbst.get());
         });
-        win.PruefeAndereArbeitsplaetze();
+        const qint64 vorher = TTestHome::Accessor().GetAenderungsstand();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (win.PruefeAndereArbeitsplaetze(), TTestHome::Accessor().GetAenderungsstand() > vorher), 10000);
         QCOMPARE(Titel(win.LivJournal()),
                  (QStringList{QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("m")}));
         QCOMPARE(win.LivJournal()->Model()->HeaderImageColumn(), 4);
@@ -748,8 +753,7 @@ private Q_SLOTS:
         b.Speichern(
             [&] { b.Db().Exec(QStringLiteral("UPDATE \"main\".\"Aenderungsstand\" SET \"Wert\" = 1;")); });
         QSignalSpy zurueckgesetzt(win.LivJournal()->Model(), &QAbstractItemModel::modelReset);
-        win.PruefeAndereArbeitsplaetze();
-        QVERIFY(zurueckgesetzt.count() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT((win.PruefeAndereArbeitsplaetze(), zurueckgesetzt.count() > 0), 10000);
         QCOMPARE(win.LivJournal()->Model()->RowCount(), 3);
         QCOMPARE(TTestHome::Accessor().GetAenderungsstand(), 1);
     }
