@@ -1,6 +1,7 @@
 // Main-window benchmarks on the synthetic ten-year home: rebuilding the
-// journal list for its twelve-month window and the person list, and the time
-// from start to the painted main window with the share of LoadAll in it.
+// journal list for its twelve-month window and the person list, taking in
+// another workstation's save row by row and by loading everything, and the
+// time from start to the painted main window with the share of LoadAll in it.
 // The two rebuilds also for a staff member in a group with every child,
 // once with everybody seeing every child and once with the rule that asks
 // each row whether he may see it: the same rows, so the difference is the
@@ -10,21 +11,27 @@
 
 #include "BenchHome.h"
 
+#include "KwAenderungsstand.h"
 #include "KwBoEinstellungen.h"
 #include "KwBoGruppe.h"
 #include "KwBoGruppePerson.h"
 #include "KwBoPerson.h"
 #include "KwDBManager.h"
+#include "KwDBTables.h"
 #include "KwDataAccessor.h"
+#include "KwInstallation.h"
 #include "KwUserManager.h"
+#include "OwnClock.h"
 #include "OwnListView.h"
 #include "WinMain.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -137,6 +144,76 @@ void BM_StartBisHauptfenster(benchmark::State& state)
     state.counters["LoadAll_ms"] = loadAllMs / double(state.iterations());
 }
 
+// Another workstation on the same home: its own connection, saving as the
+// program does (with the change counter).
+class TAndererArbeitsplatz
+{
+public:
+    TAndererArbeitsplatz()
+    {
+        m_obDb.Open(TKwDBManager::GetInstance().GetConnection().GetPath(),
+                    TKwInstallation::GetInstance().GetDatenbankPasswort(), false);
+        m_obDb.SetAenderungsStempel([this](const QList<TOwnDbAenderung>& arAenderungen) {
+            return TKwAenderungsstand::Stempeln(m_obDb, arAenderungen);
+        });
+        m_arKinder = TBenchHome::ZweiKinder();
+    }
+    // One journal entry about two children, as one write.
+    void Speichern()
+    {
+        std::unique_ptr<TKwBoJournal> journal(TBenchHome::NeuesJournal(m_arKinder));
+        journal->SetErfassungsDatum(TOwnClock::TodayDt());
+        journal->SetNotizDatum(TOwnClock::TodayDt());
+        TOwnDbTransaction tx(m_obDb, TOwnDbWriteKind::Post);
+        TKwDBTableJournal(m_obDb).Save(journal.get());
+        for (TKwBoJournalKind* kind : journal->GetJournalKindListe()) {
+            kind->SetJournalID(journal->GetID());
+            TKwDBTableJournalKind(m_obDb).Save(kind);
+        }
+        tx.Commit();
+    }
+
+private:
+    TOwnDbConnection m_obDb;
+    QList<qint32> m_arKinder;
+};
+
+// Another workstation saved one entry with two children: from the notice to
+// the updated lists. zeilen: rows read from the database per refresh.
+void FremdeAenderung(benchmark::State& state, bool fNeuLaden)
+{
+    g_obHome->Open();
+    auto win = ShownWindow();
+    TAndererArbeitsplatz anderer;
+    TOwnDbConnection& db = TKwDBManager::GetInstance().GetConnection();
+    qint64 zeilen = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        anderer.Speichern();
+        state.ResumeTiming();
+        const qint64 vorher = db.GetGeleseneZeilen();
+        if (fNeuLaden)
+            win->Action(QStringLiteral("ActDatenAktualisieren"))->trigger();
+        else
+            win->AenderungenUebernehmen();
+        zeilen += db.GetGeleseneZeilen() - vorher;
+    }
+    state.counters["zeilen"] = double(zeilen) / double(std::max<qint64>(state.iterations(), 1));
+    state.counters["journale"] = double(win->LivJournal()->Model()->RowCount());
+    win.reset();
+    g_obHome->Close();
+}
+
+void BM_FremdeAenderung(benchmark::State& state)
+{
+    FremdeAenderung(state, false);
+}
+
+void BM_FremdeAenderung_Neuladen(benchmark::State& state)
+{
+    FremdeAenderung(state, true);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,6 +241,14 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_FremdeAenderung", BM_FremdeAenderung)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_FremdeAenderung_Neuladen", BM_FremdeAenderung_Neuladen)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_StartBisHauptfenster", BM_StartBisHauptfenster)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)

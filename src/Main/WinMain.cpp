@@ -399,8 +399,42 @@ void TWinMain::PruefeAndereArbeitsplaetze()
     // A dialog may hold objects that loading again would free.
     if (!isVisible() || QApplication::activeModalWidget() || !TKwDBManager::GetInstance().IsInitialized())
         return;
-    if (TKwDBManager::GetInstance().IsVonAnderenGeaendert())
+    TKwDBManager& manager = TKwDBManager::GetInstance();
+    if (!manager.IsVonAnderenGeaendert())
+        return;
+    // The server announces the number of each write: one already taken
+    // needs no look. After a new connection nobody knows what was missed.
+    const qint64 angekuendigt = manager.TakeAngekuendigteNummer();
+    if (angekuendigt == TKwDBManager::kNeuVerbunden)
         m_obAktionen->Run([this] { ActDatenAktualisieren(); });
+    else if (angekuendigt <= 0 || angekuendigt > m_obAccessor.GetAenderungsstand())
+        m_obAktionen->Run([this] { AenderungenUebernehmen(); });
+}
+
+qint64 TWinMain::AenderungenUebernehmen()
+{
+    TKwAktualisierung neu;
+    m_obAccessor.Aktualisieren(neu, true);
+    if (neu.fNeuLaden) {
+        ActDatenAktualisieren();
+        return neu.iZeilen;
+    }
+    QList<const TOwnBoBasic*> weg;
+    for (const auto& ob : neu.arWeg)
+        weg.append(ob.get());
+    if (neu.fWohngruppen)
+        m_obJournale->WohngruppenNachfuehren();
+    m_obPersonen->Aktualisiere(neu.arPersonen, weg);
+    m_obGruppen->Aktualisiere(neu.arGruppen, weg);
+    m_obJournale->Aktualisiere(neu.arJournale, weg);
+    m_obQualis->Aktualisiere(neu.arQualis, weg);
+    // The strip from the pictures in memory: only changed ones were read.
+    if (!neu.arPersonen.isEmpty())
+        m_obJournale->RefreshProfilBilder();
+    if (neu.fEinstellungen)
+        SetFensterTitel();
+    UpdateActions();
+    return neu.iZeilen;
 }
 
 void TWinMain::ActDatenAktualisieren()

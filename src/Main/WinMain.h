@@ -89,10 +89,13 @@ public:
     ~TWinMain() override;
 
     void RefreshAll();
-    // Loads everything again when another workstation saved meanwhile,
-    // unless a dialog is open; selections and filters stay. A timer calls
-    // it every few seconds.
+    // Takes in what another workstation saved meanwhile, unless a dialog is
+    // open; selections, sort and filters stay. A timer calls it every few
+    // seconds.
     void PruefeAndereArbeitsplaetze();
+    // Takes what other workstations stored into the lists, row by row (or
+    // everything, where that is needed); the rows read.
+    qint64 AenderungenUebernehmen();
     void RefreshGruppeListe() { m_obGruppen->Refresh(); }
     // The person list and the picture strip of the journal card.
     void RefreshPersonListe() { m_obPersonen->Refresh(); }

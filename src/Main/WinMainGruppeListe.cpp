@@ -18,18 +18,20 @@ TWinMainGruppeListe::TWinMainGruppeListe(TWinMainAktionen& obAktionen, TKwDataAc
 
 void TWinMainGruppeListe::Refresh()
 {
-    TOwnListViewModel* model = m_obListe->Model();
-    m_obListe->BeginUpdate();
-    model->Clear();
-    for (TKwBoGruppe* gruppe : m_obAccessor.GetGruppeListe()) {
-        if (!gruppe->IsDbStatusNotDelete())
-            continue;
-        model->AddRow(gruppe, {gruppe->GetName(),
-                               gruppe->GetMitOnline() ? QStringLiteral("ja") : QStringLiteral("nein"),
-                               QString::number(gruppe->GetAnzahlMitglieder({kwgptMitarbeiter})),
-                               QString::number(gruppe->GetAnzahlMitglieder({kwgptKind}))});
-    }
-    m_obListe->EndUpdate();
+    Aufbauen(m_obAccessor.GetGruppeListe());
+}
+
+bool TWinMainGruppeListe::Zeile(TOwnBoBasic* obObjekt, TZeile& obZeile) const
+{
+    const auto* gruppe = static_cast<const TKwBoGruppe*>(obObjekt);
+    if (!gruppe->IsDbStatusNotDelete())
+        return false;
+    obZeile.arTexte = {gruppe->GetName(),
+                       gruppe->GetMitOnline() ? QStringLiteral("ja") : QStringLiteral("nein"),
+                       QString::number(gruppe->GetAnzahlMitglieder({kwgptMitarbeiter})),
+                       QString::number(gruppe->GetAnzahlMitglieder({kwgptKind}))};
+    obZeile.obIcon = QIcon();
+    return true;
 }
 
 bool TWinMainGruppeListe::KannNeu() const

@@ -23,6 +23,7 @@ public:
     bool KannLoeschen() const override;
 
 protected:
+    bool Zeile(TOwnBoBasic* obObjekt, TZeile& obZeile) const override;
     QString KeineAuswahlText() const override;
     QString LoeschFrage(const TOwnBoBasic& obObjekt) const override;
 

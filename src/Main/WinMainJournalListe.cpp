@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -162,6 +163,23 @@ void TWinMainJournalListe::FuelleWohngruppen()
     TKwHelperGui::FillControlWohngruppe(m_obCbxWohngruppe, m_obAccessor.GetWohngruppeListe(), true);
 }
 
+void TWinMainJournalListe::WohngruppenNachfuehren()
+{
+    // Filled again quietly: the filter stays as chosen while the box still
+    // offers that group.
+    const qint32 gewaehlt = m_iFilterWohngruppe;
+    {
+        const QSignalBlocker still(m_obCbxWohngruppe);
+        FuelleWohngruppen();
+        if (gewaehlt != 0 && m_obCbxWohngruppe->IndexOfID(gewaehlt) >= 0)
+            m_obCbxWohngruppe->SetItemIndexID(gewaehlt);
+    }
+    if (gewaehlt != 0 && m_obCbxWohngruppe->IndexOfID(gewaehlt) < 0) {
+        m_iFilterWohngruppe = 0;
+        Refresh();
+    }
+}
+
 void TWinMainJournalListe::WaehleWohngruppe(qint32 iID)
 {
     if (iID != 0 && m_obCbxWohngruppe->IndexOfID(iID) >= 0)
@@ -186,48 +204,14 @@ void TWinMainJournalListe::RefreshProfilBilder()
 
 void TWinMainJournalListe::Refresh()
 {
+    // the newest first
     const TKwBoJournalListe& journale = m_obAccessor.GetJournalListe();
-    const QIcon clip(QStringLiteral(":/icons/attachment.svg"));
-    // Entries are recorded without a time, so comparing to the millisecond
-    // means comparing the stored values; round both ends to whole
-    // milliseconds the way the stored dates are.
-    const qint64 von = qRound64(m_dtFilterVon * OwnDateTime::kMsecsPerDay);
-    const qint64 bis = qRound64(m_dtFilterBis * OwnDateTime::kMsecsPerDay);
-
+    QList<TKwBoJournal*> reihe;
+    reihe.reserve(journale.Count());
+    for (int i = journale.Count() - 1; i >= 0; --i)
+        reihe.append(journale.GetJournal(i));
+    Aufbauen(reihe);
     TOwnListViewModel* model = m_obListe->Model();
-    m_obListe->BeginUpdate();
-    model->Clear();
-    TOwnIntList kinder;
-    const TKwSichtbarkeit sicht = Sichtbarkeit();
-    for (int i = journale.Count() - 1; i >= 0; --i) {
-        TKwBoJournal* journal = journale.GetJournal(i);
-        if (!journal->IsDbStatusNotDelete() || !sicht.IsJournalSichtbar(*journal))
-            continue;
-        const qint64 erfasst = qRound64(journal->GetErfassungsDatum() * OwnDateTime::kMsecsPerDay);
-        if (erfasst < von || erfasst > bis)
-            continue;
-        journal->GetJournalKindListe().GetAllKinderId(kinder);
-        bool sichtbar = false;
-        for (qint32 kind : kinder)
-            sichtbar = sichtbar || !m_obFilterExcludePersonIdList.Contains(kind);
-        if (!sichtbar)
-            continue;
-        if (m_iFilterWohngruppe != 0 && !journal->GetJournalKindListe().IsWohngruppeSet(m_iFilterWohngruppe))
-            continue;
-        model->AddRow(journal,
-                      {OwnDateTime::FormatDate(journal->GetNotizDatum()),
-                       KlientenNamen(m_obAccessor, *journal, journal->GetAlleKinder(), sicht),
-                       TWinMainQualiListe::EinstufungName(m_obAccessor, journal->GetEinstufungID()),
-                       TKwHelper::GetNotizTypTitel(m_obAccessor.GetNotizTitelListe(), journal->GetTyp()),
-                       journal->GetTitel(), journal->GetNotiz(),
-                       TKwHelper::GetBeziehungTypAsString(journal->GetBeziehungTyp()),
-                       TKwHelper::GetVorlageTitel(journal, m_obAccessor.GetJournalVorlageListe(),
-                                                  m_obAccessor.GetQualiVorlageListe()),
-                       TWinMainQualiListe::PersonName(m_obAccessor, journal->GetErfasserID()),
-                       OwnDateTime::FormatDate(journal->GetErfassungsDatum())},
-                      journal->GetAnhangListe().CountAktive() > 0 ? clip : QIcon());
-    }
-    m_obListe->EndUpdate();
     if (model->RowCount() > 0) {
         m_obListe->SelectRow(0);
         // the journal card shown: the keyboard goes to the list
@@ -236,12 +220,69 @@ void TWinMainJournalListe::Refresh()
     } else {
         m_obDetail->Show(nullptr);
     }
-    m_obStatusBar->SetPanelText(0, QStringLiteral("Total Journals: %1").arg(model->RowCount()));
+    ZeigeAnzahl();
+    m_obAktionen.Update();
+}
+
+bool TWinMainJournalListe::Zeile(TOwnBoBasic* obObjekt, TZeile& obZeile) const
+{
+    auto* journal = static_cast<TKwBoJournal*>(obObjekt);
+    const TKwSichtbarkeit& sicht = Sicht();
+    if (!journal->IsDbStatusNotDelete() || !sicht.IsJournalSichtbar(*journal))
+        return false;
+    // Entries are recorded without a time, so comparing to the millisecond
+    // means comparing the stored values; round both ends to whole
+    // milliseconds the way the stored dates are.
+    const qint64 von = qRound64(m_dtFilterVon * OwnDateTime::kMsecsPerDay);
+    const qint64 bis = qRound64(m_dtFilterBis * OwnDateTime::kMsecsPerDay);
+    const qint64 erfasst = qRound64(journal->GetErfassungsDatum() * OwnDateTime::kMsecsPerDay);
+    if (erfasst < von || erfasst > bis)
+        return false;
+    TOwnIntList kinder;
+    journal->GetJournalKindListe().GetAllKinderId(kinder);
+    bool sichtbar = false;
+    for (qint32 kind : kinder)
+        sichtbar = sichtbar || !m_obFilterExcludePersonIdList.Contains(kind);
+    if (!sichtbar)
+        return false;
+    if (m_iFilterWohngruppe != 0 && !journal->GetJournalKindListe().IsWohngruppeSet(m_iFilterWohngruppe))
+        return false;
+    obZeile.arTexte = {OwnDateTime::FormatDate(journal->GetNotizDatum()),
+                       KlientenNamen(m_obAccessor, *journal, journal->GetAlleKinder(), sicht),
+                       TWinMainQualiListe::EinstufungName(m_obAccessor, journal->GetEinstufungID()),
+                       TKwHelper::GetNotizTypTitel(m_obAccessor.GetNotizTitelListe(), journal->GetTyp()),
+                       journal->GetTitel(),
+                       journal->GetNotiz(),
+                       TKwHelper::GetBeziehungTypAsString(journal->GetBeziehungTyp()),
+                       TKwHelper::GetVorlageTitel(journal, m_obAccessor.GetJournalVorlageListe(),
+                                                  m_obAccessor.GetQualiVorlageListe()),
+                       TWinMainQualiListe::PersonName(m_obAccessor, journal->GetErfasserID()),
+                       OwnDateTime::FormatDate(journal->GetErfassungsDatum())};
+    obZeile.obIcon = journal->GetAnhangListe().CountAktive() > 0 ? m_obClip : QIcon();
+    return true;
+}
+
+int TWinMainJournalListe::Einfuegestelle(const TOwnBoBasic* obObjekt) const
+{
+    return NachIdAbsteigend(*m_obListe->Model(), obObjekt->GetID());
+}
+
+void TWinMainJournalListe::Nachgefuehrt()
+{
+    // The pane shows the chosen entry as it is now, or nothing once its row
+    // went.
+    m_obDetail->Show(Gewaehlt<TKwBoJournal>());
+    ZeigeAnzahl();
+    m_obAktionen.Update();
+}
+
+void TWinMainJournalListe::ZeigeAnzahl()
+{
+    m_obStatusBar->SetPanelText(0, QStringLiteral("Total Journals: %1").arg(m_obListe->Model()->RowCount()));
     // A hidden child's entries are missing from the list: say so while it lasts.
     const int ausgeblendet = m_obFilterExcludePersonIdList.Count();
     m_obStatusBar->SetPanelText(
         1, ausgeblendet > 0 ? QStringLiteral("%1 Klient(en) ausgeblendet").arg(ausgeblendet) : QString());
-    m_obAktionen.Update();
 }
 
 bool TWinMainJournalListe::KannNeu() const

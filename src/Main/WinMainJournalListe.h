@@ -50,6 +50,9 @@ public:
     // "Alle Wohngruppen". Before the list is built, the filter alone.
     void WohngruppeZuruecksetzen() { m_iFilterWohngruppe = 0; }
     void FuelleWohngruppen();
+    // The box filled again after the residential groups changed, the
+    // chosen one kept while it is still there.
+    void WohngruppenNachfuehren();
     // Chooses that residential group again, when the box still has it.
     void WaehleWohngruppe(qint32 iID);
 
@@ -60,12 +63,17 @@ public:
                                  const TKwSichtbarkeit& obSichtbarkeit);
 
 protected:
+    bool Zeile(TOwnBoBasic* obObjekt, TZeile& obZeile) const override;
+    int Einfuegestelle(const TOwnBoBasic* obObjekt) const override;
+    void Nachgefuehrt() override;
     void Aktiviert(TOwnBoBasic* obObjekt) override;
     QString KeineAuswahlText() const override;
     QString LoeschFrage(const TOwnBoBasic& obObjekt) const override;
 
 private:
     QWidget* CreateFilterLeiste(QWidget* obParent);
+    // The count of listed entries and of hidden children in the status bar.
+    void ZeigeAnzahl();
 
     TKwDialogManager* m_obEintraege;
     TOwnStatusBar* m_obStatusBar;
@@ -79,4 +87,6 @@ private:
     TDateTime m_dtFilterBis = 0;
     qint32 m_iFilterWohngruppe = 0;
     TOwnIntList m_obFilterExcludePersonIdList;
+    // One icon for every row with attachments: rows compare equal by it.
+    QIcon m_obClip{QStringLiteral(":/icons/attachment.svg")};
 };

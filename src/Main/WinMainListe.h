@@ -4,9 +4,12 @@
 #include "KwSichtbarkeit.h"
 #include "OwnListView.h"
 
+#include <QIcon>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class TOwnBoBasic;
 class TWinMainAktionen;
@@ -50,11 +53,48 @@ public:
 
     // Empties the list before the objects it shows are freed.
     void Leeren();
+
+    // What another workstation changed, row by row: arObjekte are new or
+    // changed objects of this list (or objects whose rows show something
+    // that changed), arWeg objects about to be freed. Each goes through the
+    // same row building and filter as Refresh; the selection, the current
+    // row, the scroll position and a sort the user chose by a header stay.
+    void Aktualisiere(const QList<TOwnBoBasic*>& arObjekte, const QList<const TOwnBoBasic*>& arWeg);
     // The chosen row's id (0: none), and that row chosen again after loading.
     qint32 GewaehltId() const;
     void WaehleId(qint32 iID);
 
 protected:
+    struct TZeile
+    {
+        QStringList arTexte;
+        QIcon obIcon;
+    };
+    // The row of one object as the list shows it; false when the list does
+    // not show it (deleted, or left out by a filter).
+    virtual bool Zeile(TOwnBoBasic* obObjekt, TZeile& obZeile) const = 0;
+    // Where a new row goes while no header sort is chosen: where Refresh
+    // would have put it. At the end unless the list says otherwise.
+    virtual int Einfuegestelle(const TOwnBoBasic* obObjekt) const;
+    // Whether a changed row still stands where Refresh would put it.
+    virtual bool AmRichtigenPlatz(int) const { return true; }
+    // After Aktualisiere changed rows: for what shows more than the rows.
+    virtual void Nachgefuehrt() {}
+    // Refresh's loop: the rows of the objects, in that order.
+    template <class L> void Aufbauen(const L& arObjekte)
+    {
+        m_obSicht = Sichtbarkeit();
+        TOwnListViewModel* model = m_obListe->Model();
+        m_obListe->BeginUpdate();
+        model->Clear();
+        TZeile zeile;
+        for (TOwnBoBasic* ob : arObjekte)
+            if (Zeile(ob, zeile))
+                model->AddRow(ob, zeile.arTexte, zeile.obIcon);
+        m_obListe->EndUpdate();
+    }
+    // In a list with the newest (highest id) first: the row a new id goes to.
+    static int NachIdAbsteigend(const TOwnListViewModel& obModel, qint32 iID);
     template <class T> T* Gewaehlt() const { return static_cast<T*>(m_obListe->SelectedObject()); }
     // The chosen object; without one the list's message, and null.
     TOwnBoBasic* GewaehltOderMeldung() const;
@@ -70,8 +110,13 @@ protected:
     TKwDataAccessor& m_obAccessor;
     TOwnListView* m_obListe;
 
+    // The rule as Zeile applies it: asked once per rebuild or update, not
+    // for every row.
+    const TKwSichtbarkeit& Sicht() const { return *m_obSicht; }
+
 private:
     TFnSichtbarkeit m_fnSichtbarkeit;
+    std::optional<TKwSichtbarkeit> m_obSicht;
 };
 
 // The typed part: the delete through the accessor's save for that class.

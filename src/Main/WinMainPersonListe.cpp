@@ -61,28 +61,49 @@ QList<TKwBoPerson*> TWinMainPersonListe::NachName(const TKwBoPersonListe& boPers
 
 void TWinMainPersonListe::Refresh()
 {
-    TOwnListViewModel* model = m_obListe->Model();
-    m_obListe->BeginUpdate();
-    model->Clear();
-    const TKwSichtbarkeit sicht = Sichtbarkeit();
-    for (TKwBoPerson* person : NachName(m_obAccessor.GetPersonListe())) {
-        if (!person->IsDbStatusNotDelete() || !sicht.IsPersonSichtbar(*person))
-            continue;
-        // Cells the user may not see stay empty.
-        const bool daten = sicht.IsPersonendatenSichtbar(*person);
-        const bool detail = sicht.IsPersonDetailSichtbar(*person);
-        const TKwBoWohngruppe* wg =
-            detail ? m_obAccessor.GetWohngruppeListe().GetObjectWithNr(person->GetWohngruppeID()) : nullptr;
-        model->AddRow(person,
-                      {person->GetName(), person->GetVorname(),
-                       daten ? Datum(person->GetGeburtsdatum()) : QString(),
-                       daten ? person->GetPLZ() : QString(), daten ? person->GetOrt() : QString(),
-                       person->GetFunktionenAsString(), detail ? Datum(person->GetGueltigVon()) : QString(),
-                       detail ? Datum(person->GetGueltigBis()) : QString(),
-                       daten ? person->GetSozialVersNr() : QString(), wg ? wg->GetName() : QString()});
-    }
-    m_obListe->EndUpdate();
+    Aufbauen(NachName(m_obAccessor.GetPersonListe()));
     Q_EMIT Aufgebaut();
+}
+
+bool TWinMainPersonListe::Zeile(TOwnBoBasic* obObjekt, TZeile& obZeile) const
+{
+    const auto* person = static_cast<const TKwBoPerson*>(obObjekt);
+    const TKwSichtbarkeit& sicht = Sicht();
+    if (!person->IsDbStatusNotDelete() || !sicht.IsPersonSichtbar(*person))
+        return false;
+    // Cells the user may not see stay empty.
+    const bool daten = sicht.IsPersonendatenSichtbar(*person);
+    const bool detail = sicht.IsPersonDetailSichtbar(*person);
+    const TKwBoWohngruppe* wg =
+        detail ? m_obAccessor.GetWohngruppeListe().GetObjectWithNr(person->GetWohngruppeID()) : nullptr;
+    obZeile.arTexte = {person->GetName(),
+                       person->GetVorname(),
+                       daten ? Datum(person->GetGeburtsdatum()) : QString(),
+                       daten ? person->GetPLZ() : QString(),
+                       daten ? person->GetOrt() : QString(),
+                       person->GetFunktionenAsString(),
+                       detail ? Datum(person->GetGueltigVon()) : QString(),
+                       detail ? Datum(person->GetGueltigBis()) : QString(),
+                       daten ? person->GetSozialVersNr() : QString(),
+                       wg ? wg->GetName() : QString()};
+    obZeile.obIcon = QIcon();
+    return true;
+}
+
+int TWinMainPersonListe::Einfuegestelle(const TOwnBoBasic* obObjekt) const
+{
+    // Before the first row that NachName puts after it.
+    const QCollator collator = OwnTextOrder::MakeCollator();
+    auto schluessel = [](const TOwnBoBasic* ob) {
+        const auto* person = static_cast<const TKwBoPerson*>(ob);
+        return person->GetName() + QChar(1) + person->GetVorname();
+    };
+    const QString neu = schluessel(obObjekt);
+    const TOwnListViewModel* model = m_obListe->Model();
+    for (int row = 0; row < model->RowCount(); ++row)
+        if (collator.compare(schluessel(model->ObjectAt(row)), neu) > 0)
+            return row;
+    return model->RowCount();
 }
 
 bool TWinMainPersonListe::KannNeu() const
@@ -118,6 +139,19 @@ void TWinMainPersonListe::Bearbeiten()
     if (auto* person = static_cast<TKwBoPerson*>(GewaehltOderMeldung());
         person && KwAendern(*m_obDlg, *person, QStringLiteral("Die Person")))
         Refresh();
+}
+
+bool TWinMainPersonListe::AmRichtigenPlatz(int iRow) const
+{
+    const QCollator collator = OwnTextOrder::MakeCollator();
+    const TOwnListViewModel* model = m_obListe->Model();
+    auto schluessel = [model](int row) {
+        const auto* person = static_cast<const TKwBoPerson*>(model->ObjectAt(row));
+        return person->GetName() + QChar(1) + person->GetVorname();
+    };
+    const QString hier = schluessel(iRow);
+    return (iRow == 0 || collator.compare(schluessel(iRow - 1), hier) <= 0) &&
+           (iRow + 1 >= model->RowCount() || collator.compare(hier, schluessel(iRow + 1)) <= 0);
 }
 
 QString TWinMainPersonListe::KeineAuswahlText() const

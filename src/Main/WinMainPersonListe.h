@@ -31,6 +31,9 @@ Q_SIGNALS:
     void Aufgebaut();
 
 protected:
+    bool Zeile(TOwnBoBasic* obObjekt, TZeile& obZeile) const override;
+    int Einfuegestelle(const TOwnBoBasic* obObjekt) const override;
+    bool AmRichtigenPlatz(int iRow) const override;
     QString KeineAuswahlText() const override;
     QString LoeschFrage(const TOwnBoBasic& obObjekt) const override;
 

@@ -37,25 +37,37 @@ QString TWinMainQualiListe::EinstufungName(TKwDataAccessor& obAccessor, qint32 i
 
 void TWinMainQualiListe::Refresh()
 {
+    // the newest first
     const TKwBoQualiListe& qualis = m_obAccessor.GetQualiListe();
-    TOwnListViewModel* model = m_obListe->Model();
-    m_obListe->BeginUpdate();
-    model->Clear();
-    for (int i = qualis.Count() - 1; i >= 0; --i) {
-        TKwBoQuali* quali = qualis.GetQuali(i);
-        if (!quali->IsDbStatusNotDelete())
-            continue;
-        model->AddRow(quali, {OwnDateTime::FormatDate(quali->GetNotizDatum()),
-                              PersonName(m_obAccessor, quali->GetMitarbeiterID()),
-                              EinstufungName(m_obAccessor, quali->GetEinstufungID()),
-                              TKwHelper::GetNotizTypTitel(m_obAccessor.GetNotizTitelListe(), quali->GetTyp()),
-                              quali->GetTitel(), quali->GetNotiz(),
-                              TKwHelper::GetVorlageTitel(quali, m_obAccessor.GetJournalVorlageListe(),
-                                                         m_obAccessor.GetQualiVorlageListe()),
-                              PersonName(m_obAccessor, quali->GetErfasserID()),
-                              OwnDateTime::FormatDate(quali->GetErfassungsDatum())});
-    }
-    m_obListe->EndUpdate();
+    QList<TKwBoQuali*> reihe;
+    reihe.reserve(qualis.Count());
+    for (int i = qualis.Count() - 1; i >= 0; --i)
+        reihe.append(qualis.GetQuali(i));
+    Aufbauen(reihe);
+}
+
+bool TWinMainQualiListe::Zeile(TOwnBoBasic* obObjekt, TZeile& obZeile) const
+{
+    const auto* quali = static_cast<const TKwBoQuali*>(obObjekt);
+    if (!quali->IsDbStatusNotDelete())
+        return false;
+    obZeile.arTexte = {OwnDateTime::FormatDate(quali->GetNotizDatum()),
+                       PersonName(m_obAccessor, quali->GetMitarbeiterID()),
+                       EinstufungName(m_obAccessor, quali->GetEinstufungID()),
+                       TKwHelper::GetNotizTypTitel(m_obAccessor.GetNotizTitelListe(), quali->GetTyp()),
+                       quali->GetTitel(),
+                       quali->GetNotiz(),
+                       TKwHelper::GetVorlageTitel(quali, m_obAccessor.GetJournalVorlageListe(),
+                                                  m_obAccessor.GetQualiVorlageListe()),
+                       PersonName(m_obAccessor, quali->GetErfasserID()),
+                       OwnDateTime::FormatDate(quali->GetErfassungsDatum())};
+    obZeile.obIcon = QIcon();
+    return true;
+}
+
+int TWinMainQualiListe::Einfuegestelle(const TOwnBoBasic* obObjekt) const
+{
+    return NachIdAbsteigend(*m_obListe->Model(), obObjekt->GetID());
 }
 
 bool TWinMainQualiListe::KannNeu() const

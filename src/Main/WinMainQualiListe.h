@@ -28,6 +28,8 @@ public:
     static QString EinstufungName(TKwDataAccessor& obAccessor, qint32 iID);
 
 protected:
+    bool Zeile(TOwnBoBasic* obObjekt, TZeile& obZeile) const override;
+    int Einfuegestelle(const TOwnBoBasic* obObjekt) const override;
     QString KeineAuswahlText() const override;
     QString LoeschFrage(const TOwnBoBasic& obObjekt) const override;
 

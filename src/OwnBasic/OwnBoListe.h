@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <memory>
 
 // A typed list that owns its business objects: removing or clearing frees
@@ -83,6 +84,12 @@ public:
                 result = item;
         }
         return result;
+    }
+
+    // Puts the elements in order; equal ones keep theirs.
+    template <class TKleiner> void Sort(TKleiner fnKleiner)
+    {
+        std::stable_sort(m_arItems.begin(), m_arItems.end(), fnKleiner);
     }
 
     void Clear()

@@ -54,6 +54,16 @@ QList<TOwnDbColumnDef> TOwnDBTableBasic::AllColumns() const
         all.append({QStringLiteral("ModifyDatum"), TOwnDbType::DateTime});
         all.append({QStringLiteral("ModifyUser"), TOwnDbType::Integer});
     }
+    if (HasAenderung())
+        all.append({AenderungSpalte(), TOwnDbType::Integer});
+    return all;
+}
+
+QList<TOwnDbIndexDef> TOwnDBTableBasic::AllIndexes() const
+{
+    QList<TOwnDbIndexDef> all = Indexes();
+    if (HasAenderung())
+        all.append({QStringLiteral("idxAenderung"), AenderungSpalte()});
     return all;
 }
 
@@ -64,7 +74,7 @@ void TOwnDBTableBasic::CreateDbTable()
         defs.append(QStringLiteral("\"%1\" %2").arg(col.sName, SqlType(col)));
     m_obConnection.Exec(
         QStringLiteral("CREATE TABLE %1 (%2);").arg(QualifiedName(), defs.join(QStringLiteral(", "))));
-    for (const TOwnDbIndexDef& idx : Indexes()) {
+    for (const TOwnDbIndexDef& idx : AllIndexes()) {
         m_obConnection.Exec(QStringLiteral("CREATE INDEX \"%1\".\"%2_%3\" ON \"%2\" (%4);")
                                 .arg(m_sSchema, m_sTableName, idx.sName, idx.sColumns));
     }
@@ -75,7 +85,13 @@ void TOwnDBTableBasic::Initialize()
     if (!m_obConnection.TableExists(m_sTableName, m_sSchema))
         CreateDbTable();
     Open();
+    // The change number first: a step that builds the table anew takes
+    // every declared index along, its index too.
+    if (HasAenderung())
+        AddColumnsStep({{AenderungSpalte(), TOwnDbType::Integer}}, QStringLiteral(" set \"Aenderung\"=0"));
     ExecuteUpdate();
+    if (HasAenderung())
+        IndexStep();
 }
 
 bool TOwnDBTableBasic::HasColumn(const QString& sColumn)
@@ -137,7 +153,7 @@ void TOwnDBTableBasic::AddColumnsStep(const QList<TOwnDbColumnDef>& arColumns, c
 void TOwnDBTableBasic::IndexStep()
 {
     QList<TOwnDbIndexDef> fehlend;
-    for (const TOwnDbIndexDef& idx : Indexes())
+    for (const TOwnDbIndexDef& idx : AllIndexes())
         if (!m_obConnection.IndexExists(m_sTableName + QLatin1Char('_') + idx.sName, m_sSchema))
             fehlend.append(idx);
     if (fehlend.isEmpty())
@@ -240,7 +256,7 @@ void TOwnDBTableBasic::RebuildWithWidth(const QString& sColumn, int iWidth)
         upd.Bind(2, m_sTableName);
         upd.Execute();
     }
-    for (const TOwnDbIndexDef& idx : Indexes()) {
+    for (const TOwnDbIndexDef& idx : AllIndexes()) {
         m_obConnection.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\".\"%2_%3\" ON \"%2\" (%4);")
                                 .arg(m_sSchema, m_sTableName, idx.sName, idx.sColumns));
     }
@@ -368,6 +384,9 @@ void TOwnDBTableBasic::SaveRow(TOwnBoBasic* obObjekt, const QVariantList& arValu
         obObjekt->SetModifyDatum(oldModify);
         obObjekt->SetModifyUser(oldUser);
     });
+    // The commit writes the change number onto the row.
+    if (HasAenderung())
+        m_obConnection.MerkeAenderung({QualifiedName(), QStringLiteral("ID"), obObjekt->GetID()});
     tx.Commit();
 }
 

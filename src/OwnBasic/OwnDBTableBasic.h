@@ -58,11 +58,19 @@ public:
     virtual QList<TOwnDbColumnDef> Columns() const = 0;
     virtual QList<TOwnDbIndexDef> Indexes() const { return {}; }
     virtual bool HasCommonColumns() const { return true; }
+    // Whether the rows carry the change number of the write that stored
+    // them last (column "Aenderung", indexed): what changed since a number
+    // is one query then.
+    virtual bool HasAenderung() const { return HasCommonColumns(); }
+    static QString AenderungSpalte() { return QStringLiteral("Aenderung"); }
     // For messages: the adapter's class name.
     virtual QString ClassName() const = 0;
 
     // Every column as created, ID and bookkeeping included.
     QList<TOwnDbColumnDef> AllColumns() const;
+    // The declared indexes and the one on the change number.
+    QList<TOwnDbIndexDef> AllIndexes() const;
+    QString QualifiedName() const;
     static QString SqlType(const TOwnDbColumnDef& obColumn);
 
     // Writes one object: a new one (status 1) is inserted with its creation
@@ -86,7 +94,6 @@ public:
 
 protected:
     TOwnDbConnection& Connection() const { return m_obConnection; }
-    QString QualifiedName() const;
 
     // Upgrade steps. A failing step is reported and skipped.
     bool HasColumn(const QString& sColumn);

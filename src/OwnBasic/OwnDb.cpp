@@ -277,6 +277,7 @@ void TOwnDbConnection::Begin(TOwnDbWriteKind eKind)
         return;
     m_eKind = eKind;
     m_arUndo.clear();
+    m_arAenderungen.clear();
     bool reconnected = false;
     for (;;) {
         const TOwnDbEngineStatus status = engine.Begin();
@@ -328,6 +329,17 @@ void TOwnDbConnection::Commit()
         --m_iDepth;
         return;
     }
+    qint64 nummer = 0;
+    if (m_fnStempel && !m_arAenderungen.isEmpty()) {
+        try {
+            nummer = m_fnStempel(m_arAenderungen);
+        } catch (...) {
+            Rollback();
+            throw;
+        }
+        if (TOwnDbServerConnection* server = Server())
+            server->SetAnkuendigung(nummer);
+    }
     for (;;) {
         // An injected failure stands for a full disk; the engine hears nothing of it.
         const TOwnDbEngineStatus status =
@@ -336,6 +348,9 @@ void TOwnDbConnection::Commit()
         if (status.iCode == SQLITE_OK) {
             m_iDepth = 0;
             m_arUndo.clear();
+            m_arAenderungen.clear();
+            if (nummer > 0)
+                m_iLetzteEigene = nummer;
             return;
         }
         // Readers of another program may still hold the file; the transaction
@@ -372,6 +387,9 @@ void TOwnDbConnection::Rollback()
         return;
     }
     m_iDepth = 0;
+    m_arAenderungen.clear();
+    if (TOwnDbServerConnection* server = Server())
+        server->SetAnkuendigung(0);
     m_obEngine->Rollback();
     const QList<std::function<void()>> undo = std::move(m_arUndo);
     m_arUndo.clear();
@@ -383,6 +401,12 @@ void TOwnDbConnection::AddUndo(std::function<void()> fnUndo)
 {
     if (m_iDepth > 0)
         m_arUndo.append(std::move(fnUndo));
+}
+
+void TOwnDbConnection::MerkeAenderung(TOwnDbAenderung obAenderung)
+{
+    if (m_iDepth > 0 && m_fnStempel)
+        m_arAenderungen.append(std::move(obAenderung));
 }
 
 bool TOwnDbConnection::ShouldFailNow()
@@ -499,8 +523,10 @@ bool TOwnDbStatement::Step()
     bool reconnected = false;
     for (;;) {
         TOwnDbEngineStatus status;
-        if (m_obStmt->Step(status))
+        if (m_obStmt->Step(status)) {
+            ++m_obConnection.m_iGeleseneZeilen;
             return true;
+        }
         if (status.iCode == SQLITE_OK)
             return false;
         // Outside a transaction nothing is lost with the connection: it is

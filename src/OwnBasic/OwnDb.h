@@ -44,6 +44,17 @@ private:
     bool m_fBefore;
 };
 
+// A row written in the current transaction: the table (schema-qualified, as
+// the adapter names it), the key column and its value. fEntfernt for a row
+// that was deleted outright.
+struct TOwnDbAenderung
+{
+    QString sTabelle;
+    QString sSchluessel;
+    QVariant wert;
+    bool fEntfernt = false;
+};
+
 // What a write is about; chooses the wording of the "locked" question.
 enum class TOwnDbWriteKind
 {
@@ -141,6 +152,25 @@ public:
     // Registers how to undo an in-memory change should the write roll back.
     void AddUndo(std::function<void()> fnUndo);
 
+    // The change number: a write that stored rows takes the next number
+    // right before it commits and writes it onto each row it stored
+    // (fnStempel gets the rows and returns the number). Taken that late,
+    // under the counter's lock, the numbers are handed out in the order the
+    // writes commit: whoever has seen number n has seen every write up to n.
+    // Without a stamper rows are not recorded.
+    void SetAenderungsStempel(std::function<qint64(const QList<TOwnDbAenderung>&)> fnStempel)
+    {
+        m_fnStempel = std::move(fnStempel);
+    }
+    // Notes a row stored inside the current transaction.
+    void MerkeAenderung(TOwnDbAenderung obAenderung);
+    // The number of this connection's last committed write that stored rows
+    // (0: none yet).
+    qint64 GetLetzteEigeneAenderung() const { return m_iLetzteEigene; }
+    // How many result rows statements on this connection have read so far
+    // (for measuring what a piece of work reads).
+    qint64 GetGeleseneZeilen() const { return m_iGeleseneZeilen; }
+
     // Turns an engine result into the program's error handling. The engine's
     // message is read here, so call it before anything else talks to the
     // engine, or pass the message read earlier.
@@ -187,6 +217,10 @@ private:
     TOwnDbWriteKind m_eKind = TOwnDbWriteKind::Post;
     QList<std::function<void()>> m_arUndo;
     std::function<void()> m_fnWriteCheck;
+    std::function<qint64(const QList<TOwnDbAenderung>&)> m_fnStempel;
+    QList<TOwnDbAenderung> m_arAenderungen;
+    qint64 m_iLetzteEigene = 0;
+    qint64 m_iGeleseneZeilen = 0;
     int m_iFailAfter = -1;
 };
 

@@ -6,6 +6,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 #include <libpq-fe.h>
@@ -302,6 +303,9 @@ qint64 TOwnDbServerConnection::LastInsertId()
 bool TOwnDbServerConnection::TakeForeignChanges()
 {
     bool foreign = std::exchange(m_fWiederverbunden, false);
+    // A new connection may have missed announcements: nobody knows what.
+    if (foreign)
+        m_iAngekuendigt = -2;
     if (IsVerbindungWeg())
         return foreign;
     // A server that ended the connection sends its reason and then closes
@@ -309,8 +313,13 @@ bool TOwnDbServerConnection::TakeForeignChanges()
     const int self = PQbackendPID(m_obConn);
     for (int lesen = 0; lesen < 2 && PQconsumeInput(m_obConn) != 0; ++lesen) {
         while (PGnotify* notify = PQnotifies(m_obConn)) {
-            if (notify->be_pid != self)
+            if (notify->be_pid != self) {
                 foreign = true;
+                bool zahl = false;
+                const qint64 nummer = QByteArray(notify->extra).toLongLong(&zahl);
+                if (m_iAngekuendigt >= 0)
+                    m_iAngekuendigt = zahl && nummer > 0 ? std::max(m_iAngekuendigt, nummer) : -1;
+            }
             PQfreemem(notify);
         }
     }
@@ -449,8 +458,12 @@ TOwnDbEngineStatus TOwnDbServerConnection::Commit()
     // The transaction's number comes along in the same round trip: should
     // the answer to COMMIT be lost with the connection, the server can be
     // asked afterwards what became of it.
-    PGresult* res = PQexec(m_obConn, QStringLiteral("NOTIFY %1; SELECT txid_current_if_assigned()")
-                                         .arg(AenderungsKanal())
+    // The change number goes with the announcement: a workstation that has
+    // seen it already need not look. Only a number of our own making is sent.
+    const qint64 nummer = std::exchange(m_iAnkuendigung, 0);
+    const QString ankuendigung = nummer > 0 ? QStringLiteral(", '%1'").arg(nummer) : QString();
+    PGresult* res = PQexec(m_obConn, QStringLiteral("NOTIFY %1%2; SELECT txid_current_if_assigned()")
+                                         .arg(AenderungsKanal(), ankuendigung)
                                          .toUtf8()
                                          .constData());
     TOwnDbServerStatus status = StatusOf(res, m_obConn);

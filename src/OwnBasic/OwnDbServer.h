@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct pg_conn;
@@ -67,6 +68,12 @@ public:
     // the connection was made anew since (announcements may have been
     // missed meanwhile).
     bool TakeForeignChanges();
+    // The highest change number that the announcements taken by
+    // TakeForeignChanges carried since the last call (0: none); -1 when one
+    // of them carried none, -2 when the connection was made anew meanwhile.
+    qint64 TakeAngekuendigteNummer() { return std::exchange(m_iAngekuendigt, 0); }
+    // The change number the next commit announces (0: none).
+    void SetAnkuendigung(qint64 iNummer) { m_iAnkuendigung = iNummer; }
     // Whether the connection to the server is gone, as far as seen so far.
     bool IsVerbindungWeg() const;
     // What the user can do about a failure of that result code on the
@@ -124,6 +131,8 @@ private:
     QString m_sName;
     int m_iChanges = 0;
     bool m_fWiederverbunden = false;
+    qint64 m_iAngekuendigt = 0;
+    qint64 m_iAnkuendigung = 0;
     QList<QString> m_arSchemas; // the attached ones
 };
 

@@ -2,6 +2,7 @@
 
 #include "OwnException.h"
 
+#include <algorithm>
 #include <utility>
 
 TOwnListViewModel::TOwnListViewModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -57,6 +58,42 @@ void TOwnListViewModel::Clear()
     BeginUpdate();
     m_arRows.clear();
     EndUpdate();
+}
+
+void TOwnListViewModel::InsertRow(int iRow, TOwnBoBasic* obObject, const QStringList& arTexts,
+                                  const QIcon& obIcon)
+{
+    const int row = std::clamp(iRow, 0, RowCount());
+    if (!IsUpdating())
+        beginInsertRows(QModelIndex(), row, row);
+    m_arRows.insert(row, TRow{obObject, arTexts, obIcon, QBrush(), QBrush()});
+    if (!IsUpdating())
+        endInsertRows();
+}
+
+bool TOwnListViewModel::SetRow(int iRow, const QStringList& arTexts, const QIcon& obIcon)
+{
+    if (!IsRow(iRow))
+        throw EOwnListError(iRow);
+    TRow& row = m_arRows[iRow];
+    if (row.arTexts == arTexts && row.obIcon.cacheKey() == obIcon.cacheKey())
+        return false;
+    row.arTexts = arTexts;
+    row.obIcon = obIcon;
+    if (!IsUpdating())
+        Q_EMIT dataChanged(index(iRow, 0), index(iRow, columnCount() - 1));
+    return true;
+}
+
+void TOwnListViewModel::RemoveRow(int iRow)
+{
+    if (!IsRow(iRow))
+        throw EOwnListError(iRow);
+    if (!IsUpdating())
+        beginRemoveRows(QModelIndex(), iRow, iRow);
+    m_arRows.removeAt(iRow);
+    if (!IsUpdating())
+        endRemoveRows();
 }
 
 TOwnBoBasic* TOwnListViewModel::ObjectAt(int iRow) const

@@ -44,6 +44,13 @@ public:
     void SetRowForeground(int iRow, const QBrush& obBrush);
     void SetRowBackground(int iRow, const QBrush& obBrush);
     void Clear();
+    // One row at a time, without resetting the view: the selection, the
+    // current row and the scroll position stay where they are. SetRow
+    // returns whether anything changed.
+    void InsertRow(int iRow, TOwnBoBasic* obObject, const QStringList& arTexts,
+                   const QIcon& obIcon = QIcon());
+    bool SetRow(int iRow, const QStringList& arTexts, const QIcon& obIcon = QIcon());
+    void RemoveRow(int iRow);
 
     int RowCount() const { return static_cast<int>(m_arRows.size()); }
     // Null outside the rows.

@@ -11,8 +11,10 @@
 #include "DlgServerDatenbank.h"
 #include "DlgSperre.h"
 #include "DlgStatistic.h"
+#include "KwAenderungsstand.h"
 #include "KwAnmeldung.h"
 #include "KwAuthorisation.h"
+#include "KwDBTables.h"
 #include "KwDialogManager.h"
 #include "KwInstallation.h"
 #include "KwStartup.h"
@@ -86,6 +88,60 @@ bool Leer(QWidget* obWidget)
             if (bild.pixel(x, y) != bild.pixel(0, 0))
                 return false;
     return true;
+}
+
+// Another copy of the program on the same home: its own connection, writing
+// through the program's table adapters with the home's change counter.
+class TZweiterArbeitsplatz
+{
+public:
+    explicit TZweiterArbeitsplatz(const QString& sDatei)
+    {
+        if (TTestEnv::IsServer())
+            m_obDb.OpenServer(TKwInstallation::GetInstance().GetServerDatenbank());
+        else
+            m_obDb.Open(sDatei, TKwInstallation::GetInstance().GetDatenbankPasswort(), false);
+        m_obDb.SetAenderungsStempel([this](const QList<TOwnDbAenderung>& arAenderungen) {
+            return TKwAenderungsstand::Stempeln(m_obDb, arAenderungen);
+        });
+    }
+    TOwnDbConnection& Db() { return m_obDb; }
+    // The stored row of that id.
+    template <class TAdapter, class T> std::unique_ptr<T> Laden(qint32 iID)
+    {
+        TOwnBoListe<T> liste;
+        TAdapter(m_obDb).Load(liste, QStringLiteral("ID=?1"), {iID});
+        std::unique_ptr<T> ob(liste.GetItem(0));
+        liste.Take(ob.get());
+        return ob;
+    }
+    // Each object in order, as one write.
+    void Speichern(const std::function<void()>& fnSchreiben)
+    {
+        TOwnDbTransaction tx(m_obDb, TOwnDbWriteKind::Edit);
+        fnSchreiben();
+        tx.Commit();
+    }
+
+private:
+    TOwnDbConnection m_obDb;
+};
+
+// What the four lists show, row by row in their order.
+QStringList Zeilen(const TWinMain& obWin)
+{
+    QStringList zeilen;
+    for (const TOwnListView* liste :
+         {obWin.LivPerson(), obWin.LivGruppe(), obWin.LivJournal(), obWin.LivQuali()}) {
+        zeilen.append(liste->objectName());
+        for (int row = 0; row < liste->Model()->RowCount(); ++row) {
+            QStringList texte;
+            for (int column = 0; column < liste->Model()->columnCount(); ++column)
+                texte.append(liste->Model()->Text(row, column));
+            zeilen.append(texte.join(QLatin1Char('|')));
+        }
+    }
+    return zeilen;
 }
 
 QStringList Titel(const TOwnListView* obList)
@@ -636,6 +692,184 @@ private Q_SLOTS:
             QLatin1String("The record you are trying to delete has been modified by another user.")));
         QCOMPARE(Titel(win.LivJournal()).count(QStringLiteral("zwei (B2)")), 1);
         QVERIFY(prompt.Shown().size() == 2 && !prompt.AskedFromWorker());
+    }
+
+    // What a second workstation stores reaches the lists row by row: they
+    // then show what loading everything would show, and rows nobody changed
+    // keep their objects.
+    void otherWorkstationsChangesRowByRow_data()
+    {
+        QTest::addColumn<int>("fall");
+        QTest::newRow("neuer Eintrag") << 0;
+        QTest::newRow("geänderter Eintrag") << 1;
+        QTest::newRow("Eintrag aus den zwölf Monaten") << 2;
+        QTest::newRow("gelöschter Eintrag") << 3;
+        QTest::newRow("umbenanntes Kind") << 4;
+        QTest::newRow("neues Gruppenmitglied") << 5;
+        QTest::newRow("geänderte Einstellungen") << 6;
+        QTest::newRow("neue Wohngruppe") << 7;
+    }
+    void otherWorkstationsChangesRowByRow()
+    {
+        QFETCH(int, fall);
+        TTestHome home;
+        TTestPrompt prompt;
+        const QList<TKwBoPerson*> kinder = Kinder(2);
+        TKwBoJournal* eins =
+            TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt() - 3, QStringLiteral("eins"));
+        TKwBoJournal* zwei =
+            TTestHome::AddJournal({kinder[1]}, TOwnClock::TodayDt() - 2, QStringLiteral("zwei"));
+        TKwBoJournal* drei =
+            TTestHome::AddJournal({kinder[1]}, TOwnClock::TodayDt() - 1, QStringLiteral("drei"));
+        auto* gruppe = new TKwBoGruppe;
+        gruppe->SetName(QStringLiteral("Gruppe"));
+        TTestHome::Accessor().Save(gruppe);
+        const qint32 einsId = eins->GetID();
+        const qint32 zweiId = zwei->GetID();
+        TTestHome::LoginAs(TTestHome::Admin());
+        TWinMain win;
+        win.show();
+        win.PruefeAndereArbeitsplaetze(); // takes note of the state
+        win.LivJournal()->SelectRow(win.LivJournal()->Model()->RowOf(drei));
+
+        TZweiterArbeitsplatz b(home.FilePath(QStringLiteral("Database/morvendo.abs")));
+        b.Speichern([&] {
+            switch (fall) {
+            case 0: {
+                TKwBoJournal neu;
+                neu.SetTitel(QStringLiteral("von B"));
+                neu.SetErfassungsDatum(TOwnClock::TodayDt());
+                neu.SetNotizDatum(TOwnClock::TodayDt());
+                TKwDBTableJournal(b.Db()).Save(&neu);
+                TKwBoJournalKind link;
+                link.SetJournalID(neu.GetID());
+                link.SetKindID(kinder[0]->GetID());
+                TKwDBTableJournalKind(b.Db()).Save(&link);
+                break;
+            }
+            case 1:
+            case 2:
+            case 3: {
+                auto journal = b.Laden<TKwDBTableJournal, TKwBoJournal>(fall == 1 ? zweiId : einsId);
+                if (fall == 1)
+                    journal->SetTitel(QStringLiteral("zwei (B)"));
+                else if (fall == 2)
+                    journal->SetErfassungsDatum(TOwnClock::TodayDt() - 400);
+                else
+                    journal->SetDbStatus(TOwnBoBasic::kDbStatusGeloescht);
+                TKwDBTableJournal(b.Db()).Save(journal.get());
+                break;
+            }
+            case 4: {
+                auto kind = b.Laden<TKwDBTablePerson, TKwBoPerson>(kinder[1]->GetID());
+                kind->SetName(QStringLiteral("Aabe"));
+                TKwDBTablePerson(b.Db()).Save(kind.get());
+                break;
+            }
+            case 5: {
+                auto g = b.Laden<TKwDBTableGruppe, TKwBoGruppe>(gruppe->GetID());
+                TKwDBTableGruppe(b.Db()).Save(g.get());
+                TKwBoGruppePerson mitglied;
+                mitglied.SetGruppeID(gruppe->GetID());
+                mitglied.SetPersonID(kinder[0]->GetID());
+                mitglied.SetTyp(kwgptKind);
+                TKwDBTableGruppePerson(b.Db()).Save(&mitglied);
+                break;
+            }
+            case 6: {
+                TKwBoEinstellungen einstellungen;
+                TKwDBTableEinstellungen tabelle(b.Db());
+                tabelle.Load(einstellungen);
+                einstellungen.SetStoredValues(einstellungen.GetStorageValues());
+                einstellungen.SetFirmaName(QStringLiteral("Heim von B"));
+                tabelle.Save(einstellungen);
+                break;
+            }
+            case 7: {
+                TKwBoWohngruppe wg;
+                wg.SetName(QStringLiteral("Neue WG"));
+                TKwDBTableWohngruppe(b.Db()).Save(&wg);
+                break;
+            }
+            }
+        });
+
+        QSignalSpy zurueckgesetzt(win.LivJournal()->Model(), &QAbstractItemModel::modelReset);
+        // The server's announcement arrives a moment after B's commit.
+        const qint64 vorher = TTestHome::Accessor().GetAenderungsstand();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (win.PruefeAndereArbeitsplaetze(), TTestHome::Accessor().GetAenderungsstand() > vorher), 10000);
+        QCOMPARE(zurueckgesetzt.count(), 0);
+        const QStringList zeilen = Zeilen(win);
+        // the entry nobody changed is the same object, still chosen
+        QCOMPARE(win.LivJournal()->SelectedObject(), drei);
+        if (fall == 6)
+            QVERIFY(win.windowTitle().contains(QStringLiteral("Heim von B")));
+        if (fall == 7)
+            QVERIFY(win.CbxFilterWohngruppe()->IndexOfID(
+                        TTestHome::Accessor().GetWohngruppeListe().Count() > 0
+                            ? TTestHome::Accessor()
+                                  .GetWohngruppeListe()
+                                  .GetItem(TTestHome::Accessor().GetWohngruppeListe().Count() - 1)
+                                  ->GetID()
+                            : -1) >= 0);
+
+        win.Action(QStringLiteral("ActDatenAktualisieren"))->trigger();
+        QCOMPARE(zeilen, Zeilen(win));
+    }
+
+    // A header sort, the chosen row and the detail pane stay through another
+    // workstation's save; a counter that went back loads everything.
+    void sortSelectionAndDetailStay()
+    {
+        TTestHome home;
+        TTestPrompt prompt;
+        const QList<TKwBoPerson*> kinder = Kinder(1);
+        TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt() - 2, QStringLiteral("m"));
+        TKwBoJournal* zwei =
+            TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt() - 1, QStringLiteral("x"));
+        TKwBoJournal* drei = TTestHome::AddJournal({kinder[0]}, TOwnClock::TodayDt(), QStringLiteral("k"));
+        TTestHome::LoginAs(TTestHome::Admin());
+        TWinMain win;
+        win.show();
+        win.PruefeAndereArbeitsplaetze();
+        win.LivJournal()->ColClick(4); // by title
+        QCOMPARE(Titel(win.LivJournal()),
+                 (QStringList{QStringLiteral("k"), QStringLiteral("m"), QStringLiteral("x")}));
+        win.LivJournal()->SelectRow(win.LivJournal()->Model()->RowOf(drei));
+
+        TZweiterArbeitsplatz b(home.FilePath(QStringLiteral("Database/morvendo.abs")));
+        b.Speichern([&] {
+            auto journal = b.Laden<TKwDBTableJournal, TKwBoJournal>(zwei->GetID());
+            journal->SetTitel(QStringLiteral("a"));
+            TKwDBTableJournal(b.Db()).Save(journal.get());
+            auto selbst = b.Laden<TKwDBTableJournal, TKwBoJournal>(drei->GetID());
+            selbst->SetNotiz(QStringLiteral("von B ergänzt"));
+            TKwDBTableJournal(b.Db()).Save(selbst.get());
+        });
+        const qint64 vorher = TTestHome::Accessor().GetAenderungsstand();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (win.PruefeAndereArbeitsplaetze(), TTestHome::Accessor().GetAenderungsstand() > vorher), 10000);
+        QCOMPARE(Titel(win.LivJournal()),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("m")}));
+        QCOMPARE(win.LivJournal()->Model()->HeaderImageColumn(), 4);
+        QCOMPARE(win.LivJournal()->SelectedObject(), drei);
+        // the pane shows the chosen entry as B left it
+        bool gezeigt = false;
+        for (const QPlainTextEdit* text : win.JournalDetail()->findChildren<QPlainTextEdit*>())
+            gezeigt = gezeigt || text->toPlainText().contains(QStringLiteral("von B ergänzt"));
+        for (const QLabel* text : win.JournalDetail()->findChildren<QLabel*>())
+            gezeigt = gezeigt || text->text().contains(QStringLiteral("von B ergänzt"));
+        QVERIFY(gezeigt);
+
+        // The home from a backup: the counter went back. Everything is
+        // loaded: the objects are new.
+        b.Speichern(
+            [&] { b.Db().Exec(QStringLiteral("UPDATE \"main\".\"Aenderungsstand\" SET \"Wert\" = 1;")); });
+        QSignalSpy zurueckgesetzt(win.LivJournal()->Model(), &QAbstractItemModel::modelReset);
+        QTRY_VERIFY_WITH_TIMEOUT((win.PruefeAndereArbeitsplaetze(), zurueckgesetzt.count() > 0), 10000);
+        QCOMPARE(win.LivJournal()->Model()->RowCount(), 3);
+        QCOMPARE(TTestHome::Accessor().GetAenderungsstand(), 1);
     }
 
     void failedDeleteKeepsTheEntryListed()

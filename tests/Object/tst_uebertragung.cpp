@@ -380,10 +380,17 @@ private Q_SLOTS:
         QVERIFY(hin.Ergebnis().contains(QStringLiteral("In den Dateien ist die Übertragung vermerkt")));
         TInhalt vermerkt = LiesDateien(heim, true);
         QList<QVariantList>& einstellungen = vermerkt[QStringLiteral("main.einstellungen")];
-        QVERIFY(einstellungen.removeOne(
-            QVariantList{QStringLiteral("UebertragenAm"), QStringLiteral("2026-03-15T10:30:00")}));
-        QVERIFY(einstellungen.removeOne(
-            QVariantList{QStringLiteral("UebertragenAufServer"), server.DisplayName()}));
+        // (key, value, change number: none for the note)
+        auto entferne = [&einstellungen](const QString& sKey, const QString& sWert) {
+            for (qsizetype i = 0; i < einstellungen.size(); ++i)
+                if (einstellungen[i].value(0) == sKey && einstellungen[i].value(1) == sWert) {
+                    einstellungen.removeAt(i);
+                    return true;
+                }
+            return false;
+        };
+        QVERIFY(entferne(QStringLiteral("UebertragenAm"), QStringLiteral("2026-03-15T10:30:00")));
+        QVERIFY(entferne(QStringLiteral("UebertragenAufServer"), server.DisplayName()));
         const QString sonst = Unterschied(dateien, vermerkt);
         QVERIFY2(sonst.isEmpty(), qPrintable(sonst));
         TInhalt ohneZaehler = dateien;

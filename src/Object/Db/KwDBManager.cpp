@@ -424,6 +424,10 @@ void TKwDBManager::InitializeTables()
     m_DbTableAnmeldung = std::make_unique<TKwDBTableAnmeldung>(m_obDb);
     init(m_DbTableAnmeldung);
     m_DbTablePerson->SetPasswortHasher(m_obPasswortHasher);
+    TKwAenderungsstand::Initialize(m_obDb, MainTables());
+    m_obDb.SetAenderungsStempel([this](const QList<TOwnDbAenderung>& arAenderungen) {
+        return TKwAenderungsstand::Stempeln(m_obDb, arAenderungen);
+    });
 
     bool compact = false;
     for (TOwnDBTableBasic* table : MainTables()) {
@@ -643,6 +647,65 @@ bool TKwDBManager::IsVonAnderenGeaendert()
         }
     }
     return geaendert;
+}
+
+TKwAenderungsstand::TStand TKwDBManager::LeseAenderungsstand()
+{
+    QMutexLocker lock(&m_obLock);
+    return TKwAenderungsstand::Lesen(m_obDb);
+}
+
+qint64 TKwDBManager::ZaehleAenderungen(qint64 iSeit)
+{
+    QMutexLocker lock(&m_obLock);
+    QStringList teile;
+    for (const TOwnDBTableBasic* tabelle : MainTables())
+        if (tabelle->HasAenderung())
+            teile.append(QStringLiteral("(SELECT count(*) FROM %1 WHERE \"Aenderung\" > ?1)")
+                             .arg(tabelle->QualifiedName()));
+    teile.append(QStringLiteral("(SELECT count(*) FROM \"main\".\"Entfernt\" WHERE \"Aenderung\" > ?1)"));
+    TOwnDbStatement stmt(m_obDb, QStringLiteral("SELECT %1;").arg(teile.join(QStringLiteral(" + "))));
+    stmt.Bind(1, iSeit);
+    return stmt.Step() ? stmt.Int(0) : 0;
+}
+
+void TKwDBManager::LadeAenderungen(qint64 iSeit, TKwAenderungen& obZiel)
+{
+    QMutexLocker lock(&m_obLock);
+    const QVariantList seit{iSeit};
+    const QString geaendert = QStringLiteral("\"Aenderung\" > ?1");
+    m_DbQueryPerson->Load(obZiel.personen, TKwDBQueryPerson::AenderungSql(m_obDb), seit, true);
+    m_DbQueryJournal->Load(obZiel.journale, TKwDBQueryJournal::AenderungSql(m_obDb), seit, true, true);
+    m_DbTableQuali->Load(obZiel.qualis, geaendert, seit);
+    m_DbTableJournalVorlage->Load(obZiel.journalVorlagen, geaendert, seit);
+    m_DbTableQualiVorlage->Load(obZiel.qualiVorlagen, geaendert, seit);
+    m_DbTableNotizTitel->Load(obZiel.titel, geaendert, seit);
+    m_DbTableEinstufung->Load(obZiel.einstufungen, geaendert, seit);
+    m_DbTableWohngruppe->Load(obZiel.wohngruppen, geaendert, seit);
+    m_DbTableEula->Load(obZiel.eulas, geaendert, seit);
+    // A group changed with its own row or with a membership.
+    m_DbTableGruppe->Load(obZiel.gruppen,
+                          QStringLiteral("ID IN (SELECT ID FROM Gruppe WHERE Aenderung > ?1 UNION SELECT "
+                                         "FK_GruppeID FROM GruppePerson WHERE Aenderung > ?1)"),
+                          seit);
+    for (TKwBoGruppe* gruppe : obZiel.gruppen)
+        m_DbTableGruppePerson->LoadGruppe(gruppe->GetID(), gruppe->GetGruppePersonListe());
+    TOwnDbStatement einstellungen(m_obDb,
+                                  QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE \"Aenderung\" > ?1);")
+                                      .arg(m_DbTableEinstellungen->QualifiedName()));
+    einstellungen.Bind(1, iSeit);
+    obZiel.arEntfernt = TKwAenderungsstand::Entfernt(m_obDb, iSeit);
+    obZiel.fEinstellungen = einstellungen.Step() && einstellungen.Int(0) != 0;
+    for (const auto& entfernt : std::as_const(obZiel.arEntfernt))
+        obZiel.fEinstellungen =
+            obZiel.fEinstellungen || entfernt.first == m_DbTableEinstellungen->QualifiedName();
+}
+
+qint64 TKwDBManager::TakeAngekuendigteNummer()
+{
+    QMutexLocker lock(&m_obLock);
+    TOwnDbServerConnection* server = m_obDb.IsOpen() ? m_obDb.Server() : nullptr;
+    return server ? server->TakeAngekuendigteNummer() : 0;
 }
 
 bool TKwDBManager::SindLeerFuerErsteinrichtung(const QStringList& arTabellen)

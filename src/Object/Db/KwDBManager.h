@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KwAenderungsstand.h"
 #include "KwDBQueries.h"
 #include "KwDBTables.h"
 #include "KwUebertragungsVermerk.h"
@@ -15,6 +16,26 @@
 #include <type_traits>
 
 class TKwDataAccessor;
+
+// What other workstations changed since a change number, loaded fresh: each
+// list holds only the changed objects (journals whatever their date; the
+// caller applies the window).
+struct TKwAenderungen
+{
+    TKwBoPersonListe personen;
+    TKwBoJournalListe journale;
+    TKwBoQualiListe qualis;
+    TKwBoGruppeListe gruppen;
+    TKwBoJournalVorlageListe journalVorlagen;
+    TKwBoQualiVorlageListe qualiVorlagen;
+    TKwBoNotizTitelListe titel;
+    TKwBoEinstufungListe einstufungen;
+    TKwBoWohngruppeListe wohngruppen;
+    TKwBoEulaListe eulas;
+    bool fEinstellungen = false;
+    // Rows deleted outright: table (as its adapter names it) and key.
+    QList<QPair<QString, QString>> arEntfernt;
+};
 
 // Owns the connection to the main database and every table adapter; loads
 // the lists and writes objects. The attachment databases are attached to the
@@ -136,6 +157,21 @@ public:
 
     // Number of an attachment database file name ("morvendo_anhang3.abs" -> 3).
     static int AnhangNummerFromName(const QString& sDbName);
+
+    // The change counter as committed now.
+    TKwAenderungsstand::TStand LeseAenderungsstand();
+    // How many rows carry a change number above iSeit (all tables).
+    qint64 ZaehleAenderungen(qint64 iSeit);
+    // Loads what changed after iSeit.
+    void LadeAenderungen(qint64 iSeit, TKwAenderungen& obZiel);
+    // The table name under which deletions of that adapter's rows are traced.
+    QString JournalTabelle() const { return m_DbTableJournal->QualifiedName(); }
+    // The highest change number the server announced since the last call:
+    // 0 none (and always on the files), -1 an announcement without a number
+    // (look), kNeuVerbunden when the connection was made anew (announcements
+    // may be lost: load everything).
+    static constexpr qint64 kNeuVerbunden = -2;
+    qint64 TakeAngekuendigteNummer();
 
     // Whether another workstation committed to the main database since the
     // last call (the first call only takes note). A busy file counts as no

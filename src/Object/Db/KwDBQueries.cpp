@@ -38,6 +38,17 @@ QString TKwDBQueryPerson::StartSql(TOwnDbConnection& obDb)
         .arg(MetaColumns(obDb, QStringLiteral("A"), QStringLiteral("_1")));
 }
 
+QString TKwDBQueryPerson::AenderungSql(TOwnDbConnection& obDb)
+{
+    // A person changed with its own row or with one of its attachments.
+    return QStringLiteral(
+               "SELECT P.*, %1 FROM Person P LEFT JOIN AnhangMeta A ON (P.ID = A.FK_ObjektID) AND "
+               "(A.ObjektTyp = 1) WHERE P.ID IN (SELECT ID FROM Person WHERE Aenderung > ?1 UNION "
+               "SELECT FK_ObjektID FROM AnhangMeta WHERE ObjektTyp = 1 AND Aenderung > ?1) ORDER BY "
+               "P.Name COLLATE DEUTSCH, P.ID, A.ID;")
+        .arg(MetaColumns(obDb, QStringLiteral("A"), QStringLiteral("_1")));
+}
+
 void TKwDBQueryPerson::Load(TKwBoPersonListe& obPersonListe, const QString& sSQL,
                             const QVariantList& arParams, bool fWithAnhangMeta)
 {
@@ -81,6 +92,18 @@ QString TKwDBQueryJournal::StartSql(TOwnDbConnection& obDb)
                "LEFT JOIN AnhangMeta A ON (J.ID = A.FK_ObjektID) WHERE (J.DbStatus <> 0) AND "
                "(J.ErfassungDatum BETWEEN ?1 AND ?2) ORDER BY J.ID;")
         .arg(kind.join(QStringLiteral(", ")), MetaColumns(obDb, QStringLiteral("A"), QStringLiteral("_12")));
+}
+
+QString TKwDBQueryJournal::AenderungSql(TOwnDbConnection& obDb)
+{
+    QString sql = StartSql(obDb);
+    // An entry changed with its own row, a child's link or an attachment,
+    // whatever its date.
+    sql.replace(QStringLiteral("WHERE (J.DbStatus <> 0) AND (J.ErfassungDatum BETWEEN ?1 AND ?2)"),
+                QStringLiteral("WHERE J.ID IN (SELECT ID FROM Journal WHERE Aenderung > ?1 UNION SELECT "
+                               "FK_JournalID FROM JournalKind WHERE Aenderung > ?1 UNION SELECT FK_ObjektID "
+                               "FROM AnhangMeta WHERE ObjektTyp = 2 AND Aenderung > ?1)"));
+    return sql;
 }
 
 void TKwDBQueryJournal::Load(TKwBoJournalListe& obJournalListe, const QString& sSQL,

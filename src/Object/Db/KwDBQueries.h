@@ -16,6 +16,8 @@ public:
               bool fWithAnhangMeta);
     QString StartSql();
     static QString StartSql(TOwnDbConnection& obDb);
+    // The persons changed after the number bound to ?1, with all their attachments.
+    static QString AenderungSql(TOwnDbConnection& obDb);
 
 private:
     TKwDBTablePerson& m_obPerson;
@@ -37,6 +39,9 @@ public:
     // Journals recorded between the two dates (both bound as REAL).
     QString StartSql();
     static QString StartSql(TOwnDbConnection& obDb);
+    // The journals changed after the number bound to ?1, with all their
+    // children and attachments, whatever their date.
+    static QString AenderungSql(TOwnDbConnection& obDb);
 
 private:
     TKwDBTableJournal& m_obJournal;

@@ -460,7 +460,8 @@ QList<TOwnDbColumnDef> TKwDBTableEinstellungen::Columns() const
 void TKwDBTableEinstellungen::CreateDbTable()
 {
     Connection().Exec(
-        QStringLiteral("CREATE TABLE %1 (\"Key\" VARCHAR(40) PRIMARY KEY, \"Value\" VARCHAR(100));")
+        QStringLiteral("CREATE TABLE %1 (\"Key\" VARCHAR(40) PRIMARY KEY, \"Value\" VARCHAR(100), "
+                       "\"Aenderung\" INTEGER);")
             .arg(QualifiedName()));
 }
 
@@ -581,6 +582,7 @@ void TKwDBTableEinstellungen::Save(TKwBoEinstellungen& obEinstellungen)
         ziel.Bind(1, kv.first);
         ziel.Bind(2, OwnText::OhneSteuerzeichen(kv.second));
         ziel.Execute();
+        Connection().MerkeAenderung({QualifiedName(), QStringLiteral("Key"), kv.first});
     }
     UndoBeiRollback(obEinstellungen);
     obEinstellungen.SetStoredValues(values);
@@ -608,6 +610,7 @@ void TKwDBTableEinstellungen::SaveAnhangDbNummer(TKwBoEinstellungen& obEinstellu
     stmt.Bind(1, kNummerKey);
     stmt.Bind(2, QString::number(iNummer));
     stmt.Execute();
+    Connection().MerkeAenderung({QualifiedName(), QStringLiteral("Key"), kNummerKey});
     UndoBeiRollback(obEinstellungen);
     NummerZuruecklesen(obEinstellungen);
     tx.Commit();

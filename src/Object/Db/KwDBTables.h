@@ -118,6 +118,8 @@ class TKwDBTableAnhang : public TKwDBTable<TKwBoAnhang>
 {
 public:
     TKwDBTableAnhang(TOwnDbConnection& obConnection, const QString& sSchema);
+    // Content is reached through its metadata, which carries the number.
+    bool HasAenderung() const override { return false; }
     // Stores a content row and returns its id. No object stands for the row,
     // so nothing needs undoing should the surrounding write roll back.
     qint32 InsertContent(const QByteArray& arDaten);
@@ -157,6 +159,7 @@ public:
     explicit TKwDBTableEinstellungen(TOwnDbConnection& obConnection);
     QList<TOwnDbColumnDef> Columns() const override;
     bool HasCommonColumns() const override { return false; }
+    bool HasAenderung() const override { return true; }
     QString ClassName() const override { return QStringLiteral("TKwDBTableEinstellungen"); }
     void CreateDbTable() override;
     void Load(TKwBoEinstellungen& obEinstellungen);

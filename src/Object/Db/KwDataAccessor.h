@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KwAenderungsstand.h"
 #include "KwBoEinstellungen.h"
 #include "KwBoEinstufung.h"
 #include "KwBoEula.h"
@@ -10,12 +11,36 @@
 #include "KwBoPerson.h"
 #include "KwBoQuali.h"
 #include "KwBoWohngruppe.h"
+#include "KwThreadProfilBildLoad.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TKwBoAnhang;
-class TKwThreadProfilBildLoad;
+
+// What Aktualisieren changed in the lists, for the views.
+struct TKwAktualisierung
+{
+    // Too much changed, or the home is not the one loaded (another mark, a
+    // counter that went back): the lists are as they were; load everything.
+    bool fNeuLaden = false;
+    // Rows read from the database.
+    qint64 iZeilen = 0;
+    // New and changed objects of each list, and objects whose rows show
+    // something that changed (a child's name in an entry).
+    QList<TOwnBoBasic*> arPersonen;
+    QList<TOwnBoBasic*> arJournale;
+    QList<TOwnBoBasic*> arQualis;
+    QList<TOwnBoBasic*> arGruppen;
+    bool fWohngruppen = false;
+    bool fEinstellungen = false;
+    // Persons whose picture was loaded anew.
+    QList<qint32> arBilder;
+    // Taken out of the lists (a journal that left the twelve months); freed
+    // with this, so the views let go of them first.
+    std::vector<std::unique_ptr<TOwnBoBasic>> arWeg;
+};
 
 // Owns every in-memory list for the whole run; dialogs and reports borrow
 // them.
@@ -42,6 +67,18 @@ public:
     void LoadAll();
     // Empties the lists (not the settings); waits for the picture thread first.
     void ClearAll();
+
+    // Takes into the loaded lists what other workstations stored since the
+    // lists were loaded or last brought up to date: only the changed rows
+    // are read; changed objects are updated in place (whoever holds one
+    // keeps a valid object), a journal that is no longer in the twelve
+    // months leaves its list. Too many changes (more than iHoechstens rows),
+    // a counter that went back or a replaced home change nothing and ask for
+    // loading everything; so does a write that was noticed (fBemerkt) but
+    // left the counter as it was: a program that does not keep it wrote.
+    void Aktualisieren(TKwAktualisierung& obErgebnis, bool fBemerkt, qint64 iHoechstens = 2000);
+    // The change number the lists are at (-1: not loaded).
+    qint64 GetAenderungsstand() const { return m_obStand.iWert; }
     // Waits until the picture thread has finished, if one runs, and gives
     // the persons the pictures it loaded.
     void WaitForProfilBildThread();
@@ -98,11 +135,17 @@ private:
     TKwBoEulaListe m_boEulaListe;
     TKwBoEinstellungen m_boEinstellungen;
     std::unique_ptr<TKwThreadProfilBildLoad> m_obThreadProfilBildLoad;
+    TKwAenderungsstand::TStand m_obStand;
+
+    // After an own write: the lists hold it already; when it was the next
+    // number, they are at it now.
+    void NachEigenemSpeichern();
 
     // Writes the default data a new database lacks. False when another
     // workstation wrote them meanwhile: the lists are out of date then.
     bool CreateDefaults();
     void StartProfilBildThread();
+    void StartProfilBildThread(QList<TKwThreadProfilBildLoad::TAuftrag> arAuftraege);
     // The list that holds objects of class T.
     template <class T> auto& Liste();
 };

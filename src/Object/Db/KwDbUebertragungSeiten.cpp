@@ -1,5 +1,6 @@
 #include "KwDbUebertragungSeiten.h"
 
+#include "KwAenderungsstand.h"
 #include "KwDBTables.h"
 #include "KwHelper.h"
 #include "KwUebertragungsVermerk.h"
@@ -696,6 +697,8 @@ std::vector<std::unique_ptr<TOwnDBTableBasic>> TKwDbUebertragungSeiten::HauptTab
     tabellen.push_back(std::make_unique<TKwDBTableEinstellungen>(obDb));
     tabellen.push_back(std::make_unique<TKwDBTableEula>(obDb));
     tabellen.push_back(std::make_unique<TKwDBTableAnmeldung>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableAenderungsstand>(obDb));
+    tabellen.push_back(std::make_unique<TKwDBTableEntfernt>(obDb));
     return tabellen;
 }
 

@@ -41,7 +41,7 @@ QList<TKwServerHeim::TTabelle> TKwServerHeim::ProgrammTabellen()
     TOwnDbConnection ohne;
     QList<TTabelle> tabellen;
     for (const auto& tabelle : TKwDbUebertragungSeiten::HauptTabellen(ohne))
-        tabellen.append({tabelle->GetTableName(), tabelle->AllColumns(), tabelle->Indexes()});
+        tabellen.append({tabelle->GetTableName(), tabelle->AllColumns(), tabelle->AllIndexes()});
     return tabellen;
 }
 
