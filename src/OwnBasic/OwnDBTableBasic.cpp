@@ -74,6 +74,11 @@ void TOwnDBTableBasic::CreateDbTable()
         defs.append(QStringLiteral("\"%1\" %2").arg(col.sName, SqlType(col)));
     m_obConnection.Exec(
         QStringLiteral("CREATE TABLE %1 (%2);").arg(QualifiedName(), defs.join(QStringLiteral(", "))));
+    CreateIndexes();
+}
+
+void TOwnDBTableBasic::CreateIndexes()
+{
     for (const TOwnDbIndexDef& idx : AllIndexes()) {
         m_obConnection.Exec(QStringLiteral("CREATE INDEX \"%1\".\"%2_%3\" ON \"%2\" (%4);")
                                 .arg(m_sSchema, m_sTableName, idx.sName, idx.sColumns));

@@ -45,6 +45,9 @@ public:
     virtual ~TOwnDBTableBasic() = default;
 
     virtual void CreateDbTable();
+    // Every declared index of a table just made (a table that makes itself
+    // calls it after its CREATE TABLE, or a home moved elsewhere lacks them).
+    void CreateIndexes();
     // Creates the table when missing, then runs the upgrade steps.
     virtual void Initialize();
     virtual void Finalize() {}

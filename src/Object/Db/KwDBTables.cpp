@@ -463,6 +463,7 @@ void TKwDBTableEinstellungen::CreateDbTable()
         QStringLiteral("CREATE TABLE %1 (\"Key\" VARCHAR(40) PRIMARY KEY, \"Value\" VARCHAR(100), "
                        "\"Aenderung\" INTEGER);")
             .arg(QualifiedName()));
+    CreateIndexes();
 }
 
 void TKwDBTableEinstellungen::Load(TKwBoEinstellungen& obEinstellungen)
